@@ -1,0 +1,35 @@
+#include "memory_preferences.h"
+
+#include <QPromise>
+
+namespace rivanta {
+
+std::optional<std::string> MemoryPreferences::getString(const std::string &key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QFuture<bool> MemoryPreferences::setString(const std::string &key, Producer produce)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    const bool fail = std::exchange(m_failNext, false);
+    // The text is produced later, as on the writer thread, so a test sees whether it was snapshot.
+    QMetaObject::invokeMethod(
+        this,
+        [this, key, produce = std::move(produce), promise, fail] {
+            if (!fail) {
+                m_values[key] = produce();
+                ++m_writes;
+            }
+            promise->addResult(!fail);
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return promise->future();
+}
+
+}  // namespace rivanta

@@ -1,0 +1,211 @@
+#include "store_fixture.h"
+
+#include "store/numbers.h"
+
+namespace rivanta::test {
+namespace {
+
+using LoadTest = StoreFixture;
+
+Json rooms(int count, int firstId = 1)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"id", firstId + i}, {"number", std::to_string(101 + i)}, {"capacity", 2},
+                        {"price", 50000}, {"status", "available"}, {"guest", ""}, {"floorId", 1}});
+    return list;
+}
+
+Json reservations(std::vector<int> ids)
+{
+    Json list = Json::array();
+    for (int id : ids)
+        list.push_back({{"id", id}, {"guest", "ضيف"}, {"room", "101"}, {"checkin", "2024-01-02T10:00:00.000"}});
+    return list;
+}
+
+std::string document(Json roomList, Json reservationList)
+{
+    return Json{{"rooms", std::move(roomList)}, {"reservations", std::move(reservationList)}}.dump();
+}
+
+TEST_F(LoadTest, FirstRunSeedsOneFloorAndRoomAndWritesNothing)
+{
+    openAndLoad(std::nullopt);
+    ASSERT_EQ(store->floors().size(), 1u);
+    EXPECT_EQ(store->floors()[0]->json(), Json::parse(R"({"id":1,"number":1,"name":"الطابق 1"})"));
+    ASSERT_EQ(store->rooms().size(), 1u);
+    EXPECT_EQ(store->rooms()[0]->json().dump(),
+              R"({"id":1,"number":"101","capacity":2,"price":85000,"status":"available","guest":"","floorId":1})");
+    EXPECT_TRUE(store->reservations().empty());
+    EXPECT_EQ(store->hotelInfo().json(), HotelStore::_defaultHotelInfo());
+    EXPECT_EQ(store->nextReceiptNumber(), 1);
+    EXPECT_FALSE(store->darkMode());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prefs->writes(), 0);
+    EXPECT_TRUE(prefs->values().empty());
+}
+
+TEST_F(LoadTest, LegacySampleDataIsReplacedOnlyWhenItMatchesExactly)
+{
+    struct Case {
+        const char *name;
+        Json rooms, reservations;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the sample", rooms(16), reservations({1001, 1002, 1003, 1004, 1005}), true},
+        {"sample ids in another order", rooms(16), reservations({1005, 1004, 1003, 1002, 1001}), true},
+        {"17 rooms", rooms(17), reservations({1001, 1002, 1003, 1004, 1005}), false},
+        {"15 rooms", rooms(15), reservations({1001, 1002, 1003, 1004, 1005}), false},
+        {"a room id outside 1..16", rooms(16, 2), reservations({1001, 1002, 1003, 1004, 1005}), false},
+        {"a reservation id outside", rooms(16), reservations({1001, 1002, 1003, 1004, 1006}), false},
+        {"a repeated reservation id", rooms(16), reservations({1001, 1002, 1003, 1004, 1004}), false},
+        {"6 reservations", rooms(16), reservations({1001, 1002, 1003, 1004, 1005, 1006}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openAndLoad(document(c.rooms, c.reservations));
+        if (c.replaced) {
+            ASSERT_EQ(store->rooms().size(), 1u);
+            EXPECT_EQ(store->rooms()[0]->json()["number"], "101");
+            EXPECT_TRUE(store->reservations().empty());
+            EXPECT_EQ(store->floors().size(), 1u);
+        } else {
+            EXPECT_EQ(store->rooms().size(), c.rooms.size());
+            EXPECT_EQ(store->reservations().size(), c.reservations.size());
+        }
+    }
+}
+
+TEST_F(LoadTest, FloorsAreRebuiltDefaultedAndCreatedFromRooms)
+{
+    struct Case {
+        const char *name;
+        Json floors, rooms;
+        const char *expectedFloors;  // floors after load, in order
+    };
+    const Case cases[] = {
+        {"no floors at all", Json(), Json::array(), R"([{"id":1,"number":1,"name":"الطابق 1"}])"},
+        {"floors not an array", Json("x"), Json::array(), R"([{"id":1,"number":1,"name":"الطابق 1"}])"},
+        {"only floor 2", Json::parse(R"([{"id":2,"number":2,"name":"الثاني"}])"), Json::array(),
+         R"([{"id":1,"number":1,"name":"الطابق 1"},{"id":2,"number":2,"name":"الثاني"}])"},
+        {"id taken from number, 0 dropped, blank name, extra key dropped",
+         Json::parse(R"([{"number":3,"name":"  ","color":"red"},{"id":5,"number":0,"name":"x"}])"), Json::array(),
+         R"([{"id":1,"number":1,"name":"الطابق 1"},{"id":3,"number":3,"name":"الطابق 3"}])"},
+        {"stored floor 1 replaces the default, reals truncated, sorted by number",
+         Json::parse(R"([{"id":4,"number":2.9,"name":" B "},{"id":1,"number":7,"name":"A"}])"), Json::array(),
+         R"([{"id":4,"number":2,"name":"B"},{"id":1,"number":7,"name":"A"}])"},
+        {"room without floorId creates its floor",
+         Json::parse(R"([{"id":1,"number":1,"name":"G"}])"),
+         Json::parse(R"([{"id":9,"number":"1205"},{"id":10,"number":"A12","floorId":null},{"id":11,"number":"99","floorId":0}])"),
+         R"([{"id":1,"number":1,"name":"G"},{"id":12,"number":12,"name":"الطابق 12"}])"},
+        {"room naming a missing floor", Json::array(), Json::parse(R"([{"id":9,"number":"301","floorId":6}])"),
+         R"([{"id":1,"number":1,"name":"الطابق 1"},{"id":6,"number":6,"name":"الطابق 6"}])"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json doc{{"rooms", c.rooms}, {"reservations", Json::array()}};
+        if (!c.floors.is_null())
+            doc["floors"] = c.floors;
+        openAndLoad(doc.dump());
+        EXPECT_EQ(Json(jsons(store->floors())).dump(), Json::parse(c.expectedFloors).dump());
+    }
+    // The rooms got their inferred floor written in.
+    openAndLoad(R"({"rooms":[{"id":9,"number":"1205"},{"id":10,"number":"A12"}],"reservations":[]})");
+    EXPECT_EQ(store->rooms()[0]->json()["floorId"], 12);
+    EXPECT_EQ(store->rooms()[1]->json()["floorId"], 1);
+}
+
+TEST_F(LoadTest, ReservationsGainTheirMissingKeys)
+{
+    openAndLoad(R"({"rooms":[{"id":7,"number":"305","price":60000,"floorId":3}],
+      "reservations":[{"id":1741000000123456,"guest":"أ","room":"305","checkin":"2025-03-01T10:00:00.000"},
+                      {"id":42,"guest":"ب","room":"999","checkin":"bad"}]})");
+    const Json &withRoom = store->reservations()[0]->json();
+    EXPECT_EQ(withRoom["phone"], "");
+    EXPECT_EQ(withRoom["floorId"], 3);
+    EXPECT_EQ(withRoom["rate"], 60000);
+    EXPECT_EQ(withRoom["paidDays"], Json::array());
+    EXPECT_EQ(withRoom["paidAt"], Json::object());
+    EXPECT_EQ(withRoom["documents"], Json::object());
+    EXPECT_EQ(withRoom["bookingNumber"], "B-2025-0123456");
+
+    const Json &withoutRoom = store->reservations()[1]->json();
+    EXPECT_EQ(withoutRoom["floorId"], 9);
+    EXPECT_EQ(withoutRoom["rate"], 0);
+    EXPECT_EQ(withoutRoom["bookingNumber"], "B-2025-42");  // this year: check-in unreadable
+}
+
+TEST_F(LoadTest, PaidDaysAreCleanedAndPaidAtPruned)
+{
+    openAndLoad(R"({"rooms":[],"reservations":[{"id":1,"room":"1","paidDays":[3,"x",2,3,0,1.7],
+      "paidAt":{"1":"2025-03-01T10:00:00.000","03":"2025-03-03 09:00","2":"yesterday","4":"2025-03-04","x":"2025-03-01",
+                "-1":"2025-03-01"},"bookingNumber":"B-1","documents":[1]}]})");
+    const Json &r = store->reservations()[0]->json();
+    EXPECT_EQ(r["paidDays"].dump(), "[1,2,3]");
+    EXPECT_EQ(r["paidAt"].dump(), R"({"1":"2025-03-01T10:00:00.000","3":"2025-03-03 09:00"})");
+    EXPECT_EQ(r["bookingNumber"], "B-1");
+    EXPECT_EQ(r["documents"], Json::object());
+}
+
+TEST_F(LoadTest, CountersAndHotelDetails)
+{
+    openAndLoad(R"({"rooms":[],"reservations":[],"nextReceiptNumber":7.9,"nextInvoiceNumber":null,
+      "hotelInfo":{"phone":"0770","stars":5,"name":"فندق النخيل"}})");
+    EXPECT_EQ(store->nextReceiptNumber(), 7);
+    EXPECT_EQ(store->nextInvoiceNumber(), 1);
+    EXPECT_EQ(store->hotelInfo().json().dump(),
+              Json::parse(R"({"name":"فندق النخيل","phone":"0770","address":"","email":"",
+                "receiptNote":"نشكركم لاختيار فندقنا ونتمنى لكم إقامة مريحة.","stars":5})").dump());
+}
+
+TEST_F(LoadTest, UnreadableDataFailsAndIsNeverWritten)
+{
+    const char *cases[] = {
+        "not json",
+        "[1,2]",
+        R"({"reservations":[]})",
+        R"({"rooms":{},"reservations":[]})",
+        R"({"rooms":[1],"reservations":[]})",
+        R"({"rooms":[]})",
+        R"({"rooms":[],"reservations":"none"})",
+        R"({"rooms":[],"reservations":[],"floors":[{"id":1,"number":1},2]})",
+        R"({"rooms":[],"reservations":[],"nextReceiptNumber":"3"})",
+        R"({"rooms":[],"reservations":[],"nextInvoiceNumber":true})",
+        R"({"rooms":[],"reservations":[],"floors":[{"id":"1","number":1}]})",
+        R"({"rooms":[],"reservations":[],"floors":[{"id":1,"number":"1"}]})",
+        R"({"rooms":[{"id":1,"number":"101","floorId":"1"}],"reservations":[]})",
+    };
+    for (const char *text : cases) {
+        SCOPED_TRACE(text);
+        open(std::string(text), "dark");
+        EXPECT_THROW(store->load(), LoadError);
+        EXPECT_TRUE(store->rooms().empty());
+        EXPECT_FALSE(store->darkMode());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prefs->writes(), 0);
+        EXPECT_EQ(prefs->values().at(kDataKey), text);
+    }
+}
+
+TEST_F(LoadTest, UnlistedKeysSurviveALoadAndSaveButFloorKeysDoNot)
+{
+    const std::string stored =
+        R"({"floors":[{"id":1,"number":1,"name":"G","color":"red"}],)"
+        R"("rooms":[{"id":5,"number":"101","capacity":2,"price":85000,"status":"available","guest":"","floorId":1,"view":"sea"},)"
+        R"({"id":6,"number":"102","capacity":1,"price":85000.5,"status":"available","guest":"","floorId":1}],)"
+        R"("reservations":[{"id":9,"guest":"g","idno":"1","phone":"","room":"101","floorId":1,"rate":85000,)"
+        R"("checkin":"2025-03-01T10:00:00.000","checkout":null,"status":"checked-in","paidDays":[],"paidAt":{},)"
+        R"("documents":{"receipt":{"type":"receipt","number":"R-2025-00001","extra":[1,2]}},"bookingNumber":"B-2025-0000009","source":"web"}],)"
+        R"("hotelInfo":{"name":"N","phone":"","address":"","email":"","receiptNote":"","vat":"x"},)"
+        R"("nextReceiptNumber":2,"nextInvoiceNumber":1})";
+    openAndLoad(stored);
+    ASSERT_TRUE(waitFor(store->save()));
+    const std::string expected =
+        R"({"floors":[{"id":1,"number":1,"name":"G"}],)" + stored.substr(stored.find("\"rooms\""));
+    EXPECT_EQ(prefs->values().at(kDataKey), expected);
+}
+
+}  // namespace
+}  // namespace rivanta::test

@@ -1,0 +1,140 @@
+#include "store/hotel_store.h"
+#include "store/json_file_preferences.h"
+#include "support/qt_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rivanta::test {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class JsonFilePreferencesTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("Rivanta/preferences.json"); }
+};
+
+TEST_F(JsonFilePreferencesTest, MissingFileIsEmptyAndWritesCreateItOwnerOnly)
+{
+    JsonFilePreferences prefs(path());
+    EXPECT_EQ(prefs.getString(kDataKey), std::nullopt);
+    EXPECT_FALSE(QFile::exists(path()));
+
+    QFuture<bool> a = prefs.setString(kThemeKey, std::string("dark"));
+    QFuture<bool> b = prefs.setString(kDataKey, std::string(R"({"rooms":[]})"));
+    ASSERT_TRUE(waitFor(b));
+    EXPECT_TRUE(a.result());
+    EXPECT_TRUE(b.result());
+    EXPECT_EQ(readAll(path()), QByteArray(R"({"rivanta_theme":"dark","rivanta_data_v2":"{\"rooms\":[]}"})"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A second opening reads back what was written.
+    JsonFilePreferences again(path());
+    EXPECT_EQ(again.getString(kDataKey), std::optional<std::string>(R"({"rooms":[]})"));
+    EXPECT_EQ(again.getString(kThemeKey), std::optional<std::string>("dark"));
+}
+
+TEST_F(JsonFilePreferencesTest, ReplacesTheFileAndTightensItsMode)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    writeFile(path(), R"({"other":"kept","rivanta_theme":"light"})");
+    ::chmod(path().toLocal8Bit().constData(), 0644);
+    JsonFilePreferences prefs(path());
+    ASSERT_TRUE(waitFor(prefs.setString(kThemeKey, std::string("dark"))));
+    EXPECT_EQ(readAll(path()), QByteArray(R"({"other":"kept","rivanta_theme":"dark"})"));
+    struct stat info {};
+    ::stat(path().toLocal8Bit().constData(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.filePath("Rivanta")).entryList(QDir::Files), QStringList{"preferences.json"});
+}
+
+TEST_F(JsonFilePreferencesTest, CompletionsArriveInCallOrderOnTheCallingThread)
+{
+    JsonFilePreferences prefs(path());
+    std::vector<int> order;
+    QFuture<bool> last;
+    for (int i = 0; i < 20; ++i) {
+        last = prefs.setString("k", std::to_string(i));
+        last.then([&order, i](bool) {
+            EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+            order.push_back(i);
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 20; }));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_EQ(prefs.getString("k"), std::optional<std::string>("19"));
+}
+
+TEST_F(JsonFilePreferencesTest, AFailedWriteIsReportedAsFalse)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    QDir().mkpath(dir.filePath("Rivanta"));
+    writeFile(path(), R"({"rivanta_theme":"light"})");
+    ::chmod(dir.filePath("Rivanta").toLocal8Bit().constData(), 0500);
+    JsonFilePreferences prefs(path());
+    QFuture<bool> write = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(write));
+    EXPECT_FALSE(write.result());
+    ::chmod(dir.filePath("Rivanta").toLocal8Bit().constData(), 0700);
+    EXPECT_EQ(readAll(path()), QByteArray(R"({"rivanta_theme":"light"})"));
+}
+
+TEST_F(JsonFilePreferencesTest, AnUnwritablePlaceIsReportedAsFalse)
+{
+    // A regular file where the folder should be: no user, root included, can write below it.
+    writeFile(dir.filePath("Rivanta"), "not a folder");
+    JsonFilePreferences prefs(path());
+    QFuture<bool> write = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(write));
+    EXPECT_FALSE(write.result());
+}
+
+TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    for (const QByteArray &bytes : {QByteArray("{\"rivanta_data_v2\": \"{\\\"rooms\\\""), QByteArray("[]"),
+                                    QByteArray(""), QByteArray(R"({"rivanta_data_v2":{"rooms":[]}})"),
+                                    QByteArray("\xff\xfe{}")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(path(), bytes);
+        EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
+        EXPECT_EQ(readAll(path()), bytes);
+    }
+}
+
+TEST_F(JsonFilePreferencesTest, PendingWritesFinishBeforeTheStoreCloses)
+{
+    {
+        JsonFilePreferences prefs(path());
+        for (int i = 0; i < 5; ++i)
+            prefs.setString("k", std::to_string(i));
+    }
+    EXPECT_EQ(readAll(path()), QByteArray(R"({"k":"4"})"));
+}
+
+}  // namespace
+}  // namespace rivanta::test

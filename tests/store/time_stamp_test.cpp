@@ -1,0 +1,61 @@
+#include "store/time_stamp.h"
+
+#include <gtest/gtest.h>
+
+namespace rivanta {
+namespace {
+
+// These run with TZ=Asia/Baghdad (UTC+3, no daylight saving).
+constexpr std::int64_t kMarch5At1407 = 1741172820000000;  // 2025-03-05T14:07:00 local
+
+TEST(TimeStamp, WritesMillisecondsAndMicrosecondsOnlyWhenNotZero)
+{
+    EXPECT_EQ(formatTimeStamp(kMarch5At1407), "2025-03-05T14:07:00.000");
+    EXPECT_EQ(formatTimeStamp(kMarch5At1407 + 7120000), "2025-03-05T14:07:07.120");
+    EXPECT_EQ(formatTimeStamp(kMarch5At1407 + 7120431), "2025-03-05T14:07:07.120431");
+    EXPECT_EQ(formatTimeStamp(kMarch5At1407 + 1), "2025-03-05T14:07:00.000001");
+}
+
+TEST(TimeStamp, ReadsEveryIsoForm)
+{
+    const struct {
+        const char *text;
+        std::int64_t micros;
+    } cases[] = {
+        {"2025-03-05T14:07:00.000", kMarch5At1407},
+        {"2025-03-05T14:07:07.120431", kMarch5At1407 + 7120431},
+        {"2025-03-05 14:07", kMarch5At1407},
+        {"2025-03-05T14", kMarch5At1407 - 7 * 60000000LL},
+        {"2025-03-05", kMarch5At1407 - (14 * 60 + 7) * 60000000LL},
+        {"20250305T140700", kMarch5At1407},
+        {"2025-03-05T11:07:00Z", kMarch5At1407},
+        {"2025-03-05T11:07:00.5z", kMarch5At1407 + 500000},
+        {"2025-03-05T12:07:00+01:00", kMarch5At1407},
+        {"2025-03-05T06:07:00-0500", kMarch5At1407},
+        {"2025-03-05T14:07:00,25", kMarch5At1407 + 250000},
+        {"2025-03-05T14:07:00.1234567", kMarch5At1407 + 123456},
+        {"2025-03-04T24:00", kMarch5At1407 - (14 * 60 + 7) * 60000000LL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseTimeStamp(c.text), std::optional<std::int64_t>(c.micros));
+    }
+}
+
+TEST(TimeStamp, RefusesWhatIsNotADate)
+{
+    for (const char *text : {"", "yesterday", "2025-13-01", "2025-02-30", "2025-03-05T25:00", "2025-03-05T14:60",
+                             "2025-03-05T", "05/03/2025", "2025-3-5", " 2025-03-05", "2025-03-05T14:07:00+25:00"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseTimeStamp(text), std::nullopt);
+    }
+}
+
+TEST(TimeStamp, RoundTrips)
+{
+    for (std::int64_t t : {kMarch5At1407, kMarch5At1407 + 999999, std::int64_t(0), std::int64_t(1735689599999000)})
+        EXPECT_EQ(parseTimeStamp(formatTimeStamp(t)), t);
+}
+
+}  // namespace
+}  // namespace rivanta
