@@ -1,0 +1,123 @@
+#include "app_main.h"
+
+#include "common/assets.h"
+#include "store/hotel_store.h"
+#include "store/json_file_preferences.h"
+#include "ui/hotel_app.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace rivanta {
+
+namespace {
+
+// Everything the running application owns, destroyed with the view: the store before the
+// preferences it writes to, whose destructor lets queued writes finish.
+class Session : public QObject {
+public:
+    explicit Session(QObject *parent) : QObject(parent) {}
+    ~Session() override
+    {
+        app.reset();
+        store.reset();
+        preferences.reset();
+    }
+    std::unique_ptr<JsonFilePreferences> preferences;
+    std::unique_ptr<HotelStore> store;
+    std::unique_ptr<HotelApp> app;
+};
+
+bool showPage(QQuickView &view, const char *page)
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/qml/") + page));
+    if (view.status() != QQuickView::Ready) {
+        for (const QQmlError &error : view.errors())
+            std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));
+        return false;
+    }
+    return true;
+}
+
+// Nothing of the application: no title, theme or locale, and nothing is ever written.
+bool showBareError(QQuickView &view, const char *why)
+{
+    std::fprintf(stderr, "rivanta: the saved data cannot be read: %s\n", why);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    return showPage(view, "BareError.qml");
+}
+
+}  // namespace
+
+void registerAppResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char *face : {"fonts/Cairo.ttf", "fonts/Cairo-Medium.ttf", "fonts/Cairo-SemiBold.ttf",
+                             "fonts/Cairo-Bold.ttf", "fonts/Cairo-ExtraBold.ttf", "fonts/Cairo-Black.ttf",
+                             "icons/MaterialIcons-Regular.ttf"}) {
+        if (QFontDatabase::addApplicationFont(assetPath(QString::fromLatin1(face))) < 0)
+            std::fprintf(stderr, "rivanta: cannot load the font %s\n", face);
+    }
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogue : {"qtbase_ar", "qtdeclarative_ar"}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QString::fromLatin1(catalogue), translations))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+bool appMain(QQuickView &view, const QStringList &arguments)
+{
+    Q_UNUSED(arguments);
+    return startApp(view, {});
+}
+
+bool startApp(QQuickView &view, const StartOptions &options)
+{
+    registerAppResources();
+    auto *session = new Session(&view);
+    const QString path = options.preferencesPath.isEmpty() ? JsonFilePreferences::defaultPath() : options.preferencesPath;
+    try {
+        session->preferences = std::make_unique<JsonFilePreferences>(path);
+    } catch (const PreferencesError &error) {
+        // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
+        return showBareError(view, error.what());
+    }
+    session->store = std::make_unique<HotelStore>(*session->preferences);
+    try {
+        session->store->load();
+    } catch (const std::exception &error) {
+        return showBareError(view, error.what());
+    }
+
+    session->app = std::make_unique<HotelApp>(*session->store);
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Cairo"));
+    font.setPixelSize(12);
+    QGuiApplication::setFont(font);
+    view.setTitle(HotelApp::title());
+    if (!showPage(view, "HotelApp.qml")) {
+        view.setTitle(QStringLiteral("Rivanta"));
+        session->app.reset();
+        return showBareError(view, "the frame could not be built");
+    }
+    return true;
+}
+
+}  // namespace rivanta

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/hotel_theme.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QtQml/qqmlregistration.h>
+
+namespace rivanta {
+
+class HotelStore;
+
+// The application frame: holds the store and follows its dark-mode signal alone.
+class HotelApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
+    Q_PROPERTY(rivanta::HotelTheme *theme READ theme NOTIFY themeChanged)
+
+public:
+    explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
+    ~HotelApp() override;
+
+    static QString title();
+    bool dark() const;
+    HotelTheme *theme() const;
+    HotelStore &store() const { return m_store; }
+
+    // Until the home screen has its own state object, the theme switch lives here.
+    Q_INVOKABLE void toggleTheme();
+
+    // The instance QML sees; set by the entry point before the frame is loaded.
+    static HotelApp *create(QQmlEngine *, QJSEngine *);
+
+signals:
+    void themeChanged();
+
+private:
+    HotelStore &m_store;
+};
+
+}  // namespace rivanta

@@ -1,0 +1,114 @@
+#include "ui/app_main.h"
+#include "support/qt_test_support.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+namespace rivanta::test {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath("preferences.json"); }
+
+    void writePreferences(const QByteArray &bytes)
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray readPreferences() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Starts the application on the preferences file, as the host does.
+    void start()
+    {
+        view = std::make_unique<QQuickView>();
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 800);
+        ASSERT_TRUE(startApp(*view, {path()}));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    QQuickItem *find(const char *name) const { return view->rootObject()->findChild<QQuickItem *>(name); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QQuickView> view;
+};
+
+TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
+{
+    const QByteArray cases[] = {
+        // The data text is not JSON.
+        R"({"rivanta_data_v2":"{not json","rivanta_theme":"dark"})",
+        // The data lacks its rooms.
+        R"({"rivanta_data_v2":"{\"reservations\":[]}"})",
+        // The preferences file itself is corrupt.
+        R"({"rivanta_data_v2":"{\"rooms\":[],)",
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        writePreferences(bytes);
+        start();
+        QQuickItem *message = find("load-error");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
+        EXPECT_EQ(find("theme-toggle"), nullptr);
+        EXPECT_NE(view->title(), QString("Rivanta — نظام إدارة الفندق"));
+        QTest::qWait(50);
+        view.reset();
+        EXPECT_EQ(readPreferences(), bytes);
+    }
+}
+
+TEST_F(StartupTest, FirstStartShowsTheFrameAndWritesNothing)
+{
+    start();
+    EXPECT_EQ(view->title(), QString("Rivanta — نظام إدارة الفندق"));
+    EXPECT_EQ(find("load-error"), nullptr);
+    ASSERT_NE(find("theme-toggle"), nullptr);
+    EXPECT_EQ(view->rootObject()->property("theme").value<QObject *>()->property("dark"), false);
+    QTest::qWait(50);
+    view.reset();
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(StartupTest, TheStoredThemeIsThereAtOnceAndTheSwitchWritesIt)
+{
+    writePreferences(R"({"rivanta_theme":"dark"})");
+    start();
+    QObject *theme = view->rootObject()->property("theme").value<QObject *>();
+    EXPECT_EQ(theme->property("dark"), true);
+    EXPECT_EQ(theme->property("pageBackground").value<QColor>(), QColor("#08090B"));
+
+    QQuickItem *toggle = find("theme-toggle");
+    ASSERT_NE(toggle, nullptr);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+    theme = view->rootObject()->property("theme").value<QObject *>();
+    EXPECT_EQ(theme->property("dark"), false);
+    EXPECT_EQ(theme->property("pageBackground").value<QColor>(), QColor("#F5F6F8"));
+
+    ASSERT_TRUE(waitUntil([&] { return readPreferences().contains(R"("rivanta_theme":"light")"); }));
+    const auto stored = nlohmann::json::parse(readPreferences().toStdString());
+    EXPECT_FALSE(stored.contains("rivanta_data_v2"));
+    struct stat info {};
+    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace rivanta::test

@@ -1,0 +1,100 @@
+// rivanta-screenshot: opens the application on a copy of a preferences file at a given window
+// size and writes a PNG of what it shows. The given file is never changed.
+
+#include "ui/app_main.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "rivanta-screenshot: %s\n", qPrintable(message));
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // Without a display, draw offscreen in software: the picture is the same.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rivanta"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Opens Rivanta on a copy of a preferences file and saves a screenshot of the window as PNG.");
+    parser.addHelpOption();
+    QCommandLineOption data({"d", "data"}, "Preferences file to open (copied first; default: none, a first run).",
+                            "preferences.json");
+    QCommandLineOption size({"s", "size"}, "Window size in logical pixels (default 1280x800).", "WIDTHxHEIGHT",
+                            "1280x800");
+    QCommandLineOption theme({"t", "theme"}, "Force the theme: light or dark (default: as stored).", "theme");
+    QCommandLineOption wait({"w", "wait"}, "Milliseconds to wait for animations before the shot (default 800).",
+                            "ms", "800");
+    QCommandLineOption out({"o", "out"}, "PNG file to write (default rivanta.png).", "file.png", "rivanta.png");
+    parser.addOptions({data, size, theme, wait, out});
+    parser.process(application);
+
+    const QStringList dims = parser.value(size).split('x');
+    bool okW = false, okH = false;
+    const int width = dims.value(0).toInt(&okW), height = dims.value(1).toInt(&okH);
+    if (dims.size() != 2 || !okW || !okH || width < 100 || height < 100)
+        return fail("--size must look like 1280x800");
+
+    QTemporaryDir workDir;
+    const QString copy = workDir.filePath("preferences.json");
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    if (parser.isSet(data)) {
+        QFile file(parser.value(data));
+        if (!file.open(QIODevice::ReadOnly))
+            return fail("cannot read " + parser.value(data));
+        const QByteArray bytes = file.readAll();
+        prefs = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        if (!prefs.is_object()) {
+            // Shown as it is: the app's own error page is what such a file gives.
+            QFile::copy(parser.value(data), copy);
+        }
+    }
+    if (prefs.is_object()) {
+        if (parser.isSet(theme))
+            prefs["rivanta_theme"] = parser.value(theme).toStdString();
+        QFile file(copy);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail("cannot write " + copy);
+        file.write(QByteArray::fromStdString(prefs.dump()));
+    }
+
+    QQuickView window;
+    window.setResizeMode(QQuickView::SizeRootObjectToView);
+    window.resize(width, height);
+    if (!rivanta::startApp(window, {copy}))
+        return fail("the application could not start");
+    window.show();
+
+    int result = 0;
+    QTimer::singleShot(parser.value(wait).toInt(), [&] {
+        const QImage image = window.grabWindow();
+        if (image.isNull() || !image.save(parser.value(out)))
+            result = fail("cannot write " + parser.value(out));
+        else
+            std::printf("%s\n", qPrintable(parser.value(out)));
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    return result;
+}
