@@ -24,6 +24,7 @@ namespace {
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
 class Session : public QObject {
+    Q_OBJECT
 public:
     explicit Session(QObject *parent) : QObject(parent) {}
     ~Session() override
@@ -58,6 +59,18 @@ bool showBareError(QQuickView &view, const char *why)
 }
 
 }  // namespace
+
+HotelHomeState *homeStateOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->app->home() : nullptr;
+}
+
+HotelStore *storeOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->store.get() : nullptr;
+}
 
 void registerAppResources()
 {
@@ -121,3 +134,5 @@ bool startApp(QQuickView &view, const StartOptions &options)
 }
 
 }  // namespace rivanta
+
+#include "app_main.moc"

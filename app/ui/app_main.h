@@ -21,6 +21,12 @@ struct StartOptions {
 bool appMain(QQuickView &view, const QStringList &arguments);
 bool startApp(QQuickView &view, const StartOptions &options);
 
+class HotelHomeState;
+class HotelStore;
+// The running application's home-screen state and store in `view`, or null (error page shown).
+HotelHomeState *homeStateOf(const QQuickView &view);
+HotelStore *storeOf(const QQuickView &view);
+
 // Fonts and Qt's own Arabic texts; safe to call more than once.
 void registerAppResources();
 

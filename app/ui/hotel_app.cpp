@@ -8,8 +8,10 @@ namespace {
 HotelApp *s_instance = nullptr;
 }
 
-HotelApp::HotelApp(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
+HotelApp::HotelApp(HotelStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
 {
+    QQmlEngine::setObjectOwnership(m_home.get(), QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
     for (bool dark : {false, true})
@@ -27,8 +29,6 @@ QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدار
 bool HotelApp::dark() const { return m_store.darkMode(); }
 
 HotelTheme *HotelApp::theme() const { return HotelTheme::forMode(m_store.darkMode()); }
-
-void HotelApp::toggleTheme() { m_store.toggleTheme(); }
 
 HotelApp *HotelApp::create(QQmlEngine *, QJSEngine *)
 {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/hotel_home_state.h"
 #include "ui/hotel_theme.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 namespace rivanta {
 
@@ -19,6 +22,7 @@ class HotelApp : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelTheme *theme READ theme NOTIFY themeChanged)
+    Q_PROPERTY(rivanta::HotelHomeState *home READ home CONSTANT)
 
 public:
     explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
@@ -28,9 +32,7 @@ public:
     bool dark() const;
     HotelTheme *theme() const;
     HotelStore &store() const { return m_store; }
-
-    // Until the home screen has its own state object, the theme switch lives here.
-    Q_INVOKABLE void toggleTheme();
+    HotelHomeState *home() const { return m_home.get(); }
 
     // The instance QML sees; set by the entry point before the frame is loaded.
     static HotelApp *create(QQmlEngine *, QJSEngine *);
@@ -40,6 +42,7 @@ signals:
 
 private:
     HotelStore &m_store;
+    std::unique_ptr<HotelHomeState> m_home;
 };
 
 }  // namespace rivanta

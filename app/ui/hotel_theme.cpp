@@ -25,6 +25,29 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_inputBorder = QColor(0x36, 0x36, 0x3D);
         m_inputFocusedBorder = QColor(0x89, 0x95, 0xFF);
         m_hint = QColor(0x9B, 0x9B, 0xA5);
+        m_text = QColor(0xEE, 0xEE, 0xF2);
+        m_muted = QColor(0x99, 0x9C, 0xA6);
+        m_label = QColor(0xC4, 0xC4, 0xCC);
+        m_card = QColor(0x10, 0x11, 0x14);
+        m_cardBorder = QColor(0x2A, 0x2C, 0x33);
+        m_secondaryFill = QColor(0x18, 0x19, 0x1E);
+        m_secondaryText = QColor(0xE2, 0xE8, 0xF0);
+        m_linkText = QColor(0xAA, 0xB4, 0xFF);
+        m_selectFill = QColor(0x17, 0x17, 0x1B);
+        m_selectBorder = QColor(0x36, 0x36, 0x3D);
+        m_selectBorderOpen = QColor(0x68, 0x71, 0xC7);
+        m_selectText = QColor(0xEE, 0xEE, 0xF2);
+        m_selectList = QColor(0x17, 0x17, 0x1B);
+        m_selectListBorder = QColor(0x36, 0x36, 0x3D);
+        m_optionSelected = QColor(0x20, 0x25, 0x4A);
+        m_optionSelectedText = QColor(0xAA, 0xB4, 0xFF);
+        m_optionText = QColor(0xCB, 0xD5, 0xE1);
+        m_sidebar = QColor(0x0B, 0x0C, 0x0F);
+        m_neutralHover = QColor(0x1C, 0x1D, 0x23);
+        m_navIdle = QColor(0x9C, 0xA3, 0xAF);
+        m_backdrop = QColor::fromRgba(0xB8020617);
+        m_dialogTitle = QColor(Qt::white);
+        m_toast = QColor(0x1F, 0x20, 0x26);
     } else {
         m_accent = seedTone(110);
         m_accentContainer = seedTone(232);
@@ -37,7 +60,103 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_inputBorder = QColor(0xD5, 0xDA, 0xE0);
         m_inputFocusedBorder = QColor(0xAA, 0xB2, 0xFF);
         m_hint = QColor(0x75, 0x75, 0x75);
+        m_text = QColor(0x11, 0x18, 0x27);
+        m_muted = QColor(0x8A, 0x90, 0x9B);
+        m_label = QColor(0x6B, 0x72, 0x80);
+        m_card = QColor(Qt::white);
+        m_cardBorder = QColor(0xE3, 0xE6, 0xEB);
+        m_secondaryFill = QColor(0xF3, 0xF4, 0xF6);
+        m_secondaryText = QColor(0x37, 0x41, 0x51);
+        m_linkText = QColor(0x63, 0x78, 0xFF);
+        m_selectFill = QColor(0xF1, 0xF4, 0xF7);
+        m_selectBorder = QColor(0xD5, 0xDA, 0xE0);
+        m_selectBorderOpen = QColor(0xAA, 0xB2, 0xFF);
+        m_selectText = QColor(0x37, 0x41, 0x51);
+        m_selectList = QColor(Qt::white);
+        m_selectListBorder = QColor(0xE1, 0xE5, 0xEA);
+        m_optionSelected = QColor(0xEE, 0xF0, 0xFF);
+        m_optionSelectedText = QColor(0x63, 0x78, 0xFF);
+        m_optionText = QColor(0x4B, 0x55, 0x63);
+        m_sidebar = QColor(Qt::white);
+        m_neutralHover = QColor(0xF1, 0xF3, 0xF6);
+        m_navIdle = QColor(0x6B, 0x72, 0x80);
+        m_backdrop = QColor::fromRgba(0x55111827);
+        m_dialogTitle = QColor(0x11, 0x18, 0x27);
+        m_toast = QColor(0x11, 0x12, 0x16);
     }
+}
+
+namespace {
+struct Accent {
+    QRgb colour, from, to;
+};
+const Accent kAccents[5] = {
+    {0xFF5F72F4, 0xFF8190FF, 0xFF6B7AF0}, {0xFF00A99D, 0xFF43D4C4, 0xFF28BCAE}, {0xFFE86C46, 0xFFFF936D, 0xFFEF7C59},
+    {0xFF9B4FDF, 0xFFBD80EF, 0xFFA468DF}, {0xFFDF467B, 0xFFFF86AA, 0xFFEB6E98},
+};
+const Accent &accentOf(int index) { return kAccents[std::abs(index % 5)]; }
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(alpha);
+    return colour;
+}
+}  // namespace
+
+QColor HotelTheme::featureIconColor(int index) const
+{
+    const QColor base = QColor::fromRgb(accentOf(index).colour);
+    if (!m_dark)
+        return base;
+    // 18% of the way towards white, channel by channel.
+    auto lift = [](int c) { return qRound(c + (255 - c) * 0.18); };
+    return QColor(lift(base.red()), lift(base.green()), lift(base.blue()));
+}
+
+QColor HotelTheme::featureIconSurface(int index) const
+{
+    return withAlpha(featureIconColor(index), m_dark ? 0.18 : 0.10);
+}
+
+QVariantList HotelTheme::featureIconGradient(int index) const
+{
+    return {QColor::fromRgb(accentOf(index).from), QColor::fromRgb(accentOf(index).to)};
+}
+
+QColor HotelTheme::navSelected(int page) const { return withAlpha(featureIconColor(page), m_dark ? 0.22 : 0.14); }
+
+QColor HotelTheme::navSelectedHover(int page) const
+{
+    return withAlpha(featureIconColor(page), m_dark ? 0.26 : 0.17);
+}
+
+QColor HotelTheme::barPill(int page) const { return withAlpha(featureIconColor(page), m_dark ? 0.18 : 0.10); }
+
+QColor HotelTheme::badgeFill(const QString &status) const
+{
+    if (status == QLatin1String("occupied"))
+        return QColor::fromRgb(m_dark ? 0xFF20254A : 0xFFDBEAFE);
+    if (status == QLatin1String("maintenance"))
+        return QColor::fromRgb(m_dark ? 0xFF3A2B0C : 0xFFFEF3C7);
+    return QColor::fromRgb(m_dark ? 0xFF123322 : 0xFFDCFCE7);
+}
+
+QColor HotelTheme::badgeText(const QString &status) const
+{
+    if (status == QLatin1String("occupied"))
+        return QColor::fromRgb(m_dark ? 0xFFAAB4FF : 0xFF1D4ED8);
+    if (status == QLatin1String("maintenance"))
+        return QColor::fromRgb(m_dark ? 0xFFFCD34D : 0xFFB45309);
+    return QColor::fromRgb(m_dark ? 0xFF86EFAC : 0xFF15803D);
+}
+
+QVariantList HotelTheme::actionGradientStops(const QString &name) const
+{
+    if (name == QLatin1String("red"))
+        return {QColor::fromRgb(0xFFFF6B63), QColor::fromRgb(0xFFEF4E47)};
+    if (name == QLatin1String("green"))
+        return {QColor::fromRgb(0xFF42D69A), QColor::fromRgb(0xFF2FBD84)};
+    return {QColor::fromRgb(0xFF7487FF), QColor::fromRgb(0xFF697CFF), QColor::fromRgb(0xFF5F70F5)};
 }
 
 HotelTheme *HotelTheme::_createTheme(bool dark) { return new HotelTheme(dark); }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace rivanta {
@@ -34,8 +35,47 @@ class HotelTheme : public QObject {
     Q_PROPERTY(int inputMinHeight MEMBER m_inputMinHeight CONSTANT)
     Q_PROPERTY(QString fontFamily MEMBER m_fontFamily CONSTANT)
 
+    // Colours of the shared controls and builders.
+    Q_PROPERTY(QColor text MEMBER m_text CONSTANT)
+    Q_PROPERTY(QColor muted MEMBER m_muted CONSTANT)
+    Q_PROPERTY(QColor label MEMBER m_label CONSTANT)
+    Q_PROPERTY(QColor card MEMBER m_card CONSTANT)
+    Q_PROPERTY(QColor cardBorder MEMBER m_cardBorder CONSTANT)
+    Q_PROPERTY(QColor secondaryFill MEMBER m_secondaryFill CONSTANT)
+    Q_PROPERTY(QColor secondaryText MEMBER m_secondaryText CONSTANT)
+    Q_PROPERTY(QColor linkText MEMBER m_linkText CONSTANT)
+    Q_PROPERTY(QColor selectFill MEMBER m_selectFill CONSTANT)
+    Q_PROPERTY(QColor selectBorder MEMBER m_selectBorder CONSTANT)
+    Q_PROPERTY(QColor selectBorderOpen MEMBER m_selectBorderOpen CONSTANT)
+    Q_PROPERTY(QColor selectText MEMBER m_selectText CONSTANT)
+    Q_PROPERTY(QColor selectList MEMBER m_selectList CONSTANT)
+    Q_PROPERTY(QColor selectListBorder MEMBER m_selectListBorder CONSTANT)
+    Q_PROPERTY(QColor optionSelected MEMBER m_optionSelected CONSTANT)
+    Q_PROPERTY(QColor optionSelectedText MEMBER m_optionSelectedText CONSTANT)
+    Q_PROPERTY(QColor optionText MEMBER m_optionText CONSTANT)
+    Q_PROPERTY(QColor sidebar MEMBER m_sidebar CONSTANT)
+    Q_PROPERTY(QColor neutralHover MEMBER m_neutralHover CONSTANT)
+    Q_PROPERTY(QColor navIdle MEMBER m_navIdle CONSTANT)
+    Q_PROPERTY(QColor backdrop MEMBER m_backdrop CONSTANT)
+    Q_PROPERTY(QColor dialogTitle MEMBER m_dialogTitle CONSTANT)
+    Q_PROPERTY(QColor toast MEMBER m_toast CONSTANT)
+
 public:
     static HotelTheme *_createTheme(bool dark);
+
+    // Accent palette by page or index (absolute value modulo 5); the dark theme lightens the accent.
+    Q_INVOKABLE QColor featureIconColor(int index = 0) const;
+    Q_INVOKABLE QColor featureIconSurface(int index) const;
+    Q_INVOKABLE QVariantList featureIconGradient(int index = 0) const;
+    // Selected navigation entry backgrounds, in the page's accent.
+    Q_INVOKABLE QColor navSelected(int page) const;
+    Q_INVOKABLE QColor navSelectedHover(int page) const;
+    Q_INVOKABLE QColor barPill(int page) const;
+    // Status pill colours of a room status.
+    Q_INVOKABLE QColor badgeFill(const QString &status) const;
+    Q_INVOKABLE QColor badgeText(const QString &status) const;
+    // Gradient stops of a primary button: "red", "green" or "indigo".
+    Q_INVOKABLE QVariantList actionGradientStops(const QString &name) const;
     static HotelTheme *forMode(bool dark);
 
     bool dark() const { return m_dark; }
@@ -55,6 +95,10 @@ private:
     qreal m_lineHeight = 1.65;
     int m_inputRadius = 12, m_inputPaddingH = 10, m_inputPaddingV = 15, m_inputMinHeight = 52;
     QString m_fontFamily = QStringLiteral("Cairo");
+    QColor m_text, m_muted, m_label, m_card, m_cardBorder, m_secondaryFill, m_secondaryText, m_linkText;
+    QColor m_selectFill, m_selectBorder, m_selectBorderOpen, m_selectText, m_selectList, m_selectListBorder;
+    QColor m_optionSelected, m_optionSelectedText, m_optionText;
+    QColor m_sidebar, m_neutralHover, m_navIdle, m_backdrop, m_dialogTitle, m_toast;
 };
 
 }  // namespace rivanta

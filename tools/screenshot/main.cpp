@@ -2,6 +2,7 @@
 // size and writes a PNG of what it shows. The given file is never changed.
 
 #include "ui/app_main.h"
+#include "ui/hotel_home_state.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,7 +48,12 @@ int main(int argc, char **argv)
     QCommandLineOption wait({"w", "wait"}, "Milliseconds to wait for animations before the shot (default 800).",
                             "ms", "800");
     QCommandLineOption out({"o", "out"}, "PNG file to write (default rivanta.png).", "file.png", "rivanta.png");
-    parser.addOptions({data, size, theme, wait, out});
+    QCommandLineOption page({"p", "page"}, "Page to open: 0 dashboard, 1 reservations, 2 rooms, 3 settings, 4 about.",
+                            "index");
+    QCommandLineOption drawer("drawer", "Open the navigation drawer (narrow windows).");
+    QCommandLineOption confirm("confirm", "Show a delete confirmation with a toast over it.");
+    QCommandLineOption toast("toast", "Show a toast with this text.", "text");
+    parser.addOptions({data, size, theme, wait, out, page, drawer, confirm, toast});
     parser.process(application);
 
     const QStringList dims = parser.value(size).split('x');
@@ -85,6 +91,20 @@ int main(int argc, char **argv)
     if (!rivanta::startApp(window, {copy}))
         return fail("the application could not start");
     window.show();
+    if (rivanta::HotelHomeState *home = rivanta::homeStateOf(window)) {
+        if (parser.isSet(page))
+            home->navigate(parser.value(page).toInt());
+        if (parser.isSet(drawer))
+            home->setDrawerOpen(true);
+        if (parser.isSet(confirm)) {
+            home->confirmDelete(QStringLiteral("سيتم حذف الغرفة 101 نهائياً، ولا يمكن التراجع عن هذا الإجراء."),
+                                QStringLiteral("تم حذف الغرفة"), QStringLiteral("حذف الغرفة"),
+                                [] { return QtFuture::makeReadyFuture(); });
+            home->toast(QStringLiteral("لا يمكن حذف غرفة محجوزة"));
+        }
+        if (parser.isSet(toast))
+            home->toast(parser.value(toast));
+    }
 
     int result = 0;
     QTimer::singleShot(parser.value(wait).toInt(), [&] {

@@ -41,7 +41,5 @@ Control {
         color: frame.theme.pageBackground
     }
 
-    contentItem: HotelHome {
-        theme: frame.theme
-    }
+    contentItem: HotelHome {}
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace rivanta {
+
+// Amount in dinars as thousands: 1234567 -> "1,235 ألف دينار عراقي" (halves away from zero).
+QString money(double amount);
+// Grouped whole number with Western digits: 1234567 -> "1,234,567".
+QString groupedNumber(long long value);
+// Stored time stamp to its local calendar day, "dd/MM/yyyy"; "-" when it is not a time stamp.
+QString date(const QString &timeStamp);
+// Room status to its Arabic label.
+QString statusLabel(const QString &status);
+// Background of a primary button, from its label: "red", "green" or "indigo".
+QString actionGradient(const QString &label);
+
+// The formatters for QML.
+class Format : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString money(double amount) { return rivanta::money(amount); }
+    Q_INVOKABLE static QString date(const QString &timeStamp) { return rivanta::date(timeStamp); }
+    Q_INVOKABLE static QString statusLabel(const QString &status) { return rivanta::statusLabel(status); }
+    Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }
+};
+
+}  // namespace rivanta

@@ -1,0 +1,441 @@
+#include "hotel_home_state.h"
+
+#include "store/hotel_store.h"
+#include "store/numbers.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+namespace rivanta {
+
+namespace {
+
+struct PageInfo {
+    const char *title, *subtitle, *icon;
+};
+const PageInfo kPages[5] = {
+    {"لوحة التحكم", "نظرة عامة على أداء الفندق اليوم", "dashboard"},
+    {"الحجوزات", "تسجيل الدخول والخروج ومتابعة الإقامة", "calendar_month"},
+    {"إدارة الغرف", "متابعة حالة الغرف وتحديثها", "meeting_room"},
+    {"إعدادات الفندق", "بيانات الفندق التي تظهر في مستندات الدخول والخروج", "settings"},
+    {"About Us", "تعرّف على Qorvix وخدماتها الرقمية", "info_outline"},
+};
+
+const PageInfo &pageInfo(int page) { return kPages[qBound(0, page, 4)]; }
+
+QString infoText(const HotelStore &store, const char *key)
+{
+    return QString::fromStdString(textOf(store.hotelInfo()[key]));
+}
+
+}  // namespace
+
+HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    m_hotelName = infoText(store, "name");
+    m_hotelPhone = infoText(store, "phone");
+    m_hotelAddress = infoText(store, "address");
+    m_hotelEmail = infoText(store, "email");
+    m_hotelNote = infoText(store, "receiptNote");
+
+    // Clock-dependent figures (days of stay, today's revenue, this week) move on by themselves.
+    m_timer.setInterval(kRefreshMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!m_shown)
+            return;
+        ++m_clockTick;
+        emit clockTickChanged();
+    });
+    m_timer.start();
+
+    m_toastTimer.setSingleShot(true);
+    m_toastTimer.setInterval(kToastMs);
+    connect(&m_toastTimer, &QTimer::timeout, this, [this] {
+        m_toastVisible = false;
+        emit toastChanged();
+    });
+
+    if (QInputMethod *input = QGuiApplication::inputMethod()) {
+        connect(input, &QInputMethod::visibleChanged, this, &HotelHomeState::updateKeyboardVisible);
+        connect(input, &QInputMethod::keyboardRectangleChanged, this, &HotelHomeState::updateKeyboardVisible);
+    }
+    updateKeyboardVisible();
+}
+
+HotelHomeState::~HotelHomeState() { end(); }
+
+void HotelHomeState::end()
+{
+    if (!m_shown)
+        return;
+    m_shown = false;
+    m_timer.stop();
+    m_toastTimer.stop();
+    m_toastVisible = false;
+    if (QInputMethod *input = QGuiApplication::inputMethod())
+        disconnect(input, nullptr, this, nullptr);
+    if (m_confirm && m_confirm->closed) {
+        m_confirm->closed->finish();
+        m_confirm.reset();
+    }
+}
+
+QString HotelHomeState::pageTitle(int page) { return QString::fromUtf8(pageInfo(page).title); }
+QString HotelHomeState::pageSubtitle(int page) { return QString::fromUtf8(pageInfo(page).subtitle); }
+QString HotelHomeState::pageIcon(int page) { return QString::fromUtf8(pageInfo(page).icon); }
+
+QString HotelHomeState::animationKey() const
+{
+    return QStringLiteral("page-%1-%2").arg(m_page).arg(m_selectedFloorId.isValid() ? m_selectedFloorId.toString()
+                                                                                      : QStringLiteral("0"));
+}
+
+void HotelHomeState::clearFocus()
+{
+    emit focusClearRequested();
+    if (m_bookingSearchFocused || m_roomSearchFocused) {
+        m_bookingSearchFocused = m_roomSearchFocused = false;
+        emit focusChanged();
+    }
+}
+
+void HotelHomeState::scrollToTop()
+{
+    setPageScroll(0);
+    emit scrollToTopRequested();
+}
+
+void HotelHomeState::navigate(int index)
+{
+    if (index < 0 || index > 4)
+        return;
+    clearFocus();
+    if (index == m_page) {
+        // The shown page's entry again: back to that page's first view.
+        if (index == 1 && m_currentGuestsOnly) {
+            m_currentGuestsOnly = false;
+            emit viewChanged();
+        } else if (index == 2 && (m_selectedFloorId.isValid() || m_availableRoomsMode)) {
+            m_selectedFloorId = m_focusedRoomId = m_availableCapacity = QVariant();
+            m_roomFilter = QStringLiteral("all");
+            m_availableRoomsMode = false;
+            emit viewChanged();
+            scrollToTop();
+        }
+        setDrawerOpen(false);
+        return;
+    }
+    m_pageHistory.append(index);
+    m_page = index;
+    if (index == 2)
+        m_selectedFloorId = m_focusedRoomId = QVariant();
+    m_currentGuestsOnly = m_availableRoomsMode = false;
+    m_availableCapacity = QVariant();
+    m_bookingQuery.clear();
+    m_bookingSearched = false;
+    m_bookingSearchText.clear();
+    emit viewChanged();
+    setDrawerOpen(false);
+    scrollToTop();
+}
+
+void HotelHomeState::handleBack()
+{
+    if (m_bookingSearchFocused || m_roomSearchFocused) {
+        clearFocus();
+        return;
+    }
+    if (m_drawerOpen) {
+        setDrawerOpen(false);
+        return;
+    }
+    if (m_selectedFloorId.isValid()) {
+        m_selectedFloorId = m_focusedRoomId = QVariant();
+        m_roomFilter = QStringLiteral("all");
+        m_roomSearchText.clear();
+        emit viewChanged();
+        scrollToTop();
+        return;
+    }
+    if (m_availableRoomsMode) {
+        m_availableRoomsMode = false;
+        m_availableCapacity = QVariant();
+        m_roomFilter = QStringLiteral("all");
+        emit viewChanged();
+        scrollToTop();
+        return;
+    }
+    if (m_pageHistory.size() < 2)
+        return;
+    m_pageHistory.removeLast();
+    m_page = m_pageHistory.last();
+    m_bookingQuery.clear();
+    m_bookingSearched = m_currentGuestsOnly = m_availableRoomsMode = false;
+    m_availableCapacity = QVariant();
+    m_bookingSearchText.clear();
+    emit viewChanged();
+    scrollToTop();
+}
+
+void HotelHomeState::back()
+{
+    while (!m_popups.isEmpty()) {
+        QPointer<QObject> top = m_popups.takeLast();
+        if (top) {
+            QMetaObject::invokeMethod(top, "close");
+            return;
+        }
+    }
+    handleBack();
+}
+
+void HotelHomeState::registerPopup(QObject *popup)
+{
+    if (popup && !m_popups.contains(popup))
+        m_popups.append(popup);
+}
+
+void HotelHomeState::unregisterPopup(QObject *popup) { m_popups.removeAll(popup); }
+
+void HotelHomeState::changeTheme()
+{
+    QPointer<HotelHomeState> self(this);
+    m_store.toggleTheme()
+        .then([self] {
+            if (self && self->m_shown)
+                self->toast(QStringLiteral("تم تغيير المظهر"));
+        })
+        .onFailed([self](const StoreError &error) {
+            if (self && self->m_shown)
+                self->toast(error.message());
+        })
+        .onFailed([self] {
+            if (self && self->m_shown)
+                self->toast(QStringLiteral("تعذر حفظ التغييرات"));
+        });
+}
+
+void HotelHomeState::toast(const QString &message)
+{
+    if (!m_shown)
+        return;
+    // One toast at a time: a new one replaces the shown one at once and gets its full time.
+    m_toastTimer.stop();
+    m_toastMessage = message;
+    m_toastVisible = true;
+    ++m_toastSerial;
+    emit toastChanged();
+    m_toastTimer.start();
+}
+
+QFuture<void> HotelHomeState::action(QFuture<void> change, const QString &success)
+{
+    QPointer<HotelHomeState> self(this);
+    return change
+        .then([self, success] {
+            if (self && self->m_shown)
+                self->toast(success);
+        })
+        .onFailed([self](const StoreError &error) {
+            if (self && self->m_shown)
+                self->toast(error.message());
+        })
+        .onFailed([self] {
+            if (self && self->m_shown)
+                self->toast(QStringLiteral("تعذر حفظ التغييرات"));
+        });
+}
+
+QFuture<void> HotelHomeState::confirmDelete(const QString &message, const QString &success, const QString &title,
+                                            std::function<QFuture<void>()> run, const QString &actionLabel,
+                                            const QString &icon)
+{
+    if (m_confirm)
+        closeConfirm();
+    m_confirm = std::make_unique<Confirm>();
+    m_confirm->message = message;
+    m_confirm->success = success;
+    m_confirm->title = title;
+    m_confirm->actionLabel = actionLabel;
+    m_confirm->icon = icon;
+    m_confirm->run = std::move(run);
+    m_confirm->closed = std::make_shared<QPromise<void>>();
+    m_confirm->closed->start();
+    QFuture<void> closed = m_confirm->closed->future();
+    emit confirmChanged();
+    return closed;
+}
+
+void HotelHomeState::closeConfirm()
+{
+    if (!m_confirm)
+        return;
+    std::unique_ptr<Confirm> confirm = std::move(m_confirm);
+    emit confirmChanged();
+    confirm->closed->finish();
+}
+
+void HotelHomeState::confirmCancelled() { closeConfirm(); }
+
+void HotelHomeState::confirmAccepted()
+{
+    if (!m_confirm || m_confirm->busy)
+        return;
+    m_confirm->busy = true;
+    emit confirmChanged();
+    Confirm *asked = m_confirm.get();
+    QPointer<HotelHomeState> self(this);
+    QFuture<void> change;
+    try {
+        change = m_confirm->run();
+    } catch (...) {
+        QPromise<void> failed;
+        failed.start();
+        failed.setException(std::current_exception());
+        failed.finish();
+        change = failed.future();
+    }
+    // The dialog may have been closed (or replaced) while the action ran.
+    auto stillAsked = [self, asked] { return self && self->m_shown && self->m_confirm.get() == asked; };
+    auto failedWith = [self, stillAsked](const QString &message) {
+        if (!self || !self->m_shown)
+            return;
+        self->toast(message);
+        if (stillAsked()) {
+            self->m_confirm->busy = false;
+            emit self->confirmChanged();
+        }
+    };
+    change
+        .then([self, stillAsked, success = asked->success] {
+            if (!self || !self->m_shown)
+                return;
+            if (stillAsked())
+                self->closeConfirm();
+            self->toast(success);
+        })
+        .onFailed([failedWith](const StoreError &error) { failedWith(error.message()); })
+        .onFailed([failedWith] { failedWith(QStringLiteral("تعذر تنفيذ الحذف")); });
+}
+
+void HotelHomeState::resetAfterDatabaseReset()
+{
+    m_page = 0;
+    m_pageHistory = {0};
+    m_selectedFloorId = m_focusedRoomId = m_availableCapacity = QVariant();
+    m_roomFilter = QStringLiteral("all");
+    m_bookingQuery.clear();
+    m_bookingSearched = m_currentGuestsOnly = m_availableRoomsMode = false;
+    m_bookingSearchText.clear();
+    m_roomSearchText.clear();
+    emit viewChanged();
+    scrollToTop();
+}
+
+void HotelHomeState::setSelectedFloorId(const QVariant &id)
+{
+    if (m_selectedFloorId == id)
+        return;
+    m_selectedFloorId = id;
+    emit viewChanged();
+}
+
+void HotelHomeState::setFocusedRoomId(const QVariant &id)
+{
+    if (m_focusedRoomId == id)
+        return;
+    m_focusedRoomId = id;
+    emit viewChanged();
+}
+
+void HotelHomeState::setRoomFilter(const QString &filter)
+{
+    if (m_roomFilter == filter)
+        return;
+    m_roomFilter = filter;
+    emit viewChanged();
+}
+
+void HotelHomeState::setCurrentGuestsOnly(bool on)
+{
+    if (m_currentGuestsOnly == on)
+        return;
+    m_currentGuestsOnly = on;
+    emit viewChanged();
+}
+
+void HotelHomeState::setAvailableRoomsMode(bool on)
+{
+    if (m_availableRoomsMode == on)
+        return;
+    m_availableRoomsMode = on;
+    emit viewChanged();
+}
+
+void HotelHomeState::setAvailableCapacity(const QVariant &capacity)
+{
+    if (m_availableCapacity == capacity)
+        return;
+    m_availableCapacity = capacity;
+    emit viewChanged();
+}
+
+void HotelHomeState::setBookingSearchText(const QString &text)
+{
+    if (m_bookingSearchText == text)
+        return;
+    m_bookingSearchText = text;
+    m_bookingQuery = text.trimmed().toLower();
+    m_bookingSearched = true;
+    emit viewChanged();
+}
+
+void HotelHomeState::setRoomSearchText(const QString &text)
+{
+    if (m_roomSearchText == text)
+        return;
+    m_roomSearchText = text;
+    emit viewChanged();
+}
+
+void HotelHomeState::setKeyboardVisible(bool visible)
+{
+    if (m_keyboardVisible && !visible)
+        clearFocus();
+    if (m_keyboardVisible == visible)
+        return;
+    m_keyboardVisible = visible;
+    emit keyboardVisibleChanged();
+}
+
+void HotelHomeState::updateKeyboardVisible()
+{
+    const QInputMethod *input = QGuiApplication::inputMethod();
+    setKeyboardVisible(input && input->isVisible() && input->keyboardRectangle().height() > 0);
+}
+
+void HotelHomeState::setPageScroll(qreal y)
+{
+    if (qFuzzyCompare(m_pageScroll + 1, y + 1))
+        return;
+    m_pageScroll = y;
+    emit pageScrollChanged();
+}
+
+void HotelHomeState::setDrawerOpen(bool open)
+{
+    if (m_drawerOpen == open)
+        return;
+    m_drawerOpen = open;
+    emit drawerOpenChanged();
+}
+
+void HotelHomeState::setViewport(qreal width)
+{
+    if (qFuzzyCompare(m_viewport, width))
+        return;
+    m_viewport = width;
+    emit viewportChanged();
+}
+
+}  // namespace rivanta

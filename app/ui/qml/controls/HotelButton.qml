@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Rivanta
+
+// Every clickable surface. Hover changes fade over 180 ms; a change from outside (selection moved,
+// theme switched) shows at once. Without an action it keeps its look and its hover colour, shows
+// the arrow pointer, ignores clicks and reports itself disabled.
+Item {
+    id: root
+
+    property Component contentItem
+    property color color: "transparent"
+    property color hoverColor: "transparent"
+    property bool hasHoverColor: false
+    property var gradientStops: null  // colours, top-right to bottom-left unless verticalGradient
+    property bool verticalGradient: false
+    property real radius: 12
+    property real padding: 0
+    property real horizontalPadding: padding
+    property real verticalPadding: padding
+    property string semanticLabel
+    property bool actionable: true
+    readonly property bool hovered: hover.hovered
+    property bool instant: false
+
+    signal tapped
+
+    implicitWidth: loader.implicitWidth + 2 * horizontalPadding
+    implicitHeight: loader.implicitHeight + 2 * verticalPadding
+    activeFocusOnTab: false
+
+    function restingColor() {
+        // A transparent resting colour fades to the hover colour's own transparent form, not black.
+        if (color.a === 0 && hasHoverColor)
+            return Qt.rgba(hoverColor.r, hoverColor.g, hoverColor.b, 0);
+        return color;
+    }
+    function targetColor() {
+        return hovered ? (hasHoverColor ? hoverColor : color) : restingColor();
+    }
+    // Gradient positions run left to right (or top to bottom); a diagonal from the top right is
+    // drawn right to left.
+    function stopColor(which) {
+        const stops = gradientStops;
+        if (!stops || stops.length === 0)
+            return "transparent";
+        const ordered = verticalGradient ? stops : stops.slice().reverse();
+        if (which === 0)
+            return ordered[0];
+        if (which === 1 && ordered.length > 2)
+            return ordered[1];
+        return ordered[ordered.length - 1];
+    }
+    function showNow() {
+        instant = true;
+        fill.color = targetColor();
+    }
+
+    onColorChanged: showNow()
+    onHoverColorChanged: showNow()
+    onGradientStopsChanged: instant = true
+    onHoveredChanged: {
+        instant = false;
+        fill.color = targetColor();
+    }
+    Component.onCompleted: showNow()
+
+    HoverHandler {
+        id: hover
+        cursorShape: root.actionable ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    AbstractButton {
+        id: button
+        objectName: root.objectName ? root.objectName + "-button" : ""
+        anchors.fill: parent
+        enabled: root.actionable
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: false
+        padding: 0
+        Accessible.role: Accessible.Button
+        Accessible.name: root.semanticLabel
+        Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: root.tapped()
+        background: null
+        contentItem: null
+    }
+
+    Rectangle {
+        id: fill
+        anchors.fill: parent
+        radius: root.radius
+        visible: !root.gradientStops
+        Behavior on color {
+            enabled: !root.instant
+            ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+        Behavior on radius {
+            enabled: !root.instant
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        visible: !!root.gradientStops
+        gradient: Gradient {
+            orientation: root.verticalGradient ? Gradient.Vertical : Gradient.Horizontal
+            GradientStop { position: 0; color: root.stopColor(0) }
+            GradientStop { position: root.gradientStops && root.gradientStops.length > 2 ? 0.55 : 1; color: root.stopColor(1) }
+            GradientStop { position: 1; color: root.stopColor(2) }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: root.radius + 2
+        color: "transparent"
+        border.width: 2
+        border.color: HotelApp.theme.inputFocusedBorder
+        visible: button.visualFocus
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        anchors.leftMargin: root.horizontalPadding
+        anchors.rightMargin: root.horizontalPadding
+        anchors.topMargin: root.verticalPadding
+        anchors.bottomMargin: root.verticalPadding
+        sourceComponent: root.contentItem
+    }
+}

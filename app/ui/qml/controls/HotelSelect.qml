@@ -1,0 +1,148 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Rivanta
+
+// A drop-down choice. The list opens 7 below the field, as wide as it, at most 230 high; a click
+// outside closes it without reaching what lies under it. Choosing the selected option again still
+// reports it.
+Item {
+    id: root
+
+    property string value
+    property var options: []  // [[value, label], ...]
+    property bool compact: false
+    property string semanticLabel
+    readonly property bool menuOpen: list.opened || list.visible
+
+    signal changed(string value)
+
+    function labelOf(v) {
+        for (const option of options)
+            if (option[0] === v)
+                return option[1];
+        return "";
+    }
+
+    implicitWidth: 200
+    implicitHeight: field.implicitHeight
+    Accessible.name: semanticLabel
+
+    HotelButton {
+        id: field
+        objectName: root.objectName ? root.objectName + "-field" : ""
+        width: parent.width
+        radius: 12
+        semanticLabel: root.semanticLabel
+        onTapped: list.visible ? list.close() : list.open()
+        contentItem: Component {
+            Rectangle {
+                implicitWidth: 120
+                implicitHeight: Math.max(root.compact ? 36 : 43, row.implicitHeight + 2 * (root.compact ? 7 : 9))
+                radius: 12
+                color: HotelApp.theme.selectFill
+                border.width: 1
+                border.color: root.menuOpen ? HotelApp.theme.selectBorderOpen : HotelApp.theme.selectBorder
+                Row {
+                    id: row
+                    anchors.fill: parent
+                    anchors.leftMargin: root.compact ? 10 : 13
+                    anchors.rightMargin: root.compact ? 10 : 13
+                    spacing: 10
+                    HotelText {
+                        width: parent.width - chevron.width - 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.labelOf(root.value)
+                        size: root.compact ? 11 : 12
+                        font.weight: Font.DemiBold
+                        color: HotelApp.theme.selectText
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                    }
+                    Icon {
+                        id: chevron
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "expand_more"
+                        size: 15
+                        color: HotelApp.theme.selectText
+                        rotation: root.menuOpen ? 180 : 0
+                        Behavior on rotation { NumberAnimation { duration: 180 } }
+                    }
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: list
+        objectName: root.objectName ? root.objectName + "-list" : ""
+        y: field.height + 7
+        width: field.width
+        height: Math.min(230, column.implicitHeight + 2 * padding)
+        padding: 6
+        modal: true
+        dim: false
+        closePolicy: Popup.CloseOnPressOutside
+        onOpened: HotelApp.home.registerPopup(list)
+        onClosed: HotelApp.home.unregisterPopup(list)
+        T.Overlay.modal: Item {}
+        background: Rectangle {
+            radius: 12
+            color: HotelApp.theme.selectList
+            border.width: 1
+            border.color: HotelApp.theme.selectListBorder
+            Rectangle {
+                z: -1
+                anchors.fill: parent
+                anchors.topMargin: 4
+                anchors.bottomMargin: -6
+                radius: 14
+                color: Qt.rgba(0, 0, 0, HotelApp.theme.dark ? 0.35 : 0.10)
+            }
+        }
+        contentItem: Flickable {
+            clip: true
+            contentHeight: column.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            Column {
+                id: column
+                width: parent.width
+                spacing: 2
+                Repeater {
+                    model: root.options
+                    HotelButton {
+                        id: option
+                        required property var modelData
+                        readonly property bool selected: modelData[0] === root.value
+                        objectName: "select-option-" + modelData[0]
+                        width: list.width - 14
+                        radius: 10
+                        horizontalPadding: 10
+                        verticalPadding: 9
+                        color: selected ? HotelApp.theme.optionSelected : "transparent"
+                        hoverColor: selected ? HotelApp.theme.optionSelected : HotelApp.theme.neutralHover
+                        hasHoverColor: true
+                        semanticLabel: modelData[1]
+                        onTapped: {
+                            list.close();
+                            root.changed(modelData[0]);
+                        }
+                        contentItem: Component {
+                            HotelText {
+                                text: option.modelData[1]
+                                size: 11
+                                horizontalAlignment: Text.AlignLeft  // the start: right, mirrored
+                                font.weight: option.selected ? Font.Bold : Font.Medium
+                                color: option.selected ? HotelApp.theme.optionSelectedText : HotelApp.theme.optionText
+                                wrapMode: Text.NoWrap
+                                elide: Text.ElideLeft
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

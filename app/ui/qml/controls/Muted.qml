@@ -1,0 +1,6 @@
+import Rivanta
+
+HotelText {
+    size: 11
+    color: HotelApp.theme.muted
+}

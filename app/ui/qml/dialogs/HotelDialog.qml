@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Rivanta
+
+// The one modal frame of every dialog: dimmed backdrop (a click on it closes), 140 ms in and
+// 100 ms out, at most maxWidth wide and 90% of the window high, content scrolling beyond that.
+// Its content binds to the store, so it shows current data after every change.
+Popup {
+    id: dialog
+
+    default property alias content: body.data
+    property real maxWidth: 560
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    dim: true
+    closePolicy: Popup.CloseOnPressOutside
+    width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
+    height: Math.min(body.implicitHeight + topPadding + bottomPadding, (parent ? parent.height : 600) * 0.9)
+    padding: HotelApp.home.compactWidth ? 20 : 24
+    font.family: HotelApp.theme.fontFamily
+
+    onOpened: HotelApp.home.registerPopup(dialog)
+    onClosed: HotelApp.home.unregisterPopup(dialog)
+
+    T.Overlay.modal: Rectangle {
+        color: HotelApp.theme.backdrop
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 140; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.97; to: 1; duration: 140; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+    }
+
+    background: Rectangle {
+        radius: 20
+        color: HotelApp.theme.card
+        border.width: 1
+        border.color: HotelApp.theme.cardBorder
+    }
+
+    contentItem: Flickable {
+        clip: true
+        contentHeight: body.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        LayoutMirroring.enabled: true
+        LayoutMirroring.childrenInherit: true
+
+        Column {
+            id: body
+            width: parent.width
+        }
+    }
+}

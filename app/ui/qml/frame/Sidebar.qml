@@ -1,0 +1,91 @@
+import QtQuick
+import Rivanta
+
+// The navigation column: brand and theme switch, then the page entries (only About in the
+// drawer, under "المزيد", since the bottom bar carries the rest).
+Rectangle {
+    id: sidebar
+
+    property bool compactMenu: false
+    readonly property HotelHomeState home: HotelApp.home
+    readonly property HotelTheme theme: HotelApp.theme
+
+    implicitWidth: 242
+    color: theme.sidebar
+
+    Rectangle {
+        // The divider on the side facing the page (the end side: left).
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 1
+        color: sidebar.theme.divider
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 18
+        anchors.topMargin: 24
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: 52
+
+            Column {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                HotelText {
+                    anchors.left: parent.left
+                    text: "Rivanta"
+                    size: 21
+                    font.weight: Font.Black
+                }
+                Muted {
+                    anchors.left: parent.left
+                    text: "نظام إدارة الفندق"
+                    transform: Translate { y: -2 }
+                }
+            }
+
+            HotelButton {
+                objectName: "theme-toggle"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 34
+                height: 34
+                radius: 10
+                color: sidebar.theme.secondaryFill
+                hoverColor: sidebar.theme.neutralHover
+                hasHoverColor: true
+                semanticLabel: "تبديل الوضع"
+                onTapped: sidebar.home.changeTheme()
+                contentItem: Component {
+                    Icon {
+                        name: HotelApp.theme.dark ? "light_mode" : "dark_mode"
+                        size: 18
+                        color: HotelApp.theme.text
+                    }
+                }
+            }
+        }
+
+        Item { width: 1; height: 14 }
+
+        Muted {
+            width: parent.width
+            visible: sidebar.compactMenu
+            text: "المزيد"
+            size: 10
+        }
+
+        Repeater {
+            model: sidebar.compactMenu ? [4] : [0, 1, 2, 3, 4]
+            NavEntry {
+                required property int modelData
+                page: modelData
+                width: parent.width
+            }
+        }
+    }
+}

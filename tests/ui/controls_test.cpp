@@ -1,0 +1,198 @@
+#include "ui_fixture.h"
+
+#include "ui/formatters.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+namespace rivanta::test {
+namespace {
+
+TEST(Formatters, MoneyIsThousandsRoundedHalfAwayFromZero)
+{
+    const struct {
+        double amount;
+        const char *number;
+    } cases[] = {{25000, "25"}, {1234567, "1,235"}, {1500, "2"},     {400, "0"},    {-1500, "-2"},
+                 {999, "1"},    {499, "0"},         {-400, "0"},     {500, "1"},    {85000.5, "85"},
+                 {0, "0"},      {1e12, "1,000,000,000"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(money(c.amount), QString(c.number) + " ألف دينار عراقي");
+    }
+}
+
+TEST(Formatters, DateKeepsTheLocalDay)
+{
+    // Runs with TZ=Asia/Baghdad (UTC+3).
+    EXPECT_EQ(date("2025-03-05T23:10:00.000"), "05/03/2025");
+    EXPECT_EQ(date("2025-03-05"), "05/03/2025");
+    EXPECT_EQ(date("2025-03-05T22:30:00Z"), "06/03/2025");
+    EXPECT_EQ(date("not a date"), "-");
+}
+
+TEST(Formatters, StatusLabelsAndActionGradients)
+{
+    EXPECT_EQ(statusLabel("available"), "متاحة");
+    EXPECT_EQ(statusLabel("occupied"), "محجوزة");
+    EXPECT_EQ(statusLabel("maintenance"), "صيانة");
+    const struct {
+        const char *label, *gradient;
+    } cases[] = {{"حذف النزيل", "red"}, {"مسح جميع البيانات", "red"}, {"إضافة غرفة", "green"},
+                 {"حجز جديد", "green"}, {"حجز جديد الآن", "indigo"},   {"حفظ", "indigo"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
+}
+
+class ControlsTest : public UiFixture {
+protected:
+    // A QML snippet placed in the running window, so it sees the app's theme and state.
+    QQuickItem *place(const QByteArray &qml)
+    {
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport Rivanta\n" + qml, QUrl("qrc:/test.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
+        if (item)
+            item->setParentItem(view->rootObject());
+        QTest::qWait(20);
+        return item;
+    }
+};
+
+TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
+{
+    start(520);
+    QQuickItem *row = place("Column { width: 400\n"
+                            " ActionButton { objectName: 'primary'; label: 'حفظ' }\n"
+                            " ActionButton { objectName: 'secondary'; label: 'إلغاء'; secondary: true }\n"
+                            " ActionButton { objectName: 'danger'; label: 'حذف'; danger: true }\n"
+                            " ActionButton { objectName: 'link'; label: 'عرض'; link: true } }");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(find("primary")->width(), 400);
+    for (const char *other : {"secondary", "danger", "link"})
+        EXPECT_LT(find(other)->width(), 400) << other;
+    resize(521);
+    EXPECT_LT(find("primary")->width(), 400);
+    // The label picks the colour; danger changes only the corners.
+    EXPECT_EQ(find("danger")->property("radius").toReal(), 10);
+    EXPECT_EQ(find("danger")->property("gradientStops").toList().first().value<QColor>(), QColor("#FF6B63"));
+}
+
+TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)
+{
+    start();
+    QQuickItem *root = place(
+        "Item { width: 600; height: 600\n"
+        " property int behindClicks: 0\n"
+        " property var chosen: []\n"
+        " HotelButton { objectName: 'behind'; x: 20; y: 500; width: 200; height: 60; onTapped: parent.behindClicks++ }\n"
+        " HotelSelect { objectName: 'sel'; x: 20; y: 20; width: 260; value: 'b'\n"
+        "   options: [['a', 'أولى'], ['b', 'ثانية'], ['c', 'ثالثة']]\n"
+        "   onChanged: (v) => parent.chosen = parent.chosen.concat([v]) } }");
+    ASSERT_NE(root, nullptr);
+    click("sel-field");
+    QTest::qWait(50);
+    QQuickItem *list = find("select-option-a");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_NEAR(list->mapToScene({0, 0}).y(), find("sel-field")->mapToScene({0, 0}).y() + find("sel-field")->height() + 7 + 6, 1.5);
+    click("select-option-b");
+    EXPECT_EQ(root->property("chosen").toStringList(), QStringList{"b"});
+
+    click("sel-field");
+    QTest::qWait(50);
+    ASSERT_NE(find("select-option-c"), nullptr);
+    ASSERT_TRUE(find("select-option-c")->isVisible());
+    click("behind");  // outside the open list
+    QTest::qWait(50);
+    EXPECT_EQ(root->property("behindClicks").toInt(), 0);
+    EXPECT_TRUE(!find("select-option-c") || !find("select-option-c")->isVisible());
+    click("behind");
+    EXPECT_EQ(root->property("behindClicks").toInt(), 1);
+}
+
+QFuture<void> failing(std::exception_ptr error)
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(error);
+    promise.finish();
+    return promise.future();
+}
+
+TEST_F(ControlsTest, ConfirmDeleteOutcomes)
+{
+    start();
+    const struct {
+        const char *name;
+        std::function<QFuture<void>()> run;
+        bool closes;
+        const char *toast;
+    } cases[] = {
+        {"store refusal", [] { return failing(std::make_exception_ptr(StoreError("لا يمكن حذف غرفة محجوزة"))); },
+         false, "لا يمكن حذف غرفة محجوزة"},
+        {"other failure", [] { return failing(std::make_exception_ptr(std::runtime_error("disk"))); }, false,
+         "تعذر تنفيذ الحذف"},
+        {"thrown at once", []() -> QFuture<void> { throw std::runtime_error("x"); }, false, "تعذر تنفيذ الحذف"},
+        {"success", [] { return QtFuture::makeReadyFuture(); }, true, "تم الحذف"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFuture<void> closed = home->confirmDelete("سيتم حذف الغرفة", "تم الحذف", "حذف الغرفة", c.run);
+        QTest::qWait(250);
+        ASSERT_TRUE(find("confirm-action")->isVisible());
+        EXPECT_EQ(textOf("confirm-message"), "سيتم حذف الغرفة");
+        click("confirm-action");
+        ASSERT_TRUE(waitUntil([&] { return home->toastVisible() && !home->confirmBusy(); }));
+        EXPECT_EQ(home->toastMessage(), c.toast);
+        EXPECT_EQ(home->confirmOpen(), !c.closes);
+        EXPECT_EQ(closed.isFinished(), c.closes);
+        if (!c.closes) {
+            // The toast lies over the dialog without blocking it.
+            click("confirm-cancel");
+            QTest::qWait(200);
+            EXPECT_TRUE(closed.isFinished());
+        }
+    }
+}
+
+TEST_F(ControlsTest, CancellingRunsNothing)
+{
+    start();
+    int runs = 0;
+    QFuture<void> closed = home->confirmDelete("m", "s", "t", [&] {
+        ++runs;
+        return QtFuture::makeReadyFuture();
+    });
+    QTest::qWait(250);
+    key(Qt::Key_Escape);  // the back action closes the dialog, not the page
+    QTest::qWait(200);
+    EXPECT_TRUE(closed.isFinished());
+    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(ControlsTest, ActionTellsEachOutcome)
+{
+    start();
+    const struct {
+        QFuture<void> change;
+        const char *toast;
+    } cases[] = {
+        {QtFuture::makeReadyFuture(), "تم الحفظ"},
+        {failing(std::make_exception_ptr(StoreError("اكتب اسم الفندق"))), "اكتب اسم الفندق"},
+        {failing(std::make_exception_ptr(std::runtime_error("x"))), "تعذر حفظ التغييرات"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(waitFor(home->action(c.change, "تم الحفظ")));
+        EXPECT_EQ(home->toastMessage(), c.toast);
+    }
+    // Once the home screen is gone, outcomes are not told.
+    home->end();
+    home->action(QtFuture::makeReadyFuture(), "بعد");
+    EXPECT_NE(home->toastMessage(), "بعد");
+}
+
+}  // namespace
+}  // namespace rivanta::test

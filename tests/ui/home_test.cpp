@@ -1,0 +1,166 @@
+#include "ui_fixture.h"
+
+#include <QRegularExpression>
+
+namespace rivanta::test {
+namespace {
+
+using HomeTest = UiFixture;
+
+TEST_F(HomeTest, HistoryIsWalkedBackAndStopsAtTheRoot)
+{
+    start();
+    click("nav-1");
+    click("nav-0");
+    EXPECT_EQ(home->pageHistory(), (QList<int>{0, 1, 0}));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        const char *title;
+    } steps[] = {{Qt::Key_Escape, {}, 1, "الحجوزات"},
+                 {Qt::Key_Left, Qt::AltModifier, 0, "لوحة التحكم"},
+                 {Qt::Key_Escape, {}, 0, "لوحة التحكم"}};
+    for (const auto &step : steps) {
+        key(step.key, step.modifiers);
+        EXPECT_EQ(home->page(), step.page);
+        EXPECT_EQ(textOf("page-title"), QString(step.title));
+    }
+    EXPECT_EQ(home->pageHistory(), (QList<int>{0}));
+    EXPECT_TRUE(view->isVisible());  // back never closes the window
+}
+
+TEST_F(HomeTest, ChoosingTheShownPageAgainResetsItsViewWithoutHistory)
+{
+    start();
+    click("nav-2");
+    home->setSelectedFloorId(3);
+    home->setRoomFilter("occupied");
+    home->setPageScroll(240);
+    const QString openedKey = home->animationKey();
+    click("nav-2");
+    EXPECT_EQ(home->pageHistory(), (QList<int>{0, 2}));
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    EXPECT_EQ(home->roomFilter(), "all");
+    EXPECT_EQ(home->pageScroll(), 0);
+    EXPECT_NE(home->animationKey(), openedKey);
+
+    click("nav-1");
+    home->setCurrentGuestsOnly(true);
+    click("nav-1");
+    EXPECT_FALSE(home->currentGuestsOnly());
+    EXPECT_EQ(home->page(), 1);
+    EXPECT_EQ(home->pageHistory(), (QList<int>{0, 2, 1}));
+}
+
+TEST_F(HomeTest, ANewPageDropsFiltersButKeepsTheRoomFilter)
+{
+    start();
+    click("nav-1");
+    home->setBookingSearchText("  Ali ");
+    EXPECT_EQ(home->bookingQuery(), "ali");
+    home->setCurrentGuestsOnly(true);
+    home->setRoomFilter("maintenance");
+    click("nav-2");
+    EXPECT_EQ(home->bookingSearchText(), "");
+    EXPECT_EQ(home->bookingQuery(), "");
+    EXPECT_FALSE(home->bookingSearched());
+    EXPECT_FALSE(home->currentGuestsOnly());
+    EXPECT_EQ(home->roomFilter(), "maintenance");
+}
+
+TEST_F(HomeTest, BackUndoesTheInnermostStateFirst)
+{
+    start();
+    click("nav-2");
+    home->setSelectedFloorId(1);
+    home->setProperty("roomSearchFocused", true);
+    home->back();
+    EXPECT_FALSE(home->property("roomSearchFocused").toBool());
+    EXPECT_EQ(home->selectedFloorId(), QVariant(1));  // only the focus went
+    home->setRoomSearchText("101");
+    home->back();
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    EXPECT_EQ(home->roomSearchText(), "");
+    EXPECT_EQ(home->page(), 2);
+    home->setAvailableRoomsMode(true);
+    home->setAvailableCapacity(2);
+    home->back();
+    EXPECT_FALSE(home->availableRoomsMode());
+    EXPECT_FALSE(home->availableCapacity().isValid());
+    EXPECT_EQ(home->page(), 2);
+    home->back();
+    EXPECT_EQ(home->page(), 0);
+}
+
+TEST_F(HomeTest, LayoutTurnsNarrowAt800)
+{
+    start();
+    const struct {
+        int width;
+        bool wide;
+    } cases[] = {{801, true}, {800, false}, {1280, true}, {520, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resize(c.width);
+        EXPECT_EQ(home->wide(), c.wide);
+        EXPECT_EQ(find("sidebar")->isVisible(), c.wide);
+        EXPECT_EQ(find("bottom-bar")->isVisible(), !c.wide);
+        EXPECT_EQ(find("menu")->isVisible(), !c.wide);
+    }
+}
+
+TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
+{
+    start(700);
+    click("nav-1");
+    click("menu");
+    QTest::qWait(400);
+    ASSERT_TRUE(home->drawerOpen());
+    QQuickItem *menu = find("drawer-menu");
+    ASSERT_NE(menu, nullptr);
+    const QStringList entries = namesUnder(menu, "nav-").filter(QRegularExpression("^nav-\\d$"));
+    EXPECT_EQ(entries, QStringList{"nav-4"});
+
+    key(Qt::Key_Escape);
+    QTest::qWait(400);
+    EXPECT_FALSE(home->drawerOpen());
+    EXPECT_EQ(home->page(), 1);
+
+    click("menu");
+    QTest::qWait(400);
+    click("nav-4");
+    QTest::qWait(400);
+    EXPECT_EQ(home->page(), 4);
+    EXPECT_FALSE(home->drawerOpen());
+}
+
+TEST_F(HomeTest, ThemeSwitchToastsAndKeepsPageAndFilters)
+{
+    start();
+    click("nav-1");
+    home->setCurrentGuestsOnly(true);
+    click("theme-toggle");
+    ASSERT_TRUE(waitUntil([&] { return home->toastVisible(); }));
+    EXPECT_TRUE(store->darkMode());
+    EXPECT_EQ(home->toastMessage(), "تم تغيير المظهر");
+    EXPECT_EQ(textOf("toast-text"), "تم تغيير المظهر");
+    EXPECT_EQ(home->page(), 1);
+    EXPECT_TRUE(home->currentGuestsOnly());
+}
+
+TEST_F(HomeTest, ASecondToastReplacesTheFirstAndGetsItsFullTime)
+{
+    start();
+    home->toast("الأول");
+    QTest::qWait(1500);
+    home->toast("الثاني");
+    EXPECT_EQ(textOf("toast-text"), "الثاني");
+    QTest::qWait(1500);  // 3000 ms after the first
+    EXPECT_TRUE(home->toastVisible());
+    ASSERT_TRUE(waitUntil([&] { return !home->toastVisible(); }, 2000));
+    EXPECT_FALSE(find("toast")->isVisible());
+}
+
+}  // namespace
+}  // namespace rivanta::test
