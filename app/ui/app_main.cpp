@@ -125,7 +125,7 @@ bool startApp(QQuickView &view, const StartOptions &options)
     font.setPixelSize(12);
     QGuiApplication::setFont(font);
     view.setTitle(HotelApp::title());
-    if (!showPage(view, "HotelApp.qml")) {
+    if (!showPage(view, "AppFrame.qml")) {
         view.setTitle(QStringLiteral("Rivanta"));
         session->app.reset();
         return showBareError(view, "the frame could not be built");

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Rivanta
 
-// The application frame: theme, font and right-to-left layout for everything inside.
+// The application frame (HotelApp): theme, font and right-to-left layout for everything inside.
 Control {
     id: frame
 

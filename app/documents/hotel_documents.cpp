@@ -1,0 +1,251 @@
+#include "hotel_documents.h"
+
+#include "common/assets.h"
+#include "document_page.h"
+#include "store/time_stamp.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#ifndef RIVANTA_VERIFY_BASE_URL
+#error "RIVANTA_VERIFY_BASE_URL (scheme and host of the verification page) comes from the build"
+#endif
+
+namespace rivanta {
+
+namespace {
+
+const Json &field(const Json &object, const char *key)
+{
+    static const Json absent;
+    if (!object.is_object())
+        return absent;
+    const auto it = object.find(key);
+    return it == object.end() ? absent : *it;
+}
+
+// A value "as text": strings as they are, absent as nothing, anything else as its JSON.
+QString textOf(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(compactJson(value));
+}
+
+bool isInvoice(const Json &document)
+{
+    const Json &type = field(document, "type");
+    return type.is_string() && type.get_ref<const std::string &>() == "invoice";
+}
+
+QString typeOf(const Json &document)
+{
+    return isInvoice(document) ? QStringLiteral("invoice") : QStringLiteral("receipt");
+}
+
+std::optional<double> parseNumber(std::string text)
+{
+    if (!text.empty() && text.front() == '+')
+        text.erase(0, 1);
+    double number = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+// Whole dinars: integers exactly, anything else rounded half away from zero. Amounts that cannot
+// be read count as 0.
+std::int64_t wholeAmount(const Json &value)
+{
+    if (value.is_number_unsigned())
+        return std::int64_t(
+            std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+
+    double number = 0;
+    if (value.is_number_float()) {
+        number = value.get<double>();
+    } else if (!value.is_null()) {
+        const std::string text = textOf(value).trimmed().toStdString();
+        std::int64_t exact = 0;
+        const char *end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, exact);
+        if (!text.empty() && error == std::errc() && stop == end)
+            return exact;
+        number = parseNumber(text).value_or(0);
+    }
+    if (!std::isfinite(number))
+        return 0;
+    constexpr double limit = 9.2e18;  // inside the range of int64 with room for rounding
+    return std::llround(std::clamp(number, -limit, limit));
+}
+
+// "#,##0": Latin digits, a comma between thousands.
+QString grouped(std::int64_t number)
+{
+    const bool negative = number < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(number) : std::uint64_t(number);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return QString::fromLatin1((negative ? "-" : "") + out);
+}
+
+// Query values: unreserved characters stay, a space becomes "+", every other byte of the UTF-8
+// text is written %XX in upper case.
+std::string encodeQueryValue(const QByteArray &utf8)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(std::size_t(utf8.size()) * 3);
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            out += char(byte);
+        } else if (byte == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
+// Data inside one of our Arabic sentences keeps its own direction (first strong letter, else left
+// to right), so a date reads 05/03/2026 - 14:07 there as it does in the rows.
+QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
+}  // namespace
+
+QString HotelDocumentService::titleFor(const QString &type)
+{
+    return type == u"invoice" ? QStringLiteral("تسجيل خروج النزيل") : QStringLiteral("تسجيل دخول النزيل");
+}
+
+QString HotelDocumentService::fileName(const Json &document)
+{
+    QString number = textOf(field(document, "number"));
+    number.removeIf([](QChar c) {
+        return !((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-');
+    });
+    const QString kind = isInvoice(document) ? QStringLiteral("Guest-Checkout") : QStringLiteral("Guest-Checkin");
+    return QStringLiteral("Rivanta-") + kind + u'-' + number + QStringLiteral(".pdf");
+}
+
+QString HotelDocumentService::shareSubject(const Json &document)
+{
+    return titleFor(typeOf(document)) + u' ' + textOf(field(document, "number"));
+}
+
+QString HotelDocumentService::verificationUri(const Json &document)
+{
+    std::string uri = RIVANTA_VERIFY_BASE_URL;
+    while (!uri.empty() && uri.back() == '/')
+        uri.pop_back();
+    uri += "/verify.html";
+    const std::pair<const char *, QString> parameters[] = {
+        {"type", isInvoice(document) ? QStringLiteral("checkout") : QStringLiteral("checkin")},
+        {"guest", textOf(field(document, "guest"))},
+        {"document", textOf(field(document, "number"))},
+        {"booking", textOf(field(document, "bookingNumber"))},
+    };
+    char separator = '?';
+    for (const auto &[key, value] : parameters) {
+        uri += separator;
+        uri += key;
+        uri += '=';
+        uri += encodeQueryValue(value.toUtf8());
+        separator = '&';
+    }
+    return QString::fromStdString(uri);
+}
+
+ChannelRequest HotelDocumentService::saveRequest(const QByteArray &bytes, const Json &document)
+{
+    return {QString::fromLatin1(documentsChannel), QString::fromLatin1(savePdfMethod),
+            QVariantMap{{QStringLiteral("fileName"), fileName(document)}, {QStringLiteral("bytes"), bytes}}};
+}
+
+QString HotelDocumentService::_formattedDate(const Json &value)
+{
+    const std::optional<std::int64_t> micros =
+        value.is_null() ? std::nullopt : parseTimeStamp(textOf(value).toStdString());
+    if (!micros)
+        return QStringLiteral("-");
+    const QDateTime local = localDateTime(*micros);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return QString::asprintf("%02d/%02d/%04d - %02d:%02d", date.day(), date.month(), date.year(), time.hour(),
+                             time.minute());
+}
+
+QString HotelDocumentService::_money(const Json &value)
+{
+    return grouped(wholeAmount(value)) + QStringLiteral(" د.ع");
+}
+
+QByteArray HotelDocumentService::build(const Json &document)
+{
+    return build(document, assetPath(QStringLiteral("fonts/Cairo.ttf")));
+}
+
+QByteArray HotelDocumentService::build(const Json &document, const QString &fontFile)
+{
+    const Json &hotel = field(document, "hotel");
+    const bool invoice = isInvoice(document);
+    const QString number = textOf(field(document, "number"));
+
+    DocumentPage page;
+    page.hotelName = textOf(field(hotel, "name"));
+    page.hotelAddress = textOf(field(hotel, "address")).trimmed();
+    page.hotelPhone = textOf(field(hotel, "phone")).trimmed();
+    page.hotelEmail = textOf(field(hotel, "email")).trimmed();
+    page.note = textOf(field(hotel, "receiptNote")).trimmed();
+    page.qrText = verificationUri(document).toStdString();
+    page.title = titleFor(typeOf(document));
+    page.numberLine = QStringLiteral("رقم المستند: ") + isolated(number) + QStringLiteral("    |    تاريخ الإصدار: ") +
+                      isolated(_formattedDate(field(document, "issuedAt")));
+    page.detailsHeading = invoice ? QStringLiteral("تفاصيل الإقامة") : QStringLiteral("بيانات الحجز");
+    page.detailRows = {
+        {QStringLiteral("رقم الحجز"), textOf(field(document, "bookingNumber"))},
+        {QStringLiteral("اسم النزيل"), textOf(field(document, "guest"))},
+        {QStringLiteral("رقم الهاتف"), textOf(field(document, "phone"))},
+        {QStringLiteral("رقم الغرفة"), textOf(field(document, "room"))},
+        {QStringLiteral("تاريخ الدخول"), _formattedDate(field(document, "checkin"))},
+    };
+    if (invoice) {
+        page.detailRows.push_back({QStringLiteral("تاريخ المغادرة"), _formattedDate(field(document, "checkout"))});
+        page.amountHeading = QStringLiteral("تفاصيل المبلغ");
+        page.amountRows = {
+            {QStringLiteral("عدد الأيام"), textOf(field(document, "days"))},
+            {QStringLiteral("سعر اليوم"), _money(field(document, "rate"))},
+            {QStringLiteral("الإجمالي"), _money(field(document, "total"))},
+            {QStringLiteral("المبلغ المدفوع"), _money(field(document, "paid"))},
+        };
+    }
+
+    const DocumentInfo info{page.title + u' ' + number, QStringLiteral("Rivanta from Qorvix"),
+                            QStringLiteral("Rivanta"), QDateTime::currentDateTime()};
+    return renderDocumentPdf(page, info, fontFile);
+}
+
+}  // namespace rivanta
