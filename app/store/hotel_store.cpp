@@ -1,5 +1,6 @@
 #include "hotel_store.h"
 
+#include "store/hotel_store_internal.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
@@ -35,8 +36,9 @@ Json firstRoom()
 
 std::string trimmed(const QString &text) { return text.trimmed().toStdString(); }
 
-// An array of objects, each copied; anything else is unreadable data.
-std::vector<Json> objectArray(const Json &document, const char *key, bool required)
+// An array of objects, each moved out of the parsed document (a copy would double the work of a
+// large load); anything else is unreadable data.
+std::vector<Json> objectArray(Json &document, const char *key, bool required)
 {
     std::vector<Json> out;
     const auto it = document.find(key);
@@ -45,12 +47,13 @@ std::vector<Json> objectArray(const Json &document, const char *key, bool requir
             throw LoadError(std::string("\"") + key + "\" is missing or not an array");
         return out;
     }
-    out.reserve(it->size());
     for (const Json &element : *it) {
         if (!element.is_object())
             throw LoadError(std::string("\"") + key + "\" holds an element that is not an object");
-        out.push_back(element);
     }
+    out.reserve(it->size());
+    for (Json &element : *it)
+        out.push_back(std::move(element));
     return out;
 }
 
@@ -64,15 +67,6 @@ std::optional<std::int64_t> integerField(const Json &record, const char *key, co
     if (!value)
         throw LoadError(std::string(what) + " \"" + key + "\" is not a number");
     return value;
-}
-
-QFuture<void> failedFuture(const QString &message)
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(StoreError(message)));
-    promise.finish();
-    return promise.future();
 }
 
 }  // namespace
@@ -156,7 +150,7 @@ void HotelStore::load()
         data.rooms.push_back(firstRoom());
         data.hotelInfo = _defaultHotelInfo();
     } else {
-        const Json document = Json::parse(*text, nullptr, false);
+        Json document = readJson(*text);
         if (!document.is_object())
             throw LoadError("the stored data is not a JSON object");
         data.rooms = objectArray(document, "rooms", true);
@@ -418,7 +412,7 @@ QFuture<void> HotelStore::updateHotelInfo(const QString &name, const QString &ph
                                           const QString &email, const QString &receiptNote)
 {
     if (name.trimmed().isEmpty())
-        return failedFuture(kHotelNameMissing);
+        return detail::failedFuture(kHotelNameMissing);
     Json info = Json::object();
     info["name"] = trimmed(name);
     info["phone"] = trimmed(phone);

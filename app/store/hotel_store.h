@@ -6,17 +6,33 @@
 #include "store/record.h"
 #include "store/store_error.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFuture>
 #include <QObject>
 #include <QPromise>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace rivanta {
 
 inline constexpr const char *kDataKey = "rivanta_data_v2";
 inline constexpr const char *kThemeKey = "rivanta_theme";
+
+namespace detail {
+struct RoomIndex;
+}
+
+// One day of the weekly revenue series.
+struct RevenueDay {
+    QDate date;
+    Json amount;       // dinars attributed to that day (an integer unless a rate is a real)
+    int bookings = 0;  // reservations that checked in on that day
+};
 
 // The one owner of the hotel's data. Every change notifies (`changed`) and then queues a write of
 // the whole document as it was at that moment; writes complete on this thread in call order.
@@ -58,6 +74,42 @@ public:
     // Booking number of a reservation: the year of its check-in (this year when it has none).
     std::string _bookingNumber(const Json &reservation) const;
 
+    // Stay accounting. Figures are worked out from the records and the clock at every call.
+    // A stay day is 24 hours of elapsed time from check-in; calendar days are local days.
+    // Amounts are JSON numbers so that whole dinars stay integers in issued documents.
+    std::int64_t days(const Record &reservation) const;
+    Json rate(const Record &reservation) const;
+    Json total(const Record &reservation) const;
+    std::vector<std::int64_t> paidDays(const Record &reservation) const;
+    Json remaining(const Record &reservation) const;
+    QFuture<void> setDayPaid(const RecordPtr &reservation, std::int64_t day, bool paid);
+    static bool sameDay(const QDateTime &a, const QDateTime &b);
+    Json dailyRevenue(QDate date) const;
+    std::vector<RevenueDay> weeklyRevenue() const;
+
+    // Reservations.
+    QFuture<void> book(const QString &guest, const QString &idno, const QString &phone, const QString &room);
+    QFuture<void> checkout(const RecordPtr &reservation);
+    QFuture<void> deleteGuest(const RecordPtr &reservation);
+    QFuture<Json> issueDocument(const RecordPtr &reservation, const QString &type);
+    static std::optional<Json> documentFor(const Record &reservation, const QString &type);
+    static std::optional<std::string> documentNumber(const Record &reservation, const QString &type);
+
+    // Rooms and floors. `room` null in saveRoom adds a room; `price` is a JSON number (see
+    // parseRoomPrice), so a whole price stays an integer.
+    QFuture<void> saveRoom(const RecordPtr &room, const QString &number, std::int64_t capacity, const Json &price,
+                           std::optional<std::int64_t> floorId);
+    QFuture<void> deleteRoom(const RecordPtr &room);
+    QFuture<void> changeStatus(const RecordPtr &room, const QString &status);
+    QFuture<std::int64_t> addFloor();
+    QFuture<void> renameFloor(const RecordPtr &floor, const QString &name);
+    QFuture<void> deleteFloor(const RecordPtr &floor);
+    void _preserveRoomHistory(const Record &room);
+    std::string floorName(std::int64_t floorId) const;
+    std::int64_t floorNumber(std::int64_t floorId) const;
+    std::int64_t reservationFloorNumber(const Record &reservation) const;
+    RecordList roomsOnFloor(std::int64_t floorId) const;
+
 signals:
     // Every change to the data, before it is written.
     void changed();
@@ -84,6 +136,13 @@ private:
     void _normalizeReservations(LoadedData &data) const;
     void startNextWrite();
 
+    // The first room with this room key (see detail::roomKey), or null.
+    const detail::RoomIndex &roomIndex() const;
+    const RecordPtr *findRoom(const std::string &key) const;
+    const Record *findFloor(std::int64_t floorId) const;
+    bool hasGuestIn(const Record &room) const;
+    std::vector<RevenueDay> revenueOver(QDate first, int dayCount) const;
+
     PreferencesStore &m_preferences;
     const Clock &m_clock;
 
@@ -94,6 +153,8 @@ private:
     };
     std::deque<PendingWrite> m_pendingWrite;
     bool m_writing = false;
+
+    mutable std::unique_ptr<detail::RoomIndex> m_roomIndex;
 };
 
 }  // namespace rivanta

@@ -22,7 +22,7 @@ JsonFilePreferences::JsonFilePreferences(QString path) : m_path(std::move(path))
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
-        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        Json parsed = readJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (!parsed.is_object())
             throw PreferencesError(m_path.toStdString() + " is not a JSON object");
         for (const auto &[key, value] : parsed.items()) {

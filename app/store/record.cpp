@@ -10,7 +10,12 @@ const Json &nullJson()
 }
 }  // namespace
 
-Record::Record(Json value) : m_version(std::make_shared<const Json>(std::move(value))) {}
+std::atomic<std::uint64_t> Record::s_changes{0};
+
+Record::Record(Json value) : m_version(std::make_shared<const Json>(std::move(value)))
+{
+    s_changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 const Json &Record::operator[](const char *key) const
 {
@@ -18,6 +23,12 @@ const Json &Record::operator[](const char *key) const
     return it == m_version->end() ? nullJson() : *it;
 }
 
-void Record::replace(Json value) { m_version = std::make_shared<const Json>(std::move(value)); }
+void Record::replace(Json value)
+{
+    m_version = std::make_shared<const Json>(std::move(value));
+    m_facts.reset();
+    m_factsType = nullptr;
+    s_changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace rivanta

@@ -2,7 +2,10 @@
 
 #include "store/json.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace rivanta {
@@ -30,8 +33,28 @@ public:
         replace(std::move(copy));
     }
 
+    // Values worked out from the current version (Facts(const Json &)), kept until the next
+    // replace so page builds need not re-read the JSON. Never put anything that depends on the
+    // clock in here. Like every change to a record, for the interface thread only.
+    template <typename Facts>
+    const Facts &facts() const
+    {
+        if (!m_facts || m_factsType != &typeid(Facts)) {
+            m_facts = std::make_shared<const Facts>(*m_version);
+            m_factsType = &typeid(Facts);
+        }
+        return *static_cast<const Facts *>(m_facts.get());
+    }
+
+    // Goes up whenever any record is created or replaced, so a cache built over a list of records
+    // can tell cheaply that it may be stale.
+    static std::uint64_t changeCount() { return s_changes.load(std::memory_order_relaxed); }
+
 private:
     std::shared_ptr<const Json> m_version;
+    mutable std::shared_ptr<const void> m_facts;
+    mutable const std::type_info *m_factsType = nullptr;
+    static std::atomic<std::uint64_t> s_changes;
 };
 
 using RecordPtr = std::shared_ptr<Record>;

@@ -1,6 +1,8 @@
 #include "time_stamp.h"
 
-#include <regex>
+#include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace rivanta {
 
@@ -13,6 +15,209 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
         --q;
     return q;
 }
+
+constexpr std::int64_t kMillisLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
+
+// Local wall time to milliseconds since the epoch. Qt asks the C library, which checks the zone
+// file again on every call when TZ is unset (microseconds each, and a load reads a hundred
+// thousand stamps). Days without a clock change have one offset, remembered per day; a day with a
+// change, or a moment Qt cannot place, takes Qt's own path.
+std::optional<std::int64_t> localMillis(QDate date, QTime time)
+{
+    struct Day {
+        bool uniform;
+        int offsetSeconds;
+    };
+    thread_local std::unordered_map<qint64, Day> days;
+    auto it = days.find(date.toJulianDay());
+    if (it == days.end()) {
+        if (days.size() > 20000)
+            days.clear();
+        // A change at the day's end (clocks going back at midnight) shows only in the next day.
+        const QDateTime start = date.startOfDay(Qt::LocalTime);
+        const QDateTime end = date.endOfDay(Qt::LocalTime);
+        const QDateTime next = date.addDays(1).startOfDay(Qt::LocalTime);
+        const bool uniform = start.isValid() && end.isValid() && next.isValid() && start.time() == QTime(0, 0) &&
+                             start.offsetFromUtc() == end.offsetFromUtc() &&
+                             end.offsetFromUtc() == next.offsetFromUtc();
+        it = days.emplace(date.toJulianDay(), Day{uniform, uniform ? start.offsetFromUtc() : 0}).first;
+    }
+    if (it->second.uniform) {
+        const std::int64_t days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+        return (days * 86400 - it->second.offsetSeconds) * 1000 + time.msecsSinceStartOfDay();
+    }
+    const QDateTime moment(date, time, Qt::LocalTime);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toMSecsSinceEpoch();
+}
+
+bool digitsAt(std::string_view text, std::size_t at, std::size_t count)
+{
+    if (at + count > text.size())
+        return false;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+int numberAt(std::string_view text, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+struct Fields {
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0, micros = 0;
+    bool zoned = false;
+    int offsetSign = 1, offsetHours = 0, offsetMinutes = 0;
+};
+
+int microsOfFraction(std::string_view digits)
+{
+    std::string fraction(digits.substr(0, 6));
+    fraction.resize(6, '0');
+    return std::stoi(fraction);
+}
+
+// The form this program writes, and most others: YYYY-MM-DD, "T" or a space, HH:MM, optional :SS
+// and fraction, no zone. Everything else goes through the full pattern.
+bool readCommonForm(std::string_view text, Fields &f)
+{
+    if (text.size() < 16 || !digitsAt(text, 0, 4) || text[4] != '-' || !digitsAt(text, 5, 2) || text[7] != '-' ||
+        !digitsAt(text, 8, 2) || (text[10] != 'T' && text[10] != ' ') || !digitsAt(text, 11, 2) || text[13] != ':' ||
+        !digitsAt(text, 14, 2))
+        return false;
+    f.year = numberAt(text, 0, 4);
+    f.month = numberAt(text, 5, 2);
+    f.day = numberAt(text, 8, 2);
+    f.hour = numberAt(text, 11, 2);
+    f.minute = numberAt(text, 14, 2);
+    if (text.size() == 16)
+        return true;
+    if (text[16] != ':' || !digitsAt(text, 17, 2))
+        return false;
+    f.second = numberAt(text, 17, 2);
+    if (text.size() == 19)
+        return true;
+    if ((text[19] != '.' && text[19] != ',') || text.size() == 20 || !digitsAt(text, 20, text.size() - 20))
+        return false;
+    f.micros = microsOfFraction(text.substr(20));
+    return true;
+}
+
+// Every ISO 8601 form read here: [+-]YYYY[YY], optional "-", MM, optional "-", DD, then optionally
+// "T" or a space, HH, [[:]MM[[:]SS[(.|,)fraction]]], and a zone: [space](Z | (+|-)HH[[:]MM]).
+class AnyFormReader {
+public:
+    AnyFormReader(std::string_view text, Fields &fields) : m_text(text), m_f(fields) {}
+
+    bool read()
+    {
+        std::size_t start = 0;
+        if (start < m_text.size() && (m_text[start] == '+' || m_text[start] == '-'))
+            ++start;
+        std::size_t run = 0;
+        while (start + run < m_text.size() && isDigit(start + run))
+            ++run;
+        // The year takes as many digits (up to six) as still leave a whole date behind it.
+        for (std::size_t yearDigits = 6; yearDigits >= 4; --yearDigits) {
+            if (yearDigits > run)
+                continue;
+            m_f = Fields{};
+            m_at = start + yearDigits;
+            m_f.year = numberAt(m_text, start, yearDigits) * (m_text[0] == '-' ? -1 : 1);
+            if (readRest())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool isDigit(std::size_t at) const { return at < m_text.size() && m_text[at] >= '0' && m_text[at] <= '9'; }
+    bool next(char c) const { return m_at < m_text.size() && m_text[m_at] == c; }
+
+    bool twoDigits(int &value)
+    {
+        if (!isDigit(m_at) || !isDigit(m_at + 1))
+            return false;
+        value = numberAt(m_text, m_at, 2);
+        m_at += 2;
+        return true;
+    }
+
+    // An optional colon, then two digits; present when a colon or a digit comes next.
+    bool part(int &value, bool &present)
+    {
+        present = next(':') || isDigit(m_at);
+        if (!present)
+            return true;
+        if (next(':'))
+            ++m_at;
+        return twoDigits(value);
+    }
+
+    bool readRest()
+    {
+        if (next('-'))
+            ++m_at;
+        if (!twoDigits(m_f.month))
+            return false;
+        if (next('-'))
+            ++m_at;
+        if (!twoDigits(m_f.day))
+            return false;
+        if (m_at == m_text.size())
+            return true;
+        if (!next('T') && !next(' '))
+            return false;
+        ++m_at;
+        if (!twoDigits(m_f.hour))
+            return false;
+        bool present = false;
+        if (!part(m_f.minute, present))
+            return false;
+        if (present) {
+            if (!part(m_f.second, present))
+                return false;
+            if (present && (next('.') || next(','))) {
+                const std::size_t from = ++m_at;
+                while (isDigit(m_at))
+                    ++m_at;
+                if (m_at == from)
+                    return false;
+                m_f.micros = microsOfFraction(m_text.substr(from, m_at - from));
+            }
+        }
+        if (m_at == m_text.size())
+            return true;
+        if (next(' '))
+            ++m_at;
+        if (next('z') || next('Z')) {
+            ++m_at;
+            m_f.zoned = true;
+        } else if (next('+') || next('-')) {
+            m_f.zoned = true;
+            m_f.offsetSign = next('-') ? -1 : 1;
+            ++m_at;
+            if (!twoDigits(m_f.offsetHours) || !part(m_f.offsetMinutes, present))
+                return false;
+        } else {
+            return false;
+        }
+        return m_at == m_text.size();
+    }
+
+    std::string_view m_text;
+    Fields &m_f;
+    std::size_t m_at = 0;
+};
+
+bool readAnyForm(std::string_view text, Fields &f) { return AnyFormReader(text, f).read(); }
 
 }  // namespace
 
@@ -42,64 +247,49 @@ std::string formatTimeStamp(std::int64_t microsSinceEpoch)
 
 std::optional<std::int64_t> parseTimeStamp(std::string_view text)
 {
-    // Date, then optionally time; the separators of the extended form are optional (basic form).
-    static const std::regex pattern(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)",
-        std::regex::optimize);
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_match(text.begin(), text.end(), m, pattern))
-        return std::nullopt;
-
-    auto number = [&](int group, int fallback) {
-        return m[group].matched ? std::stoi(m[group].str()) : fallback;
-    };
-    const int year = number(1, 0);
-    const int month = number(2, 1);
-    const int day = number(3, 1);
-    int hour = number(4, 0);
-    const int minute = number(5, 0);
-    const int second = number(6, 0);
-    int micros = 0;
-    if (m[7].matched) {
-        std::string fraction = m[7].str().substr(0, 6);
-        fraction.resize(6, '0');
-        micros = std::stoi(fraction);
+    Fields f;
+    if (!readCommonForm(text, f)) {
+        f = Fields{};
+        if (!readAnyForm(text, f))
+            return std::nullopt;
     }
 
-    const QDate date(year, month, day);
-    if (!date.isValid() || minute > 59 || second > 59)
+    const QDate date(f.year, f.month, f.day);
+    if (!date.isValid() || f.minute > 59 || f.second > 59)
         return std::nullopt;
     // 24:00:00 is the end of the day, the next day's midnight.
     bool endOfDay = false;
-    if (hour == 24) {
-        if (minute != 0 || second != 0 || micros != 0)
+    if (f.hour == 24) {
+        if (f.minute != 0 || f.second != 0 || f.micros != 0)
             return std::nullopt;
-        hour = 0;
+        f.hour = 0;
         endOfDay = true;
     }
-    if (hour > 23)
+    if (f.hour > 23)
         return std::nullopt;
 
-    const QTime time(hour, minute, second);
-    QDateTime moment;
-    if (m[8].matched) {
-        int offsetSeconds = 0;
-        if (m[9].matched) {
-            const int offsetHours = std::stoi(m[10].str());
-            const int offsetMinutes = m[11].matched ? std::stoi(m[11].str()) : 0;
-            if (offsetHours > 23 || offsetMinutes > 59)
-                return std::nullopt;
-            offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60 * (m[9].str() == "-" ? -1 : 1);
-        }
-        moment = QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds);
+    const QTime time(f.hour, f.minute, f.second);
+    std::optional<std::int64_t> millis;
+    if (f.zoned) {
+        if (f.offsetHours > 23 || f.offsetMinutes > 59)
+            return std::nullopt;
+        const int offsetSeconds = (f.offsetHours * 60 + f.offsetMinutes) * 60 * f.offsetSign;
+        QDateTime moment(date, time, Qt::OffsetFromUTC, offsetSeconds);
+        if (!moment.isValid())
+            return std::nullopt;
+        if (endOfDay)
+            moment = moment.addDays(1);
+        millis = moment.toMSecsSinceEpoch();
     } else {
-        moment = QDateTime(date, time, Qt::LocalTime);
+        millis = localMillis(date, time);
+        // Rare enough for Qt's own path, which also settles a next midnight that does not exist.
+        if (millis && endOfDay)
+            millis = QDateTime(date, time, Qt::LocalTime).addDays(1).toMSecsSinceEpoch();
     }
-    if (!moment.isValid())
+    // Years far enough out would not fit in microseconds.
+    if (!millis || *millis > kMillisLimit || *millis < -kMillisLimit)
         return std::nullopt;
-    if (endOfDay)
-        moment = moment.addDays(1);
-    return moment.toMSecsSinceEpoch() * 1000 + micros;
+    return *millis * 1000 + f.micros;
 }
 
 }  // namespace rivanta

@@ -45,7 +45,8 @@ TEST(TimeStamp, ReadsEveryIsoForm)
 TEST(TimeStamp, RefusesWhatIsNotADate)
 {
     for (const char *text : {"", "yesterday", "2025-13-01", "2025-02-30", "2025-03-05T25:00", "2025-03-05T14:60",
-                             "2025-03-05T", "05/03/2025", "2025-3-5", " 2025-03-05", "2025-03-05T14:07:00+25:00"}) {
+                             "2025-03-05T", "05/03/2025", "2025-3-5", " 2025-03-05", "2025-03-05T14:07:00+25:00",
+                             "+300000-01-01", "-300000-01-01T00:00Z"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(parseTimeStamp(text), std::nullopt);
     }

@@ -1,0 +1,108 @@
+#pragma once
+
+// Pieces shared by the files that make up HotelStore; not part of its interface.
+
+#include "store/json.h"
+#include "store/record.h"
+#include "store/store_error.h"
+
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rivanta::detail {
+
+inline constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+
+template <typename T = void> QFuture<T> failedFuture(const QString &message)
+{
+    QPromise<T> promise;
+    promise.start();
+    promise.setException(std::make_exception_ptr(StoreError(message)));
+    promise.finish();
+    return promise.future();
+}
+
+inline QFuture<void> readyFuture()
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+template <typename T> QFuture<T> readyFuture(T value)
+{
+    QPromise<T> promise;
+    promise.start();
+    promise.addResult(std::move(value));
+    promise.finish();
+    return promise.future();
+}
+
+// Rooms are matched by exact equality of the values: a reservation's `room` with a room's
+// `number`. Their JSON text is the key ("101" the text and 101 the number stay apart).
+inline std::string roomKey(const Json &value)
+{
+    return compactJson(value);
+}
+
+// Integers stay integers (85000 × 3 is 255000, not 255000.0); a result that would overflow
+// becomes a real instead of wrapping.
+Json multiplyNumber(std::int64_t factor, const Json &number);
+
+class NumberSum {
+public:
+    void add(const Json &number);
+    Json value() const;
+
+private:
+    bool m_real = false;
+    std::int64_t m_integer = 0;
+    double m_double = 0;
+};
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
+
+// What the stay queries need from one version of a reservation, read once.
+struct ReservationFacts {
+    explicit ReservationFacts(const Json &reservation);
+
+    struct PaidDay {
+        std::int64_t day;
+        std::optional<std::int64_t> paidAt;  // a valid `paidAt` stamp, microseconds
+    };
+
+    std::optional<std::int64_t> checkin;   // microseconds; none when unreadable
+    bool open = true;                      // `checkout` absent or null
+    std::optional<std::int64_t> checkout;  // microseconds, when not open and readable
+    std::string room;                      // roomKey of `room`
+    bool checkedIn = false;
+    Json ownRate;               // the stored `rate` when it is a number, else null
+    std::vector<PaidDay> paid;  // numeric `paidDays` truncated, at least 1, unique, in list order
+    std::optional<std::string> receiptNumber, invoiceNumber;
+
+    std::int64_t days(std::int64_t now) const;
+    std::int64_t paidCount(std::int64_t days) const;
+};
+
+// The first room of each number, and its price when that is a number. It stays right while no
+// record has been created or replaced and the room count is the same: rooms are only ever added
+// as new records, removed, or changed by replacing their version.
+struct RoomIndex {
+    struct Entry {
+        RecordPtr room;
+        Json price;
+    };
+    std::uint64_t builtAt = 0;  // Record::changeCount() when built
+    std::size_t roomCount = 0;
+    std::unordered_map<std::string, Entry> byNumber;
+};
+
+}  // namespace rivanta::detail

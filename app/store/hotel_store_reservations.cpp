@@ -1,0 +1,192 @@
+// Reservations: booking, check-out, deletion and the documents of a stay.
+
+#include "hotel_store.h"
+
+#include "store/hotel_store_internal.h"
+#include "store/numbers.h"
+#include "store/time_stamp.h"
+
+#include <algorithm>
+
+namespace rivanta {
+
+namespace {
+
+const QString kIncomplete = QStringLiteral("يرجى إكمال البيانات");
+const QString kRoomUnavailable = QStringLiteral("الغرفة غير متاحة حالياً");
+const QString kUnknownDocument = QStringLiteral("نوع المستند غير معروف");
+const QString kHotelDetailsMissing = QStringLiteral("أكمل معلومات الفندق من صفحة الإعدادات أولاً");
+const QString kNotCheckedOut = QStringLiteral("يتوفر تسجيل خروج النزيل بعد تسجيل المغادرة");
+
+const char *const kDefaultHotelName = "اسم الفندق";
+
+void freeRoom(Record &room)
+{
+    room.edit([](Json &r) {
+        r["status"] = "available";
+        r["guest"] = "";
+    });
+}
+
+// Ids are creation times in microseconds; two creations in the same microsecond (or a clock set
+// back) must still get distinct ids, since records are deleted by id.
+std::int64_t freshId(std::int64_t now, const RecordList &records)
+{
+    std::int64_t id = now;
+    for (;;) {
+        const bool taken =
+            std::any_of(records.begin(), records.end(), [id](const RecordPtr &r) { return (*r)["id"] == id; });
+        if (!taken)
+            return id;
+        ++id;
+    }
+}
+
+}  // namespace
+
+QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const QString &phone, const QString &room)
+{
+    const QString name = guest.trimmed();
+    if (name.isEmpty() || idno.trimmed().isEmpty() || phone.trimmed().isEmpty())
+        return detail::failedFuture(kIncomplete);
+    // A room that no longer exists is as unavailable as an occupied one.
+    const std::string number = room.toStdString();
+    const RecordPtr *found = findRoom(detail::roomKey(Json(number)));
+    if (!found || (**found)["status"] != "available")
+        return detail::failedFuture(kRoomUnavailable);
+    const RecordPtr chosen = *found;
+
+    const std::int64_t now = m_clock.nowMicros();
+    Json reservation = Json::object();
+    reservation["id"] = freshId(now, m_reservations);
+    reservation["guest"] = name.toStdString();
+    reservation["idno"] = idno.trimmed().toStdString();
+    reservation["phone"] = phone.trimmed().toStdString();
+    reservation["room"] = number;
+    reservation["floorId"] = (*chosen)["floorId"];
+    reservation["rate"] = (*chosen)["price"];
+    reservation["checkin"] = formatTimeStamp(now);
+    reservation["checkout"] = nullptr;
+    reservation["status"] = "checked-in";
+    reservation["paidDays"] = Json::array();
+    reservation["paidAt"] = Json::object();
+    reservation["documents"] = Json::object();
+    reservation["bookingNumber"] = _bookingNumber(reservation);
+    m_reservations.push_back(makeRecord(std::move(reservation)));
+
+    chosen->edit([&](Json &r) {
+        r["status"] = "occupied";
+        r["guest"] = name.toStdString();
+    });
+    return save();
+}
+
+QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
+{
+    if ((*reservation)["status"] != "checked-in")
+        return detail::readyFuture();
+    // Look the room up first: the edit below replaces the reservation's version.
+    const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"]));
+    const RecordPtr roomRecord = room ? *room : nullptr;
+    reservation->edit([&](Json &r) {
+        r["checkout"] = formatTimeStamp(m_clock.nowMicros());
+        r["status"] = "checked-out";
+    });
+    // Older data can name a room that is gone; the guest still leaves.
+    if (roomRecord)
+        freeRoom(*roomRecord);
+    return save();
+}
+
+QFuture<void> HotelStore::deleteGuest(const RecordPtr &reservation)
+{
+    if ((*reservation)["status"] == "checked-in") {
+        if (const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"])))
+            freeRoom(**room);
+    }
+    const Json id = (*reservation)["id"];
+    std::erase_if(m_reservations,
+                  [&](const RecordPtr &r) { return r == reservation || (!id.is_null() && (*r)["id"] == id); });
+    return save();
+}
+
+std::optional<Json> HotelStore::documentFor(const Record &reservation, const QString &type)
+{
+    const Json &documents = reservation["documents"];
+    if (!documents.is_object())
+        return std::nullopt;
+    const auto it = documents.find(type.toStdString());
+    if (it == documents.end() || !it->is_object())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<std::string> HotelStore::documentNumber(const Record &reservation, const QString &type)
+{
+    const auto &facts = reservation.facts<detail::ReservationFacts>();
+    if (type == QLatin1String("receipt"))
+        return facts.receiptNumber;
+    if (type == QLatin1String("invoice"))
+        return facts.invoiceNumber;
+    // Any other key still answers as documentFor does.
+    const auto document = documentFor(reservation, type);
+    if (!document || !document->contains("number") || (*document)["number"].is_null())
+        return std::nullopt;
+    return textOf((*document)["number"]);
+}
+
+QFuture<Json> HotelStore::issueDocument(const RecordPtr &reservation, const QString &type)
+{
+    const bool invoice = type == QLatin1String("invoice");
+    if (!invoice && type != QLatin1String("receipt"))
+        return detail::failedFuture<Json>(kUnknownDocument);
+    if (auto existing = documentFor(*reservation, type))
+        return detail::readyFuture(std::move(*existing));
+    const QString hotelName = QString::fromStdString(textOf(m_hotelInfo->json().value("name", Json()))).trimmed();
+    if (hotelName.isEmpty() || hotelName == QString::fromUtf8(kDefaultHotelName))
+        return detail::failedFuture<Json>(kHotelDetailsMissing);
+    if (invoice && (*reservation)["status"] != "checked-out")
+        return detail::failedFuture<Json>(kNotCheckedOut);
+
+    std::int64_t &counter = invoice ? m_nextInvoiceNumber : m_nextReceiptNumber;
+    const std::int64_t taken = counter++;
+    const std::int64_t now = m_clock.nowMicros();
+    const std::string typeKey = type.toStdString();
+    const Json &r = reservation->json();
+    auto field = [&r](const char *key) { return r.value(key, Json()); };
+
+    Json document = Json::object();
+    document["type"] = typeKey;
+    document["number"] = formatDocumentNumber(typeKey, localYear(now), taken);
+    document["issuedAt"] = formatTimeStamp(now);
+    document["bookingNumber"] = field("bookingNumber").is_null() ? Json(_bookingNumber(r)) : field("bookingNumber");
+    document["hotel"] = m_hotelInfo->json();
+    document["guest"] = field("guest");
+    document["identity"] = field("idno");
+    document["phone"] = field("phone");
+    document["room"] = field("room");
+    document["floor"] = reservationFloorNumber(*reservation);
+    document["checkin"] = field("checkin");
+    document["status"] = field("status");
+    if (invoice) {
+        // The figures as the details dialog shows them at this moment.
+        const std::int64_t stayDays = days(*reservation);
+        const Json dayRate = rate(*reservation);
+        const std::int64_t paidCount = std::int64_t(paidDays(*reservation).size());
+        document["checkout"] = field("checkout");
+        document["days"] = stayDays;
+        document["rate"] = dayRate;
+        document["total"] = detail::multiplyNumber(stayDays, dayRate);
+        document["paid"] = detail::multiplyNumber(paidCount, dayRate);
+    }
+
+    reservation->edit([&](Json &changed) {
+        Json documents =
+            changed.contains("documents") && changed["documents"].is_object() ? changed["documents"] : Json::object();
+        documents[typeKey] = document;
+        changed["documents"] = std::move(documents);
+    });
+    return save().then([document] { return document; });
+}
+
+}  // namespace rivanta

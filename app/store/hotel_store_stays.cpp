@@ -1,0 +1,349 @@
+// Stay accounting: days, rates, payments and revenue.
+
+#include "hotel_store.h"
+
+#include "store/hotel_store_internal.h"
+#include "store/numbers.h"
+#include "store/time_stamp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rivanta {
+
+namespace detail {
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+namespace {
+
+// A JSON integer that fits 64 signed bits (the parser reads 85000 as unsigned).
+std::optional<std::int64_t> signedInteger(const Json &number)
+{
+    if (number.is_number_unsigned()) {
+        const auto value = number.get<std::uint64_t>();
+        if (value <= std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::int64_t(value);
+        return std::nullopt;
+    }
+    if (number.is_number_integer())
+        return number.get<std::int64_t>();
+    return std::nullopt;
+}
+
+}  // namespace
+
+Json multiplyNumber(std::int64_t factor, const Json &number)
+{
+    if (const auto integer = signedInteger(number)) {
+        std::int64_t product;
+        if (!__builtin_mul_overflow(factor, *integer, &product))
+            return product;
+    }
+    if (!number.is_number())
+        return 0;
+    return double(factor) * number.get<double>();
+}
+
+void NumberSum::add(const Json &number)
+{
+    if (!number.is_number())
+        return;
+    if (const auto integer = signedInteger(number); !m_real && integer) {
+        std::int64_t sum;
+        if (!__builtin_add_overflow(m_integer, *integer, &sum)) {
+            m_integer = sum;
+            return;
+        }
+    }
+    if (!m_real) {
+        m_real = true;
+        m_double = double(m_integer);
+    }
+    m_double += number.get<double>();
+}
+
+Json NumberSum::value() const
+{
+    return m_real ? Json(m_double) : Json(m_integer);
+}
+
+namespace {
+
+std::optional<std::int64_t> stampOf(const Json &value)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return value.is_string() ? parseTimeStamp(value.get_ref<const std::string &>()) : parseTimeStamp(textOf(value));
+}
+
+std::optional<std::string> numberOfDocument(const Json &documents, const char *type)
+{
+    if (!documents.is_object())
+        return std::nullopt;
+    const auto document = documents.find(type);
+    if (document == documents.end() || !document->is_object())
+        return std::nullopt;
+    const auto number = document->find("number");
+    if (number == document->end() || number->is_null())
+        return std::nullopt;
+    return textOf(*number);
+}
+
+}  // namespace
+
+ReservationFacts::ReservationFacts(const Json &reservation)
+{
+    const Json null;
+    auto field = [&](const char *key) -> const Json & {
+        const auto it = reservation.find(key);
+        return it == reservation.end() ? null : *it;
+    };
+
+    checkin = stampOf(field("checkin"));
+    const Json &end = field("checkout");
+    open = end.is_null();
+    if (!open)
+        checkout = stampOf(end);
+    room = roomKey(field("room"));
+    checkedIn = field("status") == "checked-in";
+    if (const Json &stored = field("rate"); stored.is_number())
+        ownRate = stored;
+
+    const Json &stamps = field("paidAt");
+    if (const Json &list = field("paidDays"); list.is_array()) {
+        for (const Json &element : list) {
+            const auto day = truncatedInteger(element);
+            if (!day || *day < 1)
+                continue;
+            if (std::any_of(paid.begin(), paid.end(), [&](const PaidDay &p) { return p.day == *day; }))
+                continue;
+            PaidDay entry{*day, std::nullopt};
+            if (stamps.is_object()) {
+                if (const auto stamp = stamps.find(std::to_string(*day)); stamp != stamps.end())
+                    entry.paidAt = stampOf(*stamp);
+            }
+            paid.push_back(entry);
+        }
+    }
+
+    const Json &documents = field("documents");
+    receiptNumber = numberOfDocument(documents, "receipt");
+    invoiceNumber = numberOfDocument(documents, "invoice");
+}
+
+std::int64_t ReservationFacts::days(std::int64_t now) const
+{
+    // A stay whose moments cannot be read counts as one day rather than growing or failing.
+    if (!checkin || (!open && !checkout))
+        return 1;
+    const std::int64_t endMicros = open ? now : *checkout;
+    std::int64_t elapsed;
+    if (__builtin_sub_overflow(endMicros, *checkin, &elapsed))
+        elapsed = endMicros > *checkin ? std::numeric_limits<std::int64_t>::max() : 0;
+    const std::int64_t elapsedMs = std::max<std::int64_t>(elapsed / 1000, 0);
+    return elapsedMs / 86'400'000 + 1;
+}
+
+std::int64_t ReservationFacts::paidCount(std::int64_t days) const
+{
+    return std::count_if(paid.begin(), paid.end(), [days](const PaidDay &p) { return p.day <= days; });
+}
+
+}  // namespace detail
+
+using detail::ReservationFacts;
+
+namespace {
+
+const QString kDayOutsideStay = QStringLiteral("هذا اليوم غير موجود في مدة الإقامة");
+
+std::int64_t startOfLocalDay(QDate date)
+{
+    return date.startOfDay(Qt::LocalTime).toMSecsSinceEpoch() * 1000;
+}
+
+}  // namespace
+
+const detail::RoomIndex &HotelStore::roomIndex() const
+{
+    const std::uint64_t changes = Record::changeCount();
+    if (m_roomIndex && m_roomIndex->builtAt == changes && m_roomIndex->roomCount == m_rooms.size())
+        return *m_roomIndex;
+    auto index = std::make_unique<detail::RoomIndex>();
+    index->builtAt = changes;
+    index->roomCount = m_rooms.size();
+    for (const RecordPtr &room : m_rooms) {
+        const Json &price = (*room)["price"];
+        index->byNumber.try_emplace(detail::roomKey((*room)["number"]),
+                                    detail::RoomIndex::Entry{room, price.is_number() ? price : Json()});
+    }
+    m_roomIndex = std::move(index);
+    return *m_roomIndex;
+}
+
+const RecordPtr *HotelStore::findRoom(const std::string &key) const
+{
+    const auto &byNumber = roomIndex().byNumber;
+    const auto it = byNumber.find(key);
+    return it == byNumber.end() ? nullptr : &it->second.room;
+}
+
+std::int64_t HotelStore::days(const Record &reservation) const
+{
+    return reservation.facts<ReservationFacts>().days(m_clock.nowMicros());
+}
+
+Json HotelStore::rate(const Record &reservation) const
+{
+    const ReservationFacts &facts = reservation.facts<ReservationFacts>();
+    const auto &byNumber = roomIndex().byNumber;
+    if (const auto room = byNumber.find(facts.room); room != byNumber.end() && !room->second.price.is_null())
+        return room->second.price;
+    return facts.ownRate.is_null() ? Json(0) : facts.ownRate;
+}
+
+Json HotelStore::total(const Record &reservation) const
+{
+    return detail::multiplyNumber(days(reservation), rate(reservation));
+}
+
+std::vector<std::int64_t> HotelStore::paidDays(const Record &reservation) const
+{
+    const ReservationFacts &facts = reservation.facts<ReservationFacts>();
+    const std::int64_t stayDays = facts.days(m_clock.nowMicros());
+    std::vector<std::int64_t> out;
+    for (const auto &paid : facts.paid) {
+        if (paid.day <= stayDays)
+            out.push_back(paid.day);
+    }
+    return out;
+}
+
+Json HotelStore::remaining(const Record &reservation) const
+{
+    const ReservationFacts &facts = reservation.facts<ReservationFacts>();
+    const std::int64_t stayDays = facts.days(m_clock.nowMicros());
+    return detail::multiplyNumber(stayDays - facts.paidCount(stayDays), rate(reservation));
+}
+
+QFuture<void> HotelStore::setDayPaid(const RecordPtr &reservation, std::int64_t day, bool paid)
+{
+    const std::int64_t now = m_clock.nowMicros();
+    const ReservationFacts &facts = reservation->facts<ReservationFacts>();
+    const std::int64_t stayDays = facts.days(now);
+    if (day < 1 || day > stayDays)
+        return detail::failedFuture(kDayOutsideStay);
+
+    // Paid days beyond the stay, which older data may hold, are dropped here.
+    std::vector<std::int64_t> set;
+    for (const auto &p : facts.paid) {
+        if (p.day <= stayDays)
+            set.push_back(p.day);
+    }
+    const Json &stored = (*reservation)["paidAt"];
+    Json paidAt = stored.is_object() ? stored : Json::object();
+    const std::string key = std::to_string(day);
+    const auto at = std::find(set.begin(), set.end(), day);
+    if (paid) {
+        // Marking an already paid day again keeps the moment it was first paid.
+        if (at == set.end()) {
+            set.push_back(day);
+            paidAt[key] = formatTimeStamp(now);
+        }
+    } else {
+        if (at != set.end())
+            set.erase(at);
+        paidAt.erase(key);
+    }
+    std::sort(set.begin(), set.end());
+    reservation->edit([&](Json &r) {
+        r["paidDays"] = std::move(set);
+        r["paidAt"] = std::move(paidAt);
+    });
+    return save();
+}
+
+bool HotelStore::sameDay(const QDateTime &a, const QDateTime &b)
+{
+    return a.date() == b.date();
+}
+
+std::vector<RevenueDay> HotelStore::revenueOver(QDate first, int dayCount) const
+{
+    // Calendar days as instants: [start of day i, start of day i + 1). Days are taken from the
+    // calendar, not as 24-hour steps, so a 23- or 25-hour day around a clock change stays whole.
+    std::vector<std::int64_t> bounds;
+    std::vector<RevenueDay> out;
+    for (int i = 0; i <= dayCount; ++i)
+        bounds.push_back(startOfLocalDay(first.addDays(i)));
+    for (int i = 0; i < dayCount; ++i)
+        out.push_back({first.addDays(i), Json(0), 0});
+    auto dayOf = [&](std::int64_t instant) -> int {
+        if (instant < bounds.front() || instant >= bounds.back())
+            return -1;
+        return int(std::upper_bound(bounds.begin(), bounds.end(), instant) - bounds.begin()) - 1;
+    };
+
+    const std::int64_t now = m_clock.nowMicros();
+    std::vector<detail::NumberSum> sums(dayCount);
+    std::vector<std::int64_t> paidOnDay(dayCount);
+    for (const RecordPtr &reservation : m_reservations) {
+        const ReservationFacts &facts = reservation->facts<ReservationFacts>();
+        if (facts.checkin) {
+            if (const int d = dayOf(*facts.checkin); d >= 0)
+                ++out[d].bookings;
+        }
+        if (facts.paid.empty())
+            continue;
+        const std::int64_t stayDays = facts.days(now);
+        bool any = false;
+        for (const auto &paid : facts.paid) {
+            if (paid.day > stayDays)
+                continue;
+            std::optional<std::int64_t> when = paid.paidAt;
+            // Days paid before payment times were kept count on the day of the stay that was paid.
+            if (!when && facts.checkin)
+                when = detail::saturatingAdd(*facts.checkin, (paid.day - 1) * detail::kMicrosPerDay);
+            if (!when)
+                continue;
+            if (const int d = dayOf(*when); d >= 0) {
+                ++paidOnDay[d];
+                any = true;
+            }
+        }
+        if (!any)
+            continue;
+        const Json dayRate = rate(*reservation);
+        for (int d = 0; d < dayCount; ++d) {
+            if (paidOnDay[d]) {
+                sums[d].add(detail::multiplyNumber(paidOnDay[d], dayRate));
+                paidOnDay[d] = 0;
+            }
+        }
+    }
+    for (int d = 0; d < dayCount; ++d)
+        out[d].amount = sums[d].value();
+    return out;
+}
+
+Json HotelStore::dailyRevenue(QDate date) const
+{
+    return revenueOver(date, 1).front().amount;
+}
+
+std::vector<RevenueDay> HotelStore::weeklyRevenue() const
+{
+    const QDate today = localDateTime(m_clock.nowMicros()).date();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    return revenueOver(sunday, 7);
+}
+
+}  // namespace rivanta

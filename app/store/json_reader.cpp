@@ -1,0 +1,109 @@
+#include "json.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace rivanta {
+
+namespace {
+
+// Collects each object's members and each array's elements in scratch lists that are kept per
+// nesting depth, so a large document is not built by growing thousands of small vectors.
+class Builder {
+public:
+    bool null() { return put(Json()); }
+    bool boolean(bool value) { return put(Json(value)); }
+    bool number_integer(std::int64_t value) { return put(Json(value)); }
+    bool number_unsigned(std::uint64_t value) { return put(Json(value)); }
+    bool number_float(double value, const std::string &) { return put(Json(value)); }
+    bool string(std::string &value) { return put(Json(value)); }
+    bool binary(Json::binary_t &) { return false; }  // not in JSON text
+    bool start_object(std::size_t) { return open(); }
+    bool start_array(std::size_t) { return open(); }
+
+    bool key(std::string &name)
+    {
+        m_frames[m_depth - 1].keys.push_back(name);
+        return true;
+    }
+
+    bool end_object()
+    {
+        Frame &frame = m_frames[m_depth - 1];
+        Json object = Json::object();
+        auto &members = object.get_ref<Json::object_t &>();
+        members.reserve(frame.keys.size());
+        for (std::size_t i = 0; i < frame.keys.size(); ++i) {
+            auto same = members.begin();
+            while (same != members.end() && same->first != frame.keys[i])
+                ++same;
+            if (same != members.end())
+                same->second = std::move(frame.values[i]);
+            else
+                members.emplace_back(std::move(frame.keys[i]), std::move(frame.values[i]));
+        }
+        return close(std::move(object));
+    }
+
+    bool end_array()
+    {
+        Frame &frame = m_frames[m_depth - 1];
+        Json array = Json::array();
+        auto &elements = array.get_ref<Json::array_t &>();
+        elements.reserve(frame.values.size());
+        for (Json &value : frame.values)
+            elements.push_back(std::move(value));
+        return close(std::move(array));
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+    Json result = Json(Json::value_t::discarded);
+
+private:
+    struct Frame {
+        std::vector<std::string> keys;
+        std::vector<Json> values;
+    };
+
+    bool open()
+    {
+        if (m_frames.size() == m_depth)
+            m_frames.emplace_back();
+        ++m_depth;
+        return true;
+    }
+
+    bool close(Json value)
+    {
+        Frame &frame = m_frames[m_depth - 1];
+        frame.keys.clear();
+        frame.values.clear();
+        --m_depth;
+        return put(std::move(value));
+    }
+
+    bool put(Json value)
+    {
+        if (m_depth == 0)
+            result = std::move(value);
+        else
+            m_frames[m_depth - 1].values.push_back(std::move(value));
+        return true;
+    }
+
+    std::vector<Frame> m_frames;
+    std::size_t m_depth = 0;
+};
+
+}  // namespace
+
+Json readJson(std::string_view text)
+{
+    Builder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+        return Json(Json::value_t::discarded);
+    return std::move(builder.result);
+}
+
+}  // namespace rivanta

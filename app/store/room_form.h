@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/json.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace rivanta {
+
+// The room form's numeric fields, read as HotelStore::saveRoom expects them. Anything that is not
+// a plain decimal number, or does not fit, reads as 0, which the store then refuses; so "nan",
+// "inf" and "1e400" can never become a price.
+
+// A whole number in decimal digits with an optional sign, surrounding spaces ignored.
+std::int64_t parseRoomCapacity(const QString &text);
+
+// A whole number stays an integer ("85000" → 85000); a number with a fraction or an exponent is
+// a real ("85000.5", "8.5e4").
+Json parseRoomPrice(const QString &text);
+
+}  // namespace rivanta

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rivanta::bench {
+
+// "Now" of every generated hotel: 2025-03-05 12:07 UTC.
+inline constexpr std::int64_t kGeneratedNow = 1741176420000000;
+
+// The stored data text of a hotel of 30 rooms on 3 floors with `reservations` stays, one checked in
+// every 2.5 hours going back from now (35 000 is about ten years). Each stay has some paid days
+// with their moments and its documents: the last guest of each room is still in (receipt only),
+// everyone before has left (receipt and invoice).
+std::string generateHotel(int reservations);
+
+}  // namespace rivanta::bench

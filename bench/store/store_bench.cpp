@@ -1,0 +1,183 @@
+// What the interface thread pays for the store at one, three and ten years of bookings.
+
+#include "hotel_generator.h"
+
+#include "store/hotel_store.h"
+#include "store/json_file_preferences.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPromise>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace rivanta::bench {
+
+namespace {
+
+const std::string &hotelText(int reservations)
+{
+    static std::map<int, std::string> texts;
+    auto it = texts.find(reservations);
+    if (it == texts.end())
+        it = texts.emplace(reservations, generateHotel(reservations)).first;
+    return it->second;
+}
+
+// Accepts every write at once without producing the text: what is left of `save` is the part that
+// runs on the interface thread (notify, snapshot, queue).
+class HandOffPreferences final : public PreferencesStore {
+public:
+    explicit HandOffPreferences(std::string data) : m_data(std::move(data)) {}
+    std::optional<std::string> getString(const std::string &key) const override
+    {
+        return key == kDataKey ? std::optional(m_data) : std::nullopt;
+    }
+    using PreferencesStore::setString;
+    QFuture<bool> setString(const std::string &, Producer) override
+    {
+        QPromise<bool> promise;
+        promise.start();
+        promise.addResult(true);
+        promise.finish();
+        return promise.future();
+    }
+
+private:
+    std::string m_data;
+};
+
+struct LoadedHotel {
+    explicit LoadedHotel(int reservations) : prefs(hotelText(reservations)), store(prefs, clock) { store.load(); }
+    ManualClock clock{kGeneratedNow};
+    HandOffPreferences prefs;
+    HotelStore store;
+};
+
+void pageRows(const HotelStore &store)
+{
+    for (const RecordPtr &r : store.reservations()) {
+        benchmark::DoNotOptimize(store.days(*r));
+        benchmark::DoNotOptimize(store.remaining(*r));
+        benchmark::DoNotOptimize(HotelStore::documentNumber(*r, QStringLiteral("receipt")));
+        benchmark::DoNotOptimize(HotelStore::documentNumber(*r, QStringLiteral("invoice")));
+    }
+}
+
+void BM_Load(benchmark::State &state)
+{
+    const int reservations = int(state.range(0));
+    HandOffPreferences prefs(hotelText(reservations));
+    ManualClock clock{kGeneratedNow};
+    for (auto _ : state) {
+        auto store = std::make_unique<HotelStore>(prefs, clock);
+        store->load();
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(prefs.getString(kDataKey)->size()) / 1e6;
+}
+
+// Start-up reads the preferences file before `load`: one JSON object whose data value is the
+// document as one escaped text.
+void BM_OpenPreferencesFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            state.SkipWithError("cannot write the preferences file");
+        file.write(QByteArray::fromStdString(compactJson(Json{{kDataKey, hotelText(int(state.range(0)))}})));
+    }
+    for (auto _ : state)
+        JsonFilePreferences preferences(path);
+}
+
+void BM_SaveHandOff(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hotel.store.save());
+}
+
+// Not on the interface thread: the writer thread turns the snapshot into text.
+void BM_SerialiseDocument(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hotel.store.documentText());
+}
+
+// Days, remaining amount and both document numbers of every reservation, as the reservations
+// table asks for them.
+void BM_PageRows(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    pageRows(hotel.store);
+    for (auto _ : state)
+        pageRows(hotel.store);
+}
+
+// The same right after load, before anything has been read from the records.
+void BM_PageRowsFirstBuild(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto hotel = std::make_unique<LoadedHotel>(int(state.range(0)));
+        state.ResumeTiming();
+        pageRows(hotel->store);
+        state.PauseTiming();
+        hotel.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_WeeklyRevenue(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    benchmark::DoNotOptimize(hotel.store.weeklyRevenue());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hotel.store.weeklyRevenue());
+}
+
+// Ticking a day in the details dialog: validation, the new version, notify, snapshot, queue.
+void BM_SetDayPaid(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const RecordPtr guest = hotel.store.reservations().back();
+    bool paid = false;
+    for (auto _ : state) {
+        paid = !paid;
+        benchmark::DoNotOptimize(hotel.store.setDayPaid(guest, 1, !paid));
+    }
+}
+
+#define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Load)->SIZES;
+BENCHMARK(BM_OpenPreferencesFile)->SIZES;
+BENCHMARK(BM_SaveHandOff)->SIZES;
+BENCHMARK(BM_SerialiseDocument)->SIZES;
+BENCHMARK(BM_PageRows)->SIZES;
+BENCHMARK(BM_PageRowsFirstBuild)->SIZES;
+BENCHMARK(BM_WeeklyRevenue)->SIZES;
+BENCHMARK(BM_SetDayPaid)->SIZES;
+
+}  // namespace
+
+}  // namespace rivanta::bench
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
