@@ -119,6 +119,8 @@ bool startApp(QQuickView &view, const StartOptions &options)
     }
 
     session->app = std::make_unique<HotelApp>(*session->store);
+    // Distance-field glyphs blur joined Arabic letters at heavy weights; native glyphs keep them sharp.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QLocale::setDefault(QLocale(QLocale::Arabic));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     QFont font(QStringLiteral("Cairo"));

@@ -21,6 +21,16 @@ const PageInfo kPages[5] = {
     {"About Us", "تعرّف على Qorvix وخدماتها الرقمية", "info_outline"},
 };
 
+// Sets a field; true when it changed, so the caller notifies only then.
+template <typename T>
+bool assign(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 const PageInfo &pageInfo(int page) { return kPages[qBound(0, page, 4)]; }
 
 QString infoText(const HotelStore &store, const char *key)
@@ -197,23 +207,7 @@ void HotelHomeState::registerPopup(QObject *popup)
 
 void HotelHomeState::unregisterPopup(QObject *popup) { m_popups.removeAll(popup); }
 
-void HotelHomeState::changeTheme()
-{
-    QPointer<HotelHomeState> self(this);
-    m_store.toggleTheme()
-        .then([self] {
-            if (self && self->m_shown)
-                self->toast(QStringLiteral("تم تغيير المظهر"));
-        })
-        .onFailed([self](const StoreError &error) {
-            if (self && self->m_shown)
-                self->toast(error.message());
-        })
-        .onFailed([self] {
-            if (self && self->m_shown)
-                self->toast(QStringLiteral("تعذر حفظ التغييرات"));
-        });
-}
+void HotelHomeState::changeTheme() { action(m_store.toggleTheme(), QStringLiteral("تم تغيير المظهر")); }
 
 void HotelHomeState::toast(const QString &message)
 {
@@ -334,50 +328,38 @@ void HotelHomeState::resetAfterDatabaseReset()
 
 void HotelHomeState::setSelectedFloorId(const QVariant &id)
 {
-    if (m_selectedFloorId == id)
-        return;
-    m_selectedFloorId = id;
-    emit viewChanged();
+    if (assign(m_selectedFloorId, id))
+        emit viewChanged();
 }
 
 void HotelHomeState::setFocusedRoomId(const QVariant &id)
 {
-    if (m_focusedRoomId == id)
-        return;
-    m_focusedRoomId = id;
-    emit viewChanged();
+    if (assign(m_focusedRoomId, id))
+        emit viewChanged();
 }
 
 void HotelHomeState::setRoomFilter(const QString &filter)
 {
-    if (m_roomFilter == filter)
-        return;
-    m_roomFilter = filter;
-    emit viewChanged();
+    if (assign(m_roomFilter, filter))
+        emit viewChanged();
 }
 
 void HotelHomeState::setCurrentGuestsOnly(bool on)
 {
-    if (m_currentGuestsOnly == on)
-        return;
-    m_currentGuestsOnly = on;
-    emit viewChanged();
+    if (assign(m_currentGuestsOnly, on))
+        emit viewChanged();
 }
 
 void HotelHomeState::setAvailableRoomsMode(bool on)
 {
-    if (m_availableRoomsMode == on)
-        return;
-    m_availableRoomsMode = on;
-    emit viewChanged();
+    if (assign(m_availableRoomsMode, on))
+        emit viewChanged();
 }
 
 void HotelHomeState::setAvailableCapacity(const QVariant &capacity)
 {
-    if (m_availableCapacity == capacity)
-        return;
-    m_availableCapacity = capacity;
-    emit viewChanged();
+    if (assign(m_availableCapacity, capacity))
+        emit viewChanged();
 }
 
 void HotelHomeState::setBookingSearchText(const QString &text)
@@ -392,10 +374,8 @@ void HotelHomeState::setBookingSearchText(const QString &text)
 
 void HotelHomeState::setRoomSearchText(const QString &text)
 {
-    if (m_roomSearchText == text)
-        return;
-    m_roomSearchText = text;
-    emit viewChanged();
+    if (assign(m_roomSearchText, text))
+        emit viewChanged();
 }
 
 void HotelHomeState::setKeyboardVisible(bool visible)
@@ -424,10 +404,8 @@ void HotelHomeState::setPageScroll(qreal y)
 
 void HotelHomeState::setDrawerOpen(bool open)
 {
-    if (m_drawerOpen == open)
-        return;
-    m_drawerOpen = open;
-    emit drawerOpenChanged();
+    if (assign(m_drawerOpen, open))
+        emit drawerOpenChanged();
 }
 
 void HotelHomeState::setViewport(qreal width)
