@@ -162,5 +162,24 @@ TEST_F(HomeTest, ASecondToastReplacesTheFirstAndGetsItsFullTime)
     EXPECT_FALSE(find("toast")->isVisible());
 }
 
+TEST_F(HomeTest, NavigationIsReachableWithTabAndUsableWithEnterOrSpace)
+{
+    start();
+    const struct {
+        const char *entry;
+        int key;
+        int page;
+    } cases[] = {{"nav-1-button", Qt::Key_Return, 1}, {"nav-3-button", Qt::Key_Space, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        for (int i = 0; i < 12 && (!view->activeFocusItem() || view->activeFocusItem()->objectName() != c.entry); ++i)
+            key(Qt::Key_Tab);
+        ASSERT_NE(view->activeFocusItem(), nullptr);
+        ASSERT_EQ(view->activeFocusItem()->objectName(), QString(c.entry));
+        key(c.key);
+        EXPECT_EQ(home->page(), c.page);
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test
