@@ -326,41 +326,24 @@ void HotelHomeState::resetAfterDatabaseReset()
     scrollToTop();
 }
 
-void HotelHomeState::setSelectedFloorId(const QVariant &id)
+template <typename T>
+void HotelHomeState::setView(T &field, const T &value)
 {
-    if (assign(m_selectedFloorId, id))
+    if (assign(field, value))
         emit viewChanged();
 }
 
-void HotelHomeState::setFocusedRoomId(const QVariant &id)
-{
-    if (assign(m_focusedRoomId, id))
-        emit viewChanged();
-}
+void HotelHomeState::setSelectedFloorId(const QVariant &id) { setView(m_selectedFloorId, id); }
 
-void HotelHomeState::setRoomFilter(const QString &filter)
-{
-    if (assign(m_roomFilter, filter))
-        emit viewChanged();
-}
+void HotelHomeState::setFocusedRoomId(const QVariant &id) { setView(m_focusedRoomId, id); }
 
-void HotelHomeState::setCurrentGuestsOnly(bool on)
-{
-    if (assign(m_currentGuestsOnly, on))
-        emit viewChanged();
-}
+void HotelHomeState::setRoomFilter(const QString &filter) { setView(m_roomFilter, filter); }
 
-void HotelHomeState::setAvailableRoomsMode(bool on)
-{
-    if (assign(m_availableRoomsMode, on))
-        emit viewChanged();
-}
+void HotelHomeState::setCurrentGuestsOnly(bool on) { setView(m_currentGuestsOnly, on); }
 
-void HotelHomeState::setAvailableCapacity(const QVariant &capacity)
-{
-    if (assign(m_availableCapacity, capacity))
-        emit viewChanged();
-}
+void HotelHomeState::setAvailableRoomsMode(bool on) { setView(m_availableRoomsMode, on); }
+
+void HotelHomeState::setAvailableCapacity(const QVariant &capacity) { setView(m_availableCapacity, capacity); }
 
 void HotelHomeState::setBookingSearchText(const QString &text)
 {
@@ -372,11 +355,7 @@ void HotelHomeState::setBookingSearchText(const QString &text)
     emit viewChanged();
 }
 
-void HotelHomeState::setRoomSearchText(const QString &text)
-{
-    if (assign(m_roomSearchText, text))
-        emit viewChanged();
-}
+void HotelHomeState::setRoomSearchText(const QString &text) { setView(m_roomSearchText, text); }
 
 void HotelHomeState::setKeyboardVisible(bool visible)
 {

@@ -176,6 +176,9 @@ signals:
     void scrollToTopRequested();
 
 private:
+    // Sets one view-state field and notifies when it changed.
+    template <typename T>
+    void setView(T &field, const T &value);
     void clearFocus();
     void scrollToTop();
     void resetViewState();

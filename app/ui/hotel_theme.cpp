@@ -132,22 +132,34 @@ QColor HotelTheme::navSelectedHover(int page) const
 
 QColor HotelTheme::barPill(int page) const { return withAlpha(featureIconColor(page), m_dark ? 0.18 : 0.10); }
 
+namespace {
+// Status pill colours: fill and text, light then dark.
+struct BadgeColours {
+    QRgb lightFill, lightText, darkFill, darkText;
+};
+const BadgeColours &badgeColours(const QString &status)
+{
+    static const BadgeColours available{0xFFDCFCE7, 0xFF15803D, 0xFF123322, 0xFF86EFAC};
+    static const BadgeColours occupied{0xFFDBEAFE, 0xFF1D4ED8, 0xFF20254A, 0xFFAAB4FF};
+    static const BadgeColours maintenance{0xFFFEF3C7, 0xFFB45309, 0xFF3A2B0C, 0xFFFCD34D};
+    if (status == QLatin1String("occupied"))
+        return occupied;
+    if (status == QLatin1String("maintenance"))
+        return maintenance;
+    return available;
+}
+}  // namespace
+
 QColor HotelTheme::badgeFill(const QString &status) const
 {
-    if (status == QLatin1String("occupied"))
-        return QColor::fromRgb(m_dark ? 0xFF20254A : 0xFFDBEAFE);
-    if (status == QLatin1String("maintenance"))
-        return QColor::fromRgb(m_dark ? 0xFF3A2B0C : 0xFFFEF3C7);
-    return QColor::fromRgb(m_dark ? 0xFF123322 : 0xFFDCFCE7);
+    const BadgeColours &c = badgeColours(status);
+    return QColor::fromRgb(m_dark ? c.darkFill : c.lightFill);
 }
 
 QColor HotelTheme::badgeText(const QString &status) const
 {
-    if (status == QLatin1String("occupied"))
-        return QColor::fromRgb(m_dark ? 0xFFAAB4FF : 0xFF1D4ED8);
-    if (status == QLatin1String("maintenance"))
-        return QColor::fromRgb(m_dark ? 0xFFFCD34D : 0xFFB45309);
-    return QColor::fromRgb(m_dark ? 0xFF86EFAC : 0xFF15803D);
+    const BadgeColours &c = badgeColours(status);
+    return QColor::fromRgb(m_dark ? c.darkText : c.lightText);
 }
 
 QVariantList HotelTheme::actionGradientStops(const QString &name) const
