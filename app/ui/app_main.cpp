@@ -72,6 +72,12 @@ HotelStore *storeOf(const QQuickView &view)
     return session && session->app ? session->store.get() : nullptr;
 }
 
+RoomsPage *roomsPageOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->app->rooms() : nullptr;
+}
+
 void registerAppResources()
 {
     static bool done = false;

@@ -11,7 +11,12 @@ HotelApp *s_instance = nullptr;
 HotelApp::HotelApp(HotelStore &store, QObject *parent)
     : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
 {
-    QQmlEngine::setObjectOwnership(m_home.get(), QQmlEngine::CppOwnership);
+    m_form = std::make_unique<FormDialogState>(*m_home);
+    m_deleteMenu = std::make_unique<DeleteMenuState>(*m_home);
+    m_rooms = std::make_unique<RoomsPage>(store, *m_home, *m_form, *m_deleteMenu);
+    for (QObject *part : std::initializer_list<QObject *>{m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(),
+                                                         m_rooms->floors(), m_rooms->floorRooms(), m_rooms->overview()})
+        QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
     for (bool dark : {false, true})

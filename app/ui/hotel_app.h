@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/delete_menu.h"
+#include "ui/form_dialog.h"
 #include "ui/hotel_home_state.h"
+#include "ui/rooms_page.h"
 #include "ui/hotel_theme.h"
 
 #include <QObject>
@@ -23,6 +26,9 @@ class HotelApp : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelTheme *theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelHomeState *home READ home CONSTANT)
+    Q_PROPERTY(rivanta::FormDialogState *form READ form CONSTANT)
+    Q_PROPERTY(rivanta::DeleteMenuState *deleteMenu READ deleteMenu CONSTANT)
+    Q_PROPERTY(rivanta::RoomsPage *rooms READ rooms CONSTANT)
 
 public:
     explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
@@ -33,6 +39,9 @@ public:
     HotelTheme *theme() const;
     HotelStore &store() const { return m_store; }
     HotelHomeState *home() const { return m_home.get(); }
+    FormDialogState *form() const { return m_form.get(); }
+    DeleteMenuState *deleteMenu() const { return m_deleteMenu.get(); }
+    RoomsPage *rooms() const { return m_rooms.get(); }
 
     // The instance QML sees; set by the entry point before the frame is loaded.
     static HotelApp *create(QQmlEngine *, QJSEngine *);
@@ -43,6 +52,9 @@ signals:
 private:
     HotelStore &m_store;
     std::unique_ptr<HotelHomeState> m_home;
+    std::unique_ptr<FormDialogState> m_form;
+    std::unique_ptr<DeleteMenuState> m_deleteMenu;
+    std::unique_ptr<RoomsPage> m_rooms;
 };
 
 }  // namespace rivanta

@@ -312,6 +312,18 @@ void HotelHomeState::confirmAccepted()
         .onFailed([failedWith] { failedWith(QStringLiteral("تعذر تنفيذ الحذف")); });
 }
 
+void HotelHomeState::showRooms(const QVariant &floorId, const QVariant &focusedRoomId, const QString &filter,
+                               bool availableMode, const QVariant &availableCapacity)
+{
+    bool changed = assign(m_selectedFloorId, floorId);
+    changed |= assign(m_focusedRoomId, focusedRoomId);
+    changed |= assign(m_roomFilter, filter);
+    changed |= assign(m_availableRoomsMode, availableMode);
+    changed |= assign(m_availableCapacity, availableCapacity);
+    if (changed)
+        emit viewChanged();
+}
+
 void HotelHomeState::resetAfterDatabaseReset()
 {
     m_page = 0;

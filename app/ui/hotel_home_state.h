@@ -110,6 +110,15 @@ public:
                                 std::function<QFuture<void>()> run, const QString &actionLabel = QStringLiteral("حذف"),
                                 const QString &icon = QStringLiteral("delete_outline"));
 
+    // The rooms page's view in one update: floor shown, room found, filter, overview and its
+    // capacity (invalid variants for none).
+    void showRooms(const QVariant &floorId, const QVariant &focusedRoomId, const QString &filter,
+                   bool availableMode, const QVariant &availableCapacity);
+    // Jumps the page body to its top.
+    void scrollToTop();
+    // A click outside the search fields takes the keyboard focus from them.
+    Q_INVOKABLE void releaseFieldFocus() { clearFocus(); }
+
     // The home screen stops being shown: later completions stay silent.
     void end();
     bool shown() const { return m_shown; }
@@ -180,7 +189,6 @@ private:
     template <typename T>
     void setView(T &field, const T &value);
     void clearFocus();
-    void scrollToTop();
     void resetViewState();
     void closeConfirm();
     void updateKeyboardVisible();

@@ -3,6 +3,9 @@
 
 #include "ui/app_main.h"
 #include "ui/hotel_home_state.h"
+#include "ui/rooms_page.h"
+
+#include <QQuickItem>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,7 +56,17 @@ int main(int argc, char **argv)
     QCommandLineOption drawer("drawer", "Open the navigation drawer (narrow windows).");
     QCommandLineOption confirm("confirm", "Show a delete confirmation with a toast over it.");
     QCommandLineOption toast("toast", "Show a toast with this text.", "text");
-    parser.addOptions({data, size, theme, wait, out, page, drawer, confirm, toast});
+    QCommandLineOption floor("floor", "Rooms page: open the floor with this id.", "id");
+    QCommandLineOption search("search", "Rooms page: run the room search for this text.", "text");
+    QCommandLineOption available("available", "Rooms page: the available-rooms overview.");
+    QCommandLineOption roomDialog("room-dialog",
+                                  "Rooms page: open the room dialog for this room id (\"new\" for a new room) and "
+                                  "submit it once with its texts unchanged.",
+                                  "id");
+    QCommandLineOption menu("menu", "Open the delete menu at this window point, for the first room shown.", "XxY");
+    QCommandLineOption scroll("scroll", "Scroll the page body down this far.", "units");
+    parser.addOptions({data, size, theme, wait, out, page, drawer, confirm, toast, floor, search, available, roomDialog,
+                       menu, scroll});
     parser.process(application);
 
     const QStringList dims = parser.value(size).split('x');
@@ -104,6 +117,48 @@ int main(int argc, char **argv)
         }
         if (parser.isSet(toast))
             home->toast(parser.value(toast));
+        rivanta::RoomsPage *rooms = rivanta::roomsPageOf(window);
+        if (parser.isSet(floor))
+            rooms->openFloor(parser.value(floor));
+        if (parser.isSet(available))
+            home->showRooms({}, {}, QStringLiteral("available"), true, {});
+        if (parser.isSet(search)) {
+            home->setRoomSearchText(parser.value(search));
+            rooms->findRoom();
+        }
+        if (parser.isSet(roomDialog)) {
+            const QString id = parser.value(roomDialog);
+            rooms->openRoomDialog(id == QLatin1String("new") ? QString() : id);
+            QTimer::singleShot(300, [&window] {
+                if (QObject *submit = window.rootObject()->findChild<QObject *>(QStringLiteral("form-submit")))
+                    QMetaObject::invokeMethod(submit, "tapped");
+            });
+        }
+        if (parser.isSet(menu)) {
+            const QStringList at = parser.value(menu).split('x');
+            QTimer::singleShot(300, [rooms, at] {
+                if (rooms->floorRooms()->count() > 0)
+                    rooms->askDeleteRoom(rooms->floorRooms()->value(0, "roomId").toString(),
+                                         QPointF(at.value(0).toDouble(), at.value(1).toDouble()));
+                else if (rooms->floors()->count() > 0)
+                    rooms->askDeleteFloor(rooms->floors()->value(0, "floorId").toString(),
+                                          QPointF(at.value(0).toDouble(), at.value(1).toDouble()));
+            });
+        }
+        if (parser.isSet(scroll)) {
+            const qreal by = parser.value(scroll).toDouble();
+            QTimer::singleShot(200, [&window, by] {
+                if (auto *body = window.rootObject()->findChild<QQuickItem *>(QStringLiteral("page-body"))) {
+                    const auto lists = body->findChildren<QQuickItem *>();
+                    for (QQuickItem *item : lists) {
+                        if (item->inherits("QQuickFlickable")) {
+                            item->setProperty("contentY", item->property("originY").toDouble() + by);
+                            break;
+                        }
+                    }
+                }
+            });
+        }
     }
 
     int result = 0;

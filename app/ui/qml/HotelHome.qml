@@ -41,7 +41,10 @@ Item {
     Connections {
         target: home.state
         function onFocusClearRequested() { focusSink.forceActiveFocus(); }
-        function onScrollToTopRequested() { body.contentY = 0; }
+        function onScrollToTopRequested() {
+            if (page.item)
+                page.item.contentY = page.item.originY;
+        }
         function onDrawerOpenChanged() {
             if (home.state.drawerOpen && !drawer.visible)
                 drawer.open();
@@ -60,77 +63,42 @@ Item {
         width: 242
     }
 
-    Flickable {
-        id: body
+    // The page body: each page is one lazy list whose header carries the heading above.
+    Item {
+        id: bodyArea
         objectName: "page-body"
         anchors.left: home.wide ? sidebar.right : parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
-        contentHeight: column.implicitHeight + column.y + (home.wide ? 48 : 32)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        onContentYChanged: home.state.pageScroll = contentY
-        ScrollBar.vertical: ScrollBar {}
 
-        Column {
-            id: column
-            x: home.wide ? 32 : 20
-            y: home.wide ? 28 : 18
-            width: body.width - 2 * x
+        Loader {
+            id: page
+            objectName: "page-" + home.state.page
+            anchors.fill: parent
             transform: Translate { id: entranceOffset }
-
-            Row {
-                width: parent.width
-                spacing: 10
-
-                HotelButton {
-                    objectName: "menu"
-                    visible: !home.wide
-                    width: 42
-                    height: 42
-                    radius: 12
-                    color: home.theme.card
-                    hoverColor: home.theme.neutralHover
-                    hasHoverColor: true
-                    semanticLabel: "القائمة"
-                    onTapped: home.state.drawerOpen = true
-                    contentItem: Component {
-                        Icon {
-                            name: "menu"
-                            size: 20
-                            color: HotelApp.theme.text
-                        }
-                    }
-                }
-
-                Column {
-                    width: parent.width - (home.wide ? 0 : 52)
-                    HotelText {
-                        objectName: "page-title"
-                        width: parent.width
-                        text: home.state.title
-                        size: home.wide ? 25 : 22
-                        font.weight: Font.Black
-                    }
-                    Item { width: 1; height: 3 }
-                    Muted {
-                        objectName: "page-subtitle"
-                        width: parent.width
-                        text: home.state.subtitle
-                        size: 12
-                    }
-                }
+            sourceComponent: home.state.page === 2 ? (HotelApp.rooms.view === "floor" ? floorView
+                                                      : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
+                                                   : emptyPage
+            // Another view of the same page keeps the scroll position (the back link, say); the
+            // state's scroll-to-top comes after this when the view was meant to start at the top.
+            onLoaded: {
+                home.restoring = true;
+                Qt.callLater(() => {
+                    if (page.item)
+                        page.item.contentY = page.item.originY + Math.max(0, Math.min(home.state.pageScroll, page.item.contentHeight - page.item.height));
+                    home.restoring = false;
+                });
             }
-
-            Item { width: 1; height: 28 }
-
-            Loader {
-                id: page
-                objectName: "page-" + home.state.page
-                width: parent.width
-                sourceComponent: emptyPage
-            }
+        }
+    }
+    property bool restoring: false
+    Connections {
+        target: page.item
+        ignoreUnknownSignals: true
+        function onContentYChanged() {
+            if (!home.restoring)
+                home.state.pageScroll = page.item.contentY - page.item.originY;
         }
     }
 
@@ -138,13 +106,25 @@ Item {
         id: emptyPage
         EmptyPage {}
     }
+    Component {
+        id: floorsList
+        FloorsList {}
+    }
+    Component {
+        id: floorView
+        FloorView {}
+    }
+    Component {
+        id: roomsOverview
+        RoomsOverview {}
+    }
 
     // Replays on another page, or on the rooms page opening or leaving a floor.
     property string animationKey: state.animationKey
     onAnimationKeyChanged: entrance.restart()
     ParallelAnimation {
         id: entrance
-        NumberAnimation { target: column; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation { target: page; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
         NumberAnimation { target: entranceOffset; property: "y"; from: 12; to: 0; duration: 260; easing.type: Easing.OutCubic }
     }
 
@@ -184,7 +164,17 @@ Item {
         }
     }
 
+    // A drawer left open while the window widens would cover the sidebar.
+    onWideChanged: if (wide) state.drawerOpen = false
+
     ConfirmDeleteDialog {}
+    FormDialog {}
+    DeleteMenu {}
+    Binding {
+        target: HotelApp.deleteMenu
+        property: "window"
+        value: Qt.size(home.width, home.height)
+    }
 
     // Above every dialog: the window's overlay, once the home screen is in a window.
     readonly property Item overlayLayer: home.Window.window ? T.Overlay.overlay : null

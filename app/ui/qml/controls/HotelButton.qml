@@ -20,10 +20,26 @@ Item {
     property real verticalPadding: padding
     property string semanticLabel
     property bool actionable: true
+    // For entries of which one is the current one (navigation, options): reported as selected.
+    property bool selectable: false
+    property bool current: false
     readonly property bool hovered: hover.hovered
     property bool instant: false
+    // A long press reports `held` instead of a click (the click is then dropped).
+    property bool holdable: false
+    // The context menu of what the button sits in, from the Menu key or Shift+F10.
+    property bool hasMenu: false
 
     signal tapped
+    signal held(point scenePoint)
+    signal menuRequested(point scenePoint)
+
+    function takeFocus() {
+        button.forceActiveFocus(Qt.OtherFocusReason);
+    }
+    function centerInScene() {
+        return root.mapToItem(null, width / 2, height / 2);
+    }
 
     implicitWidth: loader.implicitWidth + 2 * horizontalPadding
     implicitHeight: loader.implicitHeight + 2 * verticalPadding
@@ -80,10 +96,25 @@ Item {
         padding: 0
         Accessible.role: Accessible.Button
         Accessible.name: root.semanticLabel
+        Accessible.selectable: root.selectable
+        Accessible.selected: root.selectable && root.current
+        // Qt keeps hidden items in the tree, only marked invisible; hidden duplicates must be gone.
+        Accessible.ignored: !visible
         Accessible.onPressAction: clicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
+        Keys.onPressed: event => {
+            const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
+            if (root.hasMenu && menuKey) {
+                root.menuRequested(root.centerInScene());
+                event.accepted = true;
+            }
+        }
         onClicked: root.tapped()
+        // Connected only when holdable: a connected pressAndHold is what makes the button drop
+        // the click that would follow a long press.
+        function reportHeld() { root.held(button.mapToItem(null, button.pressX, button.pressY)); }
+        Component.onCompleted: if (root.holdable) pressAndHold.connect(reportHeld)
         background: null
         contentItem: null
     }
@@ -133,5 +164,7 @@ Item {
         anchors.topMargin: root.verticalPadding
         anchors.bottomMargin: root.verticalPadding
         sourceComponent: root.contentItem
+        // The button's name is what a screen reader reads; its texts would say it twice.
+        readonly property bool namesItsContent: root.semanticLabel !== ""
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
+import Rivanta
 
-// A page whose content comes later: nothing under its header yet.
-Item {
-    implicitHeight: 1
+// A page whose content comes later: the heading alone.
+PageList {
+    model: 0
 }

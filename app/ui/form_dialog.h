@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace rivanta {
+
+class HotelHomeState;
+
+// The one data-entry dialog of the home screen. A caller opens it with its fields and the store
+// operation that saves them; this object runs the saving state, the red error line and the
+// outcome toasts, and releases the fields' editors a moment after the dialog has closed.
+class FormDialogState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The form dialog comes from HotelApp.form")
+
+    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(QString key READ key NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString note READ note NOTIFY changed)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // [{label, text, numeric}]; kept until the editors are released, so typed text survives
+    // every rebuild while the dialog is open.
+    Q_PROPERTY(QVariantList fields READ fields NOTIFY fieldsChanged)
+
+public:
+    static constexpr int kReleaseMs = 300;
+
+    struct Field {
+        QString label, text;
+        bool numeric = false;
+    };
+    // Gets the fields' texts in order.
+    using Save = std::function<QFuture<void>(const QStringList &texts)>;
+
+    explicit FormDialogState(HotelHomeState &home, QObject *parent = nullptr);
+    ~FormDialogState() override;
+
+    // Completes once the dialog has closed and its editors were released. `key` names the dialog
+    // for tests and the accessibility tree.
+    QFuture<void> open(const QString &key, const QString &title, const QList<Field> &fields,
+                       const QString &submitLabel, Save save, const QString &note = {});
+
+    Q_INVOKABLE void submit(const QStringList &texts);
+    // "إلغاء", the backdrop or the back action; also after a successful save.
+    Q_INVOKABLE void close();
+
+    bool isOpen() const { return m_session && m_session->open; }
+    QString key() const { return m_session ? m_session->key : QString(); }
+    QString title() const { return m_session ? m_session->title : QString(); }
+    QString note() const { return m_session ? m_session->note : QString(); }
+    QString submitLabel() const { return m_session ? m_session->submitLabel : QString(); }
+    bool saving() const { return m_session && m_session->saving; }
+    QString errorText() const { return m_session ? m_session->error : QString(); }
+    QVariantList fields() const { return m_fields; }
+
+signals:
+    void changed();
+    void fieldsChanged();
+
+private:
+    struct Session {
+        QString key, title, note, submitLabel, error;
+        Save save;
+        bool open = true, saving = false;
+        QPromise<void> done;
+    };
+    void release(const std::shared_ptr<Session> &session);
+
+    HotelHomeState &m_home;
+    std::shared_ptr<Session> m_session;
+    QVariantList m_fields;
+};
+
+}  // namespace rivanta

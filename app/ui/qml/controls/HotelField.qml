@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Rivanta
+
+// A single-line input in the application's style: filled, 1-unit outline, radius 12, at least
+// 52 high. Its accessible name is its label, or its hint where it has none.
+TextField {
+    id: field
+
+    property string label
+    property bool numeric: false
+    property real size: 16
+    property string leadingIcon
+
+    implicitHeight: Math.max(HotelApp.theme.inputMinHeight, contentHeight + topPadding + bottomPadding)
+    // Padding is not mirrored: the icon's room goes on the right, the start of right-to-left text.
+    leftPadding: HotelApp.theme.inputPaddingH
+    rightPadding: HotelApp.theme.inputPaddingH + (leadingIcon !== "" ? 28 : 0)
+    topPadding: 8
+    bottomPadding: 8
+    verticalAlignment: TextInput.AlignVCenter
+    horizontalAlignment: TextInput.AlignLeft  // the start: right, mirrored
+    font.family: HotelApp.theme.fontFamily
+    font.pixelSize: size
+    color: HotelApp.theme.text
+    placeholderTextColor: HotelApp.theme.hint
+    selectByMouse: true
+    inputMethodHints: numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
+    Accessible.name: label !== "" ? label : placeholderText
+
+    background: Rectangle {
+        radius: HotelApp.theme.inputRadius
+        color: HotelApp.theme.inputFill
+        border.width: 1
+        border.color: field.activeFocus ? HotelApp.theme.inputFocusedBorder : HotelApp.theme.inputBorder
+
+        Icon {
+            visible: field.leadingIcon !== ""
+            anchors.left: parent.left
+            anchors.leftMargin: HotelApp.theme.inputPaddingH
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.leadingIcon
+            size: 19
+            color: HotelApp.theme.hint
+        }
+    }
+}

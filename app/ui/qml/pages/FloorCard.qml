@@ -1,0 +1,152 @@
+import QtQuick
+import Rivanta
+
+// A floor: the whole card opens it; a secondary click or a long press offers deletion.
+DeleteRegion {
+    id: card
+
+    required property string floorId
+    required property string name
+    required property int roomCount
+    required property int available
+    required property int occupied
+    required property int maintenance
+    required property string numbers
+    required property int accent
+
+    objectName: "floor-delete-region-" + floorId
+    implicitHeight: button.implicitHeight
+    onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
+
+    HotelButton {
+        id: button
+        objectName: "floor-" + card.floorId
+        width: card.width
+        radius: 20
+        padding: 20
+        color: HotelApp.theme.card
+        hoverColor: HotelApp.theme.dark ? "#17181C" : "#FAFBFF"
+        hasHoverColor: true
+        holdable: true
+        hasMenu: true
+        semanticLabel: "فتح " + card.name
+        onTapped: HotelApp.rooms.openFloor(card.floorId)
+        onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
+        onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
+
+        contentItem: Component {
+            Column {
+                id: body
+                readonly property real tiles: HotelApp.rooms.tilesPerLine(width)
+
+                Item {
+                    width: parent.width
+                    height: Math.max(44, texts.implicitHeight, 38)
+
+                    Rectangle {
+                        id: tile
+                        anchors.left: parent.left
+                        width: 44
+                        height: 44
+                        radius: 14
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: HotelApp.theme.featureIconGradient(card.accent)[1] }
+                            GradientStop { position: 1; color: HotelApp.theme.featureIconGradient(card.accent)[0] }
+                        }
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "meeting_room"
+                            size: 22
+                            color: "white"
+                        }
+                    }
+                    Column {
+                        id: texts
+                        anchors.left: tile.right
+                        anchors.leftMargin: 12
+                        anchors.right: rename.left
+                        anchors.rightMargin: 12
+                        HotelText {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.name
+                            size: 18
+                            font.weight: Font.ExtraBold
+                            elide: Text.ElideRight
+                            wrapMode: Text.NoWrap
+                        }
+                        Muted {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.roomCount + " غرفة في هذا الطابق"
+                        }
+                        Muted {
+                            objectName: "floor-numbers-" + card.floorId
+                            width: parent.width
+                            visible: card.roomCount > 0
+                            horizontalAlignment: Text.AlignLeft
+                            text: card.numbers
+                            size: 10
+                            maximumLineCount: 2
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                            elide: Text.ElideRight
+                        }
+                    }
+                    HotelButton {
+                        id: rename
+                        objectName: "edit-floor-" + card.floorId
+                        anchors.right: parent.right
+                        width: 38
+                        height: 38
+                        radius: 12
+                        color: HotelApp.theme.secondaryFill
+                        hoverColor: HotelApp.theme.neutralHover
+                        hasHoverColor: true
+                        semanticLabel: "تعديل اسم " + card.name
+                        onTapped: HotelApp.rooms.openRenameDialog(card.floorId)
+                        contentItem: Component {
+                            Icon {
+                                name: "edit"
+                                size: 18
+                                color: HotelApp.theme.featureIconColor(0)
+                            }
+                        }
+                    }
+                }
+
+                Item { width: 1; height: 17 }
+
+                Flow {
+                    id: metrics
+                    width: parent.width
+                    spacing: 10
+                    readonly property real tileWidth: (width - (body.tiles - 1) * 10) / body.tiles
+                    Repeater {
+                        model: [
+                            ["كل الغرف", card.roomCount, HotelApp.theme.dark ? "#AAB4FF" : "#6378FF"],
+                            ["متاحة", card.available, "#16A34A"],
+                            ["محجوزة", card.occupied, "#F59E0B"],
+                            ["صيانة", card.maintenance, "#EF4444"]
+                        ]
+                        FloorMetric {
+                            required property var modelData
+                            width: metrics.tileWidth
+                            label: modelData[0]
+                            count: modelData[1]
+                            dot: modelData[2]
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 20
+            color: "transparent"
+            border.width: 1
+            border.color: button.hovered ? HotelApp.theme.inputFocusedBorder : HotelApp.theme.cardBorder
+        }
+    }
+}

@@ -1,0 +1,139 @@
+import QtQuick
+import Rivanta
+
+// The rooms of the selected floor: back link and title, the search result line, the filter
+// chips, then the grid of the rooms that pass the filter.
+RoomGrid {
+    id: page
+    objectName: "floor-view"
+
+    readonly property RoomsPage rooms: HotelApp.rooms
+
+    model: rooms.floorRooms
+
+    heading: Component {
+        Column {
+            spacing: 0
+
+            Toolbar {
+                width: parent.width
+                leading: Component {
+                    Column {
+                        spacing: 4
+                        ActionButton {
+                            objectName: "back-to-floors"
+                            link: true
+                            label: "العودة إلى الطوابق"
+                            icon: "arrow_forward"
+                            onTapped: page.rooms.backToFloors()
+                        }
+                        HotelText {
+                            objectName: "floor-title"
+                            horizontalAlignment: Text.AlignLeft
+                            text: page.rooms.floorTitle
+                            size: 20
+                            font.weight: Font.ExtraBold
+                        }
+                    }
+                }
+                action: Component {
+                    ActionButton {
+                        objectName: "add-room"
+                        label: "إضافة غرفة"
+                        icon: "add"
+                        onTapped: page.rooms.openRoomDialog("")
+                    }
+                }
+            }
+
+            Item { width: 1; height: 14 }
+
+            Item {
+                visible: page.rooms.searchLine !== ""
+                width: parent.width
+                height: visible ? searchRow.implicitHeight + 10 : 0
+                Row {
+                    id: searchRow
+                    spacing: 8
+                    Icon {
+                        name: "search"
+                        size: 17
+                        color: HotelApp.theme.muted
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    HotelText {
+                        objectName: "search-line"
+                        text: page.rooms.searchLine
+                        size: 12
+                        font.weight: Font.DemiBold
+                        wrapMode: Text.NoWrap
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    ActionButton {
+                        objectName: "show-whole-floor"
+                        link: true
+                        label: "عرض كل غرف الطابق"
+                        onTapped: page.rooms.showWholeFloor()
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+
+            Flow {
+                width: parent.width
+                spacing: 7
+                Repeater {
+                    model: page.rooms.chips
+                    HotelButton {
+                        id: chip
+                        required property var modelData
+                        readonly property bool chosen: modelData.value === HotelApp.home.roomFilter
+                        objectName: "room-filter-" + modelData.value
+                        radius: 12
+                        horizontalPadding: 14
+                        verticalPadding: 6
+                        color: chosen ? "transparent" : HotelApp.theme.card
+                        hoverColor: HotelApp.theme.neutralHover
+                        hasHoverColor: !chosen
+                        gradientStops: chosen ? HotelApp.theme.featureIconGradient(modelData.accent) : null
+                        semanticLabel: modelData.label
+                        onTapped: page.rooms.chooseFilter(modelData.value)
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
+                        contentItem: Component {
+                            HotelText {
+                                text: chip.modelData.label
+                                size: 11
+                                font.weight: Font.Bold
+                                color: chip.chosen ? "white" : HotelApp.theme.text
+                                wrapMode: Text.NoWrap
+                            }
+                        }
+                        Rectangle {
+                            visible: !chip.chosen
+                            anchors.fill: parent
+                            radius: 12
+                            color: "transparent"
+                            border.width: 1
+                            border.color: HotelApp.theme.cardBorder
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 16 }
+
+            Panel {
+                visible: page.count === 0
+                width: parent.width
+                height: visible ? 90 : 0
+                Muted {
+                    objectName: "rooms-empty"
+                    anchors.centerIn: parent
+                    text: "لا توجد غرف ضمن هذا التصنيف"
+                    size: 13
+                }
+            }
+        }
+    }
+}

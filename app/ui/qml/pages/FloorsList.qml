@@ -1,0 +1,68 @@
+import QtQuick
+import Rivanta
+
+// The floors list: room search and "إضافة طابق", then one card per floor, built as they scroll
+// into view.
+PageList {
+    id: page
+    objectName: "floors-list"
+
+    model: HotelApp.rooms.floors
+    spacing: 0
+
+    heading: Component {
+        Column {
+            readonly property bool shared: page.innerWidth > 520
+            spacing: 10
+            Item {
+                width: parent.width
+                height: parent.shared ? Math.max(search.height, add.height) : search.height + 10 + add.height
+                RoomSearchField {
+                    id: search
+                    anchors.left: parent.left
+                    width: HotelApp.home.viewport > 520 ? 260 : parent.width
+                }
+                ActionButton {
+                    id: add
+                    objectName: "add-floor"
+                    anchors.right: parent.parent.shared ? parent.right : undefined
+                    anchors.left: parent.parent.shared ? undefined : parent.left
+                    y: parent.parent.shared ? (parent.height - height) / 2 : search.height + 10
+                    width: parent.parent.shared ? implicitWidth : parent.width
+                    label: "إضافة طابق"
+                    icon: "add"
+                    onTapped: HotelApp.rooms.addFloor()
+                }
+            }
+            Item { width: 1; height: 3 }
+        }
+    }
+
+    delegate: Item {
+        id: row
+        required property string floorId
+        required property string name
+        required property int roomCount
+        required property int available
+        required property int occupied
+        required property int maintenance
+        required property string numbers
+        required property int accent
+
+        width: page.width
+        height: card.implicitHeight + 13
+        FloorCard {
+            id: card
+            x: page.inset
+            width: page.innerWidth
+            floorId: row.floorId
+            name: row.name
+            roomCount: row.roomCount
+            available: row.available
+            occupied: row.occupied
+            maintenance: row.maintenance
+            numbers: row.numbers
+            accent: row.accent
+        }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import Rivanta
+
+// The frame's header above every page: menu button (narrow layout), title and subtitle, then the
+// 28 units before the page's own content. It scrolls with the page.
+Column {
+    id: heading
+
+    readonly property HotelHomeState home: HotelApp.home
+    readonly property bool wide: home.wide
+
+    Row {
+        width: parent.width
+        spacing: 10
+
+        HotelButton {
+            objectName: "menu"
+            visible: !heading.wide
+            width: 42
+            height: 42
+            radius: 12
+            color: HotelApp.theme.card
+            hoverColor: HotelApp.theme.neutralHover
+            hasHoverColor: true
+            semanticLabel: "القائمة"
+            onTapped: heading.home.drawerOpen = true
+            contentItem: Component {
+                Icon {
+                    name: "menu"
+                    size: 20
+                    color: HotelApp.theme.text
+                }
+            }
+        }
+
+        Column {
+            width: parent.width - (heading.wide ? 0 : 52)
+            HotelText {
+                objectName: "page-title"
+                width: parent.width
+                // Latin titles too start at the right.
+                horizontalAlignment: Text.AlignLeft
+                text: heading.home.title
+                size: heading.wide ? 25 : 22
+                font.weight: Font.Black
+            }
+            Item { width: 1; height: 3 }
+            Muted {
+                objectName: "page-subtitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                text: heading.home.subtitle
+                size: 12
+            }
+        }
+    }
+
+    Item { width: 1; height: 28 }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Rivanta
+
+// A page body that scrolls as one lazy list: the frame's heading and the page's own heading
+// (`heading`) sit in the list's header, each row (`delegate`, placed at `inset`) below.
+ListView {
+    id: list
+
+    property Component heading
+    readonly property real inset: HotelApp.home.wide ? 32 : 20
+    readonly property real innerWidth: width - 2 * inset
+
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    reuseItems: false
+    cacheBuffer: 400
+    ScrollBar.vertical: ScrollBar {}
+
+    // A click on blank space takes the focus from the search fields.
+    TapHandler {
+        onTapped: HotelApp.home.releaseFieldFocus()
+    }
+
+    header: Item {
+        width: list.width
+        height: column.implicitHeight + column.y
+        Column {
+            id: column
+            x: list.inset
+            y: HotelApp.home.wide ? 28 : 18
+            width: list.innerWidth
+            PageHeading {
+                width: parent.width
+            }
+            Loader {
+                width: parent.width
+                sourceComponent: list.heading
+            }
+        }
+    }
+    footer: Item {
+        width: list.width
+        height: HotelApp.home.wide ? 48 : 32
+    }
+}

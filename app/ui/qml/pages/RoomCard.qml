@@ -1,0 +1,171 @@
+import QtQuick
+import Rivanta
+
+// A room: status tile, number and floor, status pill, guest, capacity and price, the status
+// select and the edit button. A secondary click or a long press on it offers deletion.
+DeleteRegion {
+    id: card
+
+    required property string roomId
+    required property string number
+    required property string floorLine
+    required property string status
+    required property bool statusKnown
+    required property string statusLabel
+    required property string guest
+    required property string capacity
+    required property string price
+    property string keyPrefix: "room-"
+
+    readonly property var statusGradient: status === "available" ? ["#42D69A", "#2FBD84"]
+        : status === "occupied" ? ["#789DFF", "#6386EF"] : ["#FFB657", "#F09D3F"]
+
+    objectName: "room-delete-region-" + roomId
+    onMenuRequested: point => HotelApp.rooms.askDeleteRoom(card.roomId, point)
+
+    Panel {
+        objectName: card.keyPrefix + card.roomId
+        width: card.width
+        height: card.height
+
+        Item {
+            id: top
+            width: parent.width
+            height: 48
+
+            Rectangle {
+                id: tile
+                anchors.left: parent.left  // the start side once mirrored
+                width: 48
+                height: 48
+                radius: 14
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: card.statusGradient[1] }
+                    GradientStop { position: 1; color: card.statusGradient[0] }
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "door_front"
+                    size: 24
+                    color: "white"
+                }
+            }
+            Column {
+                anchors.left: tile.right
+                anchors.leftMargin: 12
+                anchors.right: pill.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                HotelText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: card.number
+                    size: 20
+                    factor: 1.3
+                    font.weight: Font.ExtraBold
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+                Muted {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: card.floorLine
+                    factor: 1.4
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+            }
+            Badge {
+                id: pill
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                status: card.status
+                label: card.statusLabel
+            }
+        }
+
+        Rectangle {
+            id: rule
+            anchors.top: top.bottom
+            anchors.topMargin: 12
+            width: parent.width
+            height: 1
+            color: HotelApp.theme.divider
+        }
+
+        Column {
+            id: details
+            anchors.top: rule.bottom
+            anchors.topMargin: 8
+            width: parent.width
+            height: 90
+            Repeater {
+                model: [["اسم النزيل", card.guest], ["سعة الغرفة", card.capacity], ["سعر الليلة", card.price]]
+                Row {
+                    required property var modelData
+                    width: details.width
+                    height: 30
+                    Muted {
+                        width: 88
+                        horizontalAlignment: Text.AlignLeft
+                        text: parent.modelData[0] + ":"
+                        wrapMode: Text.NoWrap
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    HotelText {
+                        width: parent.width - 88
+                        horizontalAlignment: Text.AlignLeft
+                        text: parent.modelData[1]
+                        size: 12
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+
+        Item {
+            anchors.top: details.bottom
+            anchors.topMargin: 8
+            width: parent.width
+            height: 36
+
+            HotelSelect {
+                objectName: "status-" + card.roomId
+                anchors.left: parent.left
+                anchors.right: edit.left
+                anchors.rightMargin: 8
+                compact: true
+                value: card.status
+                semanticLabel: "حالة الغرفة " + card.number
+                options: [["available", "متاحة"], ["occupied", "محجوزة"], ["maintenance", "صيانة"]]
+                onChanged: value => HotelApp.rooms.changeStatus(card.roomId, value)
+            }
+            HotelButton {
+                id: edit
+                objectName: "edit-room-" + card.roomId
+                anchors.right: parent.right
+                width: 36
+                height: 36
+                radius: 11
+                color: HotelApp.theme.secondaryFill
+                hoverColor: HotelApp.theme.neutralHover
+                hasHoverColor: true
+                hasMenu: true
+                semanticLabel: "تعديل الغرفة " + card.number
+                onTapped: HotelApp.rooms.openRoomDialog(card.roomId)
+                onMenuRequested: point => HotelApp.rooms.askDeleteRoom(card.roomId, point)
+                contentItem: Component {
+                    Icon {
+                        name: "edit"
+                        size: 18
+                        color: HotelApp.theme.featureIconColor(0)
+                    }
+                }
+            }
+        }
+    }
+}
