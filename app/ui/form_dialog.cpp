@@ -54,7 +54,7 @@ void FormDialogState::close()
     });
 }
 
-void FormDialogState::release(const std::shared_ptr<Session> &session)
+void FormDialogState::release(std::shared_ptr<Session> session)
 {
     if (session->done.future().isFinished())
         return;

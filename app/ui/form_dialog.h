@@ -75,7 +75,7 @@ private:
         bool open = true, saving = false;
         QPromise<void> done;
     };
-    void release(const std::shared_ptr<Session> &session);
+    void release(std::shared_ptr<Session> session);
 
     HotelHomeState &m_home;
     std::shared_ptr<Session> m_session;

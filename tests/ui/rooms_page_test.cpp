@@ -1,0 +1,276 @@
+// The rooms page in the real window, offscreen, driven by clicks and keys.
+
+#include "store/hotel_data.h"
+#include "ui/delete_menu.h"
+#include "ui/form_dialog.h"
+#include "ui/hotel_app.h"
+#include "ui/rooms_page.h"
+#include "ui_fixture.h"
+
+#include <QRegularExpression>
+
+namespace rivanta::test {
+namespace {
+
+class RoomsPageTest : public UiFixture {
+protected:
+    void seed(const std::string &data)
+    {
+        QFile file(dir.filePath("preferences.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Json{{"rivanta_data_v2", data}, {"rivanta_theme", "light"}}.dump()));
+    }
+
+    static std::string hotel(int rooms, const char *status = "available")
+    {
+        Json list = Json::array();
+        for (int i = 1; i <= rooms; ++i)
+            list.push_back(roomJson(1000 + i, std::to_string(100 + i).c_str(), 1, 60000, status, "", 1 + i % 3));
+        return hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}), list, Json::array());
+    }
+
+    RoomsPage &rooms() const { return *roomsPageOf(*view); }
+
+    void typeInto(const QString &field, const QString &text)
+    {
+        click(field);
+        QQuickItem *input = find(field);
+        input->setProperty("text", "");
+        for (const QChar c : text)
+            QTest::keyClick(view.get(), c.toLatin1());
+        QTest::qWait(10);
+    }
+
+    void rightClick(const QString &name)
+    {
+        QQuickItem *item = find(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, center(item));
+        QTest::qWait(300);
+    }
+
+    static QPoint center(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+    QStringList roomCards() const
+    {
+        return namesUnder(view->contentItem(), "room-").filter(QRegularExpression("^room-\\d+$"));
+    }
+
+    Json writtenData() const
+    {
+        QFile file(dir.filePath("preferences.json"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return Json::parse(Json::parse(file.readAll().toStdString())["rivanta_data_v2"].get<std::string>());
+    }
+};
+
+TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
+{
+    seed(hotel(0));
+    start();
+    click("nav-2");
+
+    click("add-floor");
+    ASSERT_TRUE(waitUntil([&] { return find("floor-3") != nullptr; }));
+    EXPECT_EQ(home->toastMessage(), "تمت إضافة الطابق الجديد");
+
+    click("floor-3");
+    QTest::qWait(300);
+    EXPECT_EQ(home->selectedFloorId(), QVariant(3));
+    EXPECT_TRUE(find("rooms-empty")->isVisible());
+
+    // A room through the dialog, then the same number again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        click("add-room");
+        QTest::qWait(300);
+        typeInto("رقم الغرفة", "301");
+        key(Qt::Key_Return);
+        QTest::qWait(200);
+    }
+    EXPECT_TRUE(HotelApp::create(nullptr, nullptr)->form()->isOpen());
+    EXPECT_EQ(textOf("form-error"), "رقم الغرفة موجود");
+    key(Qt::Key_Escape);
+    QTest::qWait(400);
+    ASSERT_EQ(roomCards().size(), 1);
+    const QString id = roomCards().first().mid(5);
+
+    // Status through its select.
+    click("status-" + id + "-field");
+    QTest::qWait(200);
+    click("select-option-maintenance");
+    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم تحديث حالة الغرفة"; }));
+
+    // Delete from the context menu, then the confirmation.
+    rightClick("room-" + id);
+    ASSERT_TRUE(find("context-delete-action")->isVisible());
+    click("context-delete-action");
+    QTest::qWait(300);
+    click("confirm-action");
+    ASSERT_TRUE(waitUntil([&] { return roomCards().isEmpty(); }));
+    EXPECT_EQ(home->toastMessage(), "تم حذف الغرفة");
+
+    ASSERT_TRUE(waitUntil([&] { return writtenData()["floors"].size() == 3; }));
+    const Json data = writtenData();
+    EXPECT_EQ(data["floors"][2]["name"], "الطابق 3");
+    EXPECT_TRUE(data["rooms"].empty());
+}
+
+TEST_F(RoomsPageTest, ALongPressOnAFloorOffersDeletionAndDoesNotOpenIt)
+{
+    seed(hotel(2));
+    start();
+    click("nav-2");
+    QQuickItem *card = find("floor-2");
+    ASSERT_NE(card, nullptr);
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, center(card));
+    QTest::qWait(1200);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, center(card));
+    QTest::qWait(300);
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    ASSERT_TRUE(find("context-delete-action")->isVisible());
+
+    // A click outside closes it and reaches nothing under it.
+    clickAt(center(card) - QPoint(0, 40));  // the panel hangs below the press
+    QTest::qWait(300);
+    EXPECT_FALSE(HotelApp::create(nullptr, nullptr)->deleteMenu()->isOpen());
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+
+    rightClick("floor-2");
+    click("context-delete-action");
+    QTest::qWait(300);
+    EXPECT_EQ(home->confirmTitle(), "حذف الطابق 2");
+    click("confirm-action");
+    ASSERT_TRUE(waitUntil([&] { return find("floor-2") == nullptr; }));
+    EXPECT_EQ(home->toastMessage(), "تم حذف الطابق");
+}
+
+TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
+{
+    seed(hotel(3));
+    start();
+    click("nav-2");
+    typeInto("room-search", "102");
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(home->selectedFloorId(), QVariant(1));
+    EXPECT_EQ(roomCards(), QStringList{"room-1002"});
+    EXPECT_EQ(textOf("search-line"), "نتيجة البحث عن: 102");
+    click("show-whole-floor");
+    QTest::qWait(100);
+    EXPECT_EQ(roomCards().size(), 3);
+}
+
+TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
+{
+    seed(hotel(30));
+    start(1300, 700);
+    click("nav-2");
+    typeInto("room-search", "10");
+    QQuickItem *search = find("room-search");
+    ASSERT_TRUE(search->hasActiveFocus());
+    ASSERT_TRUE(waitFor(store->changeStatus(store->rooms()[0], "maintenance")));
+    home->changeTheme();
+    resize(1250, 700);
+    EXPECT_EQ(find("room-search"), search);
+    EXPECT_TRUE(search->hasActiveFocus());
+    EXPECT_EQ(search->property("text").toString(), "10");
+
+    rooms().openFloor("1");
+    QTest::qWait(400);
+    home->setPageScroll(0);
+    QQuickItem *grid = find("floor-view");
+    ASSERT_NE(grid, nullptr);
+    grid->setProperty("contentY", grid->property("originY").toDouble() + 300);
+    QTest::qWait(50);
+    const qreal scrolled = home->pageScroll();
+    EXPECT_NEAR(scrolled, 300, 1);
+    QString select;
+    for (const QString &card : roomCards()) {
+        const qreal y = center(find(card)).y();
+        if (y > 200 && y < 500)
+            select = "status-" + card.mid(5);
+    }
+    ASSERT_FALSE(select.isEmpty());
+    click(select + "-field");
+    QTest::qWait(200);
+    QQuickItem *selectItem = find(select);
+    ASSERT_TRUE(selectItem->property("menuOpen").toBool());
+
+    ASSERT_TRUE(waitFor(store->changeStatus(store->rooms()[1], "maintenance")));
+    home->changeTheme();
+    QTest::qWait(100);
+    EXPECT_EQ(find(select), selectItem);
+    EXPECT_TRUE(selectItem->property("menuOpen").toBool());
+    EXPECT_NEAR(home->pageScroll(), scrolled, 1);
+}
+
+TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)
+{
+    seed(hotel(7));
+    const struct {
+        int width, columns;
+    } cases[] = {{680, 1}, {681, 2}, {1180, 2}, {1181, 3}};
+    start(1181, 900);
+    click("nav-2");
+    rooms().openFloor("1");
+    QTest::qWait(400);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        resize(c.width, 900);
+        QTest::qWait(100);
+        EXPECT_EQ(rooms().columns(), c.columns);
+        QQuickItem *first = find("room-1001");
+        // The first slot of the second row.
+        QQuickItem *last = find(QStringLiteral("room-%1").arg(1001 + c.columns));
+        ASSERT_TRUE(first && last);
+        const QRectF a = first->mapRectToScene(first->boundingRect());
+        const QRectF b = last->mapRectToScene(last->boundingRect());
+        EXPECT_NEAR(a.width(), b.width(), 1);
+        EXPECT_NEAR(a.right(), b.right(), 1) << "the row's first slot, at the start (right)";
+        if (c.columns == 3) {
+            // Seven rooms: three rows, the last with one card and two empty slots.
+            QQuickItem *seventh = find("room-1007");
+            const QRectF g = seventh->mapRectToScene(seventh->boundingRect());
+            EXPECT_GT(g.top(), a.top() + 2 * a.height());
+            EXPECT_NEAR(g.right(), a.right(), 1);
+            EXPECT_NEAR(g.width(), a.width(), 1);
+            QQuickItem *second = find("room-1002");
+            const QRectF s = second->mapRectToScene(second->boundingRect());
+            EXPECT_NEAR(a.left() - s.right(), 13, 1);
+        }
+    }
+}
+
+TEST_F(RoomsPageTest, OnlyTheVisibleRowsOfALargeFloorExist)
+{
+    seed(hotel(300));
+    start(1300, 800);
+    click("nav-2");
+    rooms().openFloor("1");
+    QTest::qWait(400);
+    EXPECT_EQ(rooms().floorRooms()->count(), 300);
+    const int built = int(roomCards().size());
+    EXPECT_GT(built, 0);
+    EXPECT_LT(built, 40);
+}
+
+TEST_F(RoomsPageTest, OverviewFromACapacitySearchAndBack)
+{
+    seed(hotel(6, "occupied"));
+    start();
+    click("nav-2");
+    typeInto("room-search", "3");
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_TRUE(home->availableRoomsMode());
+    EXPECT_EQ(textOf("overview-title"), "غرف بسعة 3 أشخاص في جميع الطوابق");
+    const QStringList cards =
+        namesUnder(view->contentItem(), "available-room-").filter(QRegularExpression("^available-room-\\d+$"));
+    EXPECT_EQ(cards, (QStringList{"available-room-1002", "available-room-1005"}));
+    click("show-floors");
+    EXPECT_FALSE(home->availableRoomsMode());
+    EXPECT_NE(find("floor-1"), nullptr);
+}
+
+}  // namespace
+}  // namespace rivanta::test
