@@ -13,5 +13,7 @@ Rectangle {
         color: "black"
         font.pixelSize: 16
         text: "تعذر قراءة البيانات المحفوظة. لم يتم تغيير بياناتك."
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 }

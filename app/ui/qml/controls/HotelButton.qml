@@ -164,7 +164,7 @@ Item {
         anchors.topMargin: root.verticalPadding
         anchors.bottomMargin: root.verticalPadding
         sourceComponent: root.contentItem
-        // The button's name is what a screen reader reads; its texts would say it twice.
-        readonly property bool namesItsContent: root.semanticLabel !== ""
+        // The button's name is what a screen reader reads; content texts saying it are left out.
+        readonly property string nameOfContent: root.semanticLabel
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Rivanta
 
-// The one short message over everything, dialogs included; clicks pass through it.
+// The one short message over everything, dialogs included; clicks pass through it (nothing in
+// it takes input). Screen readers get it as an alert, announced when it shows.
 Item {
     id: toast
     objectName: "toast"
@@ -11,15 +12,24 @@ Item {
 
     anchors.fill: parent
     z: 100000
-    visible: home.toastVisible
-    enabled: false
+    visible: false
 
+    function follow() {
+        const show = home.toastVisible;
+        if (show && visible) {
+            // A toast replacing a shown one is announced only if its alert shows anew.
+            box.visible = false;
+            box.visible = true;
+        }
+        visible = show;
+        if (show)
+            entrance.restart();
+    }
+
+    Component.onCompleted: follow()
     Connections {
         target: toast.home
-        function onToastChanged() {
-            if (toast.home.toastVisible)
-                entrance.restart();
-        }
+        function onToastChanged() { toast.follow(); }
     }
 
     Rectangle {
@@ -30,6 +40,8 @@ Item {
         height: label.implicitHeight + 20
         radius: 12
         color: HotelApp.theme.toast
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: toast.message
 
         Rectangle {
             z: -1
@@ -45,6 +57,7 @@ Item {
         HotelText {
             id: label
             objectName: "toast-text"
+            exposed: false  // the alert carries the message
             anchors.centerIn: parent
             width: Math.min(implicitWidth, Math.min(330, toast.width - 36) - 36)
             horizontalAlignment: Text.AlignHCenter
@@ -56,9 +69,10 @@ Item {
         transform: Translate { id: slide }
     }
 
+    // Fades the holder, not the alert: a screen reader takes an alert at zero opacity as unseen.
     ParallelAnimation {
         id: entrance
-        NumberAnimation { target: box; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation { target: toast; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
         NumberAnimation { target: slide; property: "y"; from: -12; to: 0; duration: 260; easing.type: Easing.OutCubic }
     }
 }

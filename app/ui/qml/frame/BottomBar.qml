@@ -33,6 +33,8 @@ Rectangle {
                 height: parent.height
                 radius: 12
                 semanticLabel: HotelApp.home.pageTitle(modelData)
+                selectable: true
+                current: selected
                 onTapped: bar.home.navigate(modelData)
                 contentItem: Component {
                     Item {

@@ -18,6 +18,8 @@ HotelButton {
     hoverColor: selected ? HotelApp.theme.navSelectedHover(page) : HotelApp.theme.neutralHover
     hasHoverColor: true
     semanticLabel: HotelApp.home.pageTitle(page)
+    selectable: true
+    current: selected
     onTapped: home.navigate(page)
 
     contentItem: Component {
