@@ -41,13 +41,13 @@ std::string digits(std::uint64_t seed, int count)
 
 }  // namespace
 
-std::string generateHotel(int reservationCount)
+std::string generateHotel(int reservationCount, int floorCount, int roomsPerFloor)
 {
     Json floors = Json::array();
     Json rooms = Json::array();
-    for (int floor = 1; floor <= 3; ++floor) {
+    for (int floor = 1; floor <= floorCount; ++floor) {
         floors.push_back(Json{{"id", floor}, {"number", floor}, {"name", "الطابق " + std::to_string(floor)}});
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= roomsPerFloor; ++n) {
             const int id = floor * 100 + n;
             rooms.push_back(Json{{"id", 1700000000000000 + id},
                                  {"number", std::to_string(id)},
@@ -63,11 +63,12 @@ std::string generateHotel(int reservationCount)
     Json reservations = Json::array();
     std::int64_t receipts = 0, invoices = 0;
     for (int i = 0; i < reservationCount; ++i) {
-        const int roomIndex = i % 30;
+        const int roomCount = int(rooms.size());
+        const int roomIndex = i % roomCount;
         Json &room = rooms[roomIndex];
         const std::int64_t checkin = kGeneratedNow - std::int64_t(reservationCount - i) * (5 * kHour / 2);
         // Each room takes a guest every 75 hours; stays last 12 to 71 hours, the last one goes on.
-        const bool stillIn = i >= reservationCount - 30;
+        const bool stillIn = i >= reservationCount - roomCount;
         const std::int64_t length = (12 + (i * 7919) % 60) * kHour;
         const std::int64_t checkout = checkin + length;
         const std::int64_t days = length / (24 * kHour) + 1;

@@ -1,10 +1,14 @@
-// Time from a theme switch or a page change to its next rendered frame, offscreen at 1280 x 800,
-// with 35 000 reservations in the store. Rendering is forced with grabWindow (software renderer),
-// so each figure includes one full frame and its read-back: an upper bound of the frame time.
+// Time from a theme switch, a page change or a rooms-page action to its next rendered frame,
+// offscreen at 1280 x 800, with 35 000 reservations in the store (and, for the rooms page, 30 floors
+// of 10 rooms). Rendering is forced with grabWindow (software renderer), so each figure includes one
+// full frame and its read-back: an upper bound of the frame time.
 
 #include "hotel_generator.h"
 #include "ui/app_main.h"
 #include "ui/hotel_home_state.h"
+#include "ui/rooms_page.h"
+
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QFile>
@@ -22,13 +26,14 @@ struct App {
     QTemporaryDir dir;
     QQuickView view;
     rivanta::HotelHomeState *home = nullptr;
+    rivanta::RoomsPage *rooms = nullptr;
 
-    explicit App(int reservations)
+    explicit App(int reservations, int floors = 3, int roomsPerFloor = 10)
     {
         const QString path = dir.filePath("preferences.json");
         QFile file(path);
         file.open(QIODevice::WriteOnly);
-        const nlohmann::json prefs{{"rivanta_data_v2", rivanta::bench::generateHotel(reservations)}};
+        const nlohmann::json prefs{{"rivanta_data_v2", rivanta::bench::generateHotel(reservations, floors, roomsPerFloor)}};
         file.write(QByteArray::fromStdString(prefs.dump()));
         file.close();
         view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -39,6 +44,7 @@ struct App {
         if (!QTest::qWaitForWindowExposed(&view))
             qFatal("the window was never shown");
         home = rivanta::homeStateOf(view);
+        rooms = rivanta::roomsPageOf(view);
         QTest::qWait(400);
     }
 };
@@ -71,6 +77,96 @@ void BM_PageChangeToFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PageChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// 30 floors of 10 rooms and ten years of stays: the rooms page at the size of a large hotel.
+App &largeHotel()
+{
+    static App instance(35000, 30, 10);
+    return instance;
+}
+
+// Lets a queued write finish (its toast shows) so the next iteration starts from a quiet store.
+void settle(App &a, int toastSerial)
+{
+    for (int i = 0; i < 400 && a.home->toastSerial() == toastSerial; ++i)
+        QTest::qWait(10);
+}
+
+void BM_FloorsListFirstFrame(benchmark::State &state)
+{
+    App &a = largeHotel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.home->navigate(0);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.ResumeTiming();
+        a.home->navigate(2);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_FloorsListFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_OpenFloorToFrame(benchmark::State &state)
+{
+    App &a = largeHotel();
+    a.home->navigate(2);
+    int floor = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.rooms->backToFloors();
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        floor = floor % 30 + 1;
+        state.ResumeTiming();
+        a.rooms->openFloor(QString::number(floor));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_OpenFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// From choosing a status in a card's select to the next frame, the floor view shown; the write
+// that follows runs on the writer thread and is waited for outside the timing.
+void BM_StatusChangeToFrame(benchmark::State &state)
+{
+    App &a = largeHotel();
+    a.home->navigate(2);
+    a.rooms->openFloor(QStringLiteral("30"));
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    // A room on the shown floor with no guest staying, so every change is accepted.
+    const QString room = a.rooms->floorRooms()->value(0, "roomId").toString();
+    bool maintenance = false;
+    for (auto _ : state) {
+        const int serial = a.home->toastSerial();
+        maintenance = !maintenance;
+        a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        settle(a, serial);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StatusChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The interface thread's share of a status change with the floor view shown: validation, the new
+// record version, the snapshot for the writer, and every model and binding that follows the
+// change notification. No frame.
+void BM_StatusChangeUiThread(benchmark::State &state)
+{
+    App &a = largeHotel();
+    a.home->navigate(2);
+    a.rooms->openFloor(QStringLiteral("30"));
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    const QString room = a.rooms->floorRooms()->value(0, "roomId").toString();
+    bool maintenance = false;
+    for (auto _ : state) {
+        const int serial = a.home->toastSerial();
+        maintenance = !maintenance;
+        a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
+        state.PauseTiming();
+        settle(a, serial);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StatusChangeUiThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -72,7 +72,8 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
 
     click("add-floor");
     ASSERT_TRUE(waitUntil([&] { return find("floor-3") != nullptr; }));
-    EXPECT_EQ(home->toastMessage(), "تمت إضافة الطابق الجديد");
+    // The toast follows the write, which completes after the card shows.
+    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تمت إضافة الطابق الجديد"; }));
 
     click("floor-3");
     QTest::qWait(300);

@@ -64,9 +64,10 @@ int main(int argc, char **argv)
                                   "submit it once with its texts unchanged.",
                                   "id");
     QCommandLineOption menu("menu", "Open the delete menu at this window point, for the first room shown.", "XxY");
+    QCommandLineOption menuConfirm("menu-confirm", "With --menu: choose its \"حذف\" entry.");
     QCommandLineOption scroll("scroll", "Scroll the page body down this far.", "units");
     parser.addOptions({data, size, theme, wait, out, page, drawer, confirm, toast, floor, search, available, roomDialog,
-                       menu, scroll});
+                       menu, menuConfirm, scroll});
     parser.process(application);
 
     const QStringList dims = parser.value(size).split('x');
@@ -136,13 +137,20 @@ int main(int argc, char **argv)
         }
         if (parser.isSet(menu)) {
             const QStringList at = parser.value(menu).split('x');
-            QTimer::singleShot(300, [rooms, at] {
+            const bool choose = parser.isSet(menuConfirm);
+            QTimer::singleShot(300, [&window, rooms, at, choose] {
                 if (rooms->floorRooms()->count() > 0)
                     rooms->askDeleteRoom(rooms->floorRooms()->value(0, "roomId").toString(),
                                          QPointF(at.value(0).toDouble(), at.value(1).toDouble()));
                 else if (rooms->floors()->count() > 0)
                     rooms->askDeleteFloor(rooms->floors()->value(0, "floorId").toString(),
                                           QPointF(at.value(0).toDouble(), at.value(1).toDouble()));
+                if (choose)
+                    QTimer::singleShot(300, [&window] {
+                        if (auto *entry = window.rootObject()->window()->contentItem()->findChild<QObject *>(
+                                QStringLiteral("context-delete-action")))
+                            QMetaObject::invokeMethod(entry, "tapped");
+                    });
             });
         }
         if (parser.isSet(scroll)) {

@@ -13,7 +13,7 @@ Item {
     property var options: []  // [[value, label], ...]
     property bool compact: false
     property string semanticLabel
-    readonly property bool menuOpen: list.opened || list.visible
+    readonly property bool menuOpen: !!lists.item && (lists.item.opened || lists.item.visible)
 
     signal changed(string value)
 
@@ -26,15 +26,22 @@ Item {
 
     implicitWidth: 200
     implicitHeight: field.implicitHeight
-    Accessible.name: semanticLabel
 
     HotelButton {
         id: field
         objectName: root.objectName ? root.objectName + "-field" : ""
         width: parent.width
         radius: 12
-        semanticLabel: root.semanticLabel
-        onTapped: list.visible ? list.close() : list.open()
+        // The field speaks for the whole control: its label, then the chosen option.
+        semanticLabel: [root.semanticLabel, root.labelOf(root.value)].filter(part => part !== "").join("، ")
+        onTapped: {
+            if (root.menuOpen) {
+                lists.item.close();
+            } else {
+                lists.active = true;
+                lists.item.open();
+            }
+        }
         contentItem: Component {
             Rectangle {
                 implicitWidth: 120
@@ -73,76 +80,85 @@ Item {
         }
     }
 
-    Popup {
-        id: list
-        objectName: root.objectName ? root.objectName + "-list" : ""
-        y: field.height + 7
-        width: field.width
-        height: Math.min(230, column.implicitHeight + 2 * padding)
-        padding: 6
-        modal: true
-        dim: false
-        closePolicy: Popup.CloseOnPressOutside
-        onOpened: HotelApp.home.registerPopup(list)
-        onClosed: HotelApp.home.unregisterPopup(list)
-        T.Overlay.modal: Item {}
-        background: Rectangle {
-            radius: 12
-            color: HotelApp.theme.selectList
-            border.width: 1
-            border.color: HotelApp.theme.selectListBorder
-            Rectangle {
-                z: -1
-                anchors.fill: parent
-                anchors.topMargin: 4
-                anchors.bottomMargin: -6
-                radius: 14
-                color: Qt.rgba(0, 0, 0, HotelApp.theme.dark ? 0.35 : 0.10)
+    // A page shows dozens of selects; each builds its list the first time it is opened.
+    Loader {
+        id: lists
+        active: false
+        sourceComponent: Component {
+        Popup {
+            id: list
+            objectName: root.objectName ? root.objectName + "-list" : ""
+            y: field.height + 7
+            width: field.width
+            height: Math.min(230, column.implicitHeight + 2 * padding)
+            padding: 6
+            modal: true
+            dim: false
+            closePolicy: Popup.CloseOnPressOutside
+            onOpened: HotelApp.home.registerPopup(list)
+            onClosed: HotelApp.home.unregisterPopup(list)
+            T.Overlay.modal: Item {}
+            background: Rectangle {
+                radius: 12
+                color: HotelApp.theme.selectList
+                border.width: 1
+                border.color: HotelApp.theme.selectListBorder
+                Rectangle {
+                    z: -1
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: -6
+                    radius: 14
+                    color: Qt.rgba(0, 0, 0, HotelApp.theme.dark ? 0.35 : 0.10)
+                }
             }
-        }
-        contentItem: Flickable {
-            clip: true
-            contentHeight: column.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
-            LayoutMirroring.enabled: true
-            LayoutMirroring.childrenInherit: true
-            Column {
-                id: column
-                width: parent.width
-                spacing: 2
-                Repeater {
-                    model: root.options
-                    HotelButton {
-                        id: option
-                        required property var modelData
-                        readonly property bool selected: modelData[0] === root.value
-                        objectName: "select-option-" + modelData[0]
-                        width: list.width - 14
-                        radius: 10
-                        horizontalPadding: 10
-                        verticalPadding: 9
-                        color: selected ? HotelApp.theme.optionSelected : "transparent"
-                        hoverColor: selected ? HotelApp.theme.optionSelected : HotelApp.theme.neutralHover
-                        hasHoverColor: true
-                        semanticLabel: modelData[1]
-                        onTapped: {
-                            list.close();
-                            root.changed(modelData[0]);
-                        }
-                        contentItem: Component {
-                            HotelText {
-                                text: option.modelData[1]
-                                size: 11
-                                horizontalAlignment: Text.AlignLeft  // the start: right, mirrored
-                                font.weight: option.selected ? Font.Bold : Font.Medium
-                                color: option.selected ? HotelApp.theme.optionSelectedText : HotelApp.theme.optionText
-                                wrapMode: Text.NoWrap
-                                elide: Text.ElideLeft
+            contentItem: Flickable {
+                clip: true
+                contentHeight: column.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                Column {
+                    id: column
+                    width: parent.width
+                    spacing: 2
+                    Repeater {
+                        model: root.options
+                        HotelButton {
+                            id: option
+                            required property var modelData
+                            readonly property bool selected: modelData[0] === root.value
+                            objectName: "select-option-" + modelData[0]
+                            width: list.width - 14
+                            radius: 10
+                            horizontalPadding: 10
+                            verticalPadding: 9
+                            color: selected ? HotelApp.theme.optionSelected : "transparent"
+                            hoverColor: selected ? HotelApp.theme.optionSelected : HotelApp.theme.neutralHover
+                            hasHoverColor: true
+                            semanticLabel: modelData[1]
+                            selectable: true
+                            current: selected
+                            onTapped: {
+                                list.close();
+                                root.changed(modelData[0]);
+                            }
+                            contentItem: Component {
+                                HotelText {
+                                    text: option.modelData[1]
+                                    size: 11
+                                    horizontalAlignment: Text.AlignLeft  // the start: right, mirrored
+                                    font.weight: option.selected ? Font.Bold : Font.Medium
+                                    color: option.selected ? HotelApp.theme.optionSelectedText : HotelApp.theme.optionText
+                                    wrapMode: Text.NoWrap
+                                    elide: Text.ElideLeft
+                                }
                             }
                         }
                     }
                 }
             }
+        }
         }
     }
 }

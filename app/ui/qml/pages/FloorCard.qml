@@ -121,22 +121,11 @@ DeleteRegion {
                     id: metrics
                     width: parent.width
                     spacing: 10
-                    readonly property real tileWidth: (width - (body.tiles - 1) * 10) / body.tiles
-                    Repeater {
-                        model: [
-                            ["كل الغرف", card.roomCount, HotelApp.theme.dark ? "#AAB4FF" : "#6378FF"],
-                            ["متاحة", card.available, "#16A34A"],
-                            ["محجوزة", card.occupied, "#F59E0B"],
-                            ["صيانة", card.maintenance, "#EF4444"]
-                        ]
-                        FloorMetric {
-                            required property var modelData
-                            width: metrics.tileWidth
-                            label: modelData[0]
-                            count: modelData[1]
-                            dot: modelData[2]
-                        }
-                    }
+                    readonly property real tileWidth: Math.floor((width - (body.tiles - 1) * 10) / body.tiles)
+                    FloorMetric { width: metrics.tileWidth; label: "كل الغرف"; count: card.roomCount; dot: HotelApp.theme.dark ? "#AAB4FF" : "#6378FF" }
+                    FloorMetric { width: metrics.tileWidth; label: "متاحة"; count: card.available; dot: "#16A34A" }
+                    FloorMetric { width: metrics.tileWidth; label: "محجوزة"; count: card.occupied; dot: "#F59E0B" }
+                    FloorMetric { width: metrics.tileWidth; label: "صيانة"; count: card.maintenance; dot: "#EF4444" }
                 }
             }
         }

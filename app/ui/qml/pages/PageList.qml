@@ -15,7 +15,10 @@ ListView {
     clip: true
     reuseItems: false
     cacheBuffer: 400
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        // Nothing to scroll: nothing for a screen reader either.
+        Accessible.ignored: size >= 1
+    }
 
     // A click on blank space takes the focus from the search fields.
     TapHandler {

@@ -100,31 +100,9 @@ DeleteRegion {
             anchors.topMargin: 8
             width: parent.width
             height: 90
-            Repeater {
-                model: [["اسم النزيل", card.guest], ["سعة الغرفة", card.capacity], ["سعر الليلة", card.price]]
-                Row {
-                    required property var modelData
-                    width: details.width
-                    height: 30
-                    Muted {
-                        width: 88
-                        horizontalAlignment: Text.AlignLeft
-                        text: parent.modelData[0] + ":"
-                        wrapMode: Text.NoWrap
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    HotelText {
-                        width: parent.width - 88
-                        horizontalAlignment: Text.AlignLeft
-                        text: parent.modelData[1]
-                        size: 12
-                        font.weight: Font.DemiBold
-                        elide: Text.ElideRight
-                        wrapMode: Text.NoWrap
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-            }
+            RoomDetail { label: "اسم النزيل"; value: card.guest }
+            RoomDetail { label: "سعة الغرفة"; value: card.capacity }
+            RoomDetail { label: "سعر الليلة"; value: card.price }
         }
 
         Item {

@@ -22,7 +22,10 @@ GridView {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     cacheBuffer: 300
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: ScrollBar {
+        // Nothing to scroll: nothing for a screen reader either.
+        Accessible.ignored: size >= 1
+    }
 
     TapHandler {
         onTapped: HotelApp.home.releaseFieldFocus()
