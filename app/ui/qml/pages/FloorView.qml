@@ -21,6 +21,7 @@ RoomGrid {
                     Column {
                         spacing: 4
                         ActionButton {
+                            anchors.left: parent.left  // the start side once mirrored
                             objectName: "back-to-floors"
                             link: true
                             label: "العودة إلى الطوابق"
@@ -28,6 +29,7 @@ RoomGrid {
                             onTapped: page.rooms.backToFloors()
                         }
                         HotelText {
+                            anchors.left: parent.left
                             objectName: "floor-title"
                             horizontalAlignment: Text.AlignLeft
                             text: page.rooms.floorTitle
@@ -54,6 +56,7 @@ RoomGrid {
                 height: visible ? searchRow.implicitHeight + 10 : 0
                 Row {
                     id: searchRow
+                    anchors.left: parent.left  // the start side once mirrored
                     spacing: 8
                     Icon {
                         name: "search"

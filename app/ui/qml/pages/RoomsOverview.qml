@@ -18,6 +18,7 @@ RoomGrid {
                 leading: Component {
                     Column {
                         HotelText {
+                            anchors.left: parent.left  // the start side once mirrored
                             objectName: "overview-title"
                             horizontalAlignment: Text.AlignLeft
                             text: page.rooms.overviewTitle
@@ -25,6 +26,7 @@ RoomGrid {
                             font.weight: Font.ExtraBold
                         }
                         Muted {
+                            anchors.left: parent.left
                             objectName: "overview-subtitle"
                             horizontalAlignment: Text.AlignLeft
                             text: page.rooms.overviewSubtitle
