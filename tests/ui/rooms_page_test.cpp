@@ -161,6 +161,19 @@ TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
     EXPECT_EQ(roomCards().size(), 3);
 }
 
+TEST_F(RoomsPageTest, AClickOutsideTheSearchFieldTakesItsFocus)
+{
+    seed(hotel(1));
+    start(1280, 900);
+    click("nav-2");
+    typeInto("room-search", "1");
+    ASSERT_TRUE(find("room-search")->hasActiveFocus());
+    clickAt({700, 860});  // blank space below the floor cards
+    EXPECT_FALSE(find("room-search")->hasActiveFocus());
+    EXPECT_FALSE(home->property("roomSearchFocused").toBool());
+    EXPECT_EQ(home->page(), 2);
+}
+
 TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
 {
     seed(hotel(30));
