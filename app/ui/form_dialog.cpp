@@ -75,16 +75,7 @@ void FormDialogState::submit(const QStringList &texts)
     session->saving = true;
     emit changed();
 
-    QFuture<void> saved;
-    try {
-        saved = session->save(texts);
-    } catch (...) {
-        QPromise<void> failed;
-        failed.start();
-        failed.setException(std::current_exception());
-        failed.finish();
-        saved = failed.future();
-    }
+    QFuture<void> saved = startOperation([&] { return session->save(texts); });
 
     QPointer<FormDialogState> self(this);
     // A failure that comes after the dialog was closed would otherwise go unreported while the

@@ -40,6 +40,19 @@ QString infoText(const HotelStore &store, const char *key)
 
 }  // namespace
 
+QFuture<void> startOperation(const std::function<QFuture<void>()> &operation)
+{
+    try {
+        return operation();
+    } catch (...) {
+        QPromise<void> failed;
+        failed.start();
+        failed.setException(std::current_exception());
+        failed.finish();
+        return failed.future();
+    }
+}
+
 HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
     m_hotelName = infoText(store, "name");
@@ -279,16 +292,7 @@ void HotelHomeState::confirmAccepted()
     emit confirmChanged();
     Confirm *asked = m_confirm.get();
     QPointer<HotelHomeState> self(this);
-    QFuture<void> change;
-    try {
-        change = m_confirm->run();
-    } catch (...) {
-        QPromise<void> failed;
-        failed.start();
-        failed.setException(std::current_exception());
-        failed.finish();
-        change = failed.future();
-    }
+    QFuture<void> change = startOperation(m_confirm->run);
     // The dialog may have been closed (or replaced) while the action ran.
     auto stillAsked = [self, asked] { return self && self->m_shown && self->m_confirm.get() == asked; };
     auto failedWith = [self, stillAsked](const QString &message) {

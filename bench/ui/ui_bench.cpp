@@ -123,9 +123,10 @@ void BM_OpenFloorToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// From choosing a status in a card's select to the next frame, the floor view shown; the write
-// that follows runs on the writer thread and is waited for outside the timing.
-void BM_StatusChangeToFrame(benchmark::State &state)
+// Status changes of one room with the floor view shown, `frame` telling whether each is timed up
+// to its next frame. The write that follows runs on the writer thread and is waited for outside
+// the timing.
+void statusChanges(benchmark::State &state, bool frame)
 {
     App &a = largeHotel();
     a.home->navigate(2);
@@ -138,34 +139,21 @@ void BM_StatusChangeToFrame(benchmark::State &state)
         const int serial = a.home->toastSerial();
         maintenance = !maintenance;
         a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
-        benchmark::DoNotOptimize(a.view.grabWindow());
+        if (frame)
+            benchmark::DoNotOptimize(a.view.grabWindow());
         state.PauseTiming();
         settle(a, serial);
         state.ResumeTiming();
     }
 }
+
+// From choosing a status in a card's select to the next frame.
+void BM_StatusChangeToFrame(benchmark::State &state) { statusChanges(state, true); }
 BENCHMARK(BM_StatusChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The interface thread's share of a status change with the floor view shown: validation, the new
-// record version, the snapshot for the writer, and every model and binding that follows the
-// change notification. No frame.
-void BM_StatusChangeUiThread(benchmark::State &state)
-{
-    App &a = largeHotel();
-    a.home->navigate(2);
-    a.rooms->openFloor(QStringLiteral("30"));
-    benchmark::DoNotOptimize(a.view.grabWindow());
-    const QString room = a.rooms->floorRooms()->value(0, "roomId").toString();
-    bool maintenance = false;
-    for (auto _ : state) {
-        const int serial = a.home->toastSerial();
-        maintenance = !maintenance;
-        a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
-        state.PauseTiming();
-        settle(a, serial);
-        state.ResumeTiming();
-    }
-}
+// The interface thread's share of a status change: validation, the new record version, the
+// snapshot for the writer, and every model and binding that follows the change notification.
+void BM_StatusChangeUiThread(benchmark::State &state) { statusChanges(state, false); }
 BENCHMARK(BM_StatusChangeUiThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

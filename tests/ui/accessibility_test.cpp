@@ -50,18 +50,6 @@ protected:
         return nullptr;
     }
 
-    QQuickItem *place(const QByteArray &qml)
-    {
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Rivanta\n" + qml, QUrl("qrc:/a11y-test.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
-        if (item)
-            item->setParentItem(view->rootObject());
-        QTest::qWait(20);
-        return item;
-    }
-
 private:
     static void collect(QAccessibleInterface *node, std::vector<Node> &nodes)
     {

@@ -44,21 +44,7 @@ TEST(Formatters, StatusLabelsAndActionGradients)
         EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
 }
 
-class ControlsTest : public UiFixture {
-protected:
-    // A QML snippet placed in the running window, so it sees the app's theme and state.
-    QQuickItem *place(const QByteArray &qml)
-    {
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport Rivanta\n" + qml, QUrl("qrc:/test.qml"));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
-        if (item)
-            item->setParentItem(view->rootObject());
-        QTest::qWait(20);
-        return item;
-    }
-};
+using ControlsTest = UiFixture;
 
 TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
 {

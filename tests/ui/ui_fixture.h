@@ -6,6 +6,7 @@
 #include "ui/hotel_home_state.h"
 
 #include <QFile>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -63,6 +64,19 @@ protected:
     {
         QTest::keyClick(view.get(), Qt::Key(key), modifiers);
         QTest::qWait(10);
+    }
+
+    // A QML snippet placed in the running window, so it sees the app's theme and state.
+    QQuickItem *place(const QByteArray &qml)
+    {
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport Rivanta\n" + qml, QUrl("qrc:/test.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
+        if (item)
+            item->setParentItem(view->rootObject());
+        QTest::qWait(20);
+        return item;
     }
 
     QString textOf(const QString &name) const
