@@ -252,12 +252,21 @@ void RoomsPage::refresh()
     m_overview.show(m_store, listed);
 
     const QString overviewKey = QStringLiteral("%1/%2").arg(m_overview.count()).arg(m_home.availableCapacity().toString());
-    if (title != m_floorTitle || chips != m_chips || line != m_searchLine || overviewKey != m_overviewKey) {
+    if (title != m_floorTitle) {
         m_floorTitle = title;
+        emit floorTitleChanged();
+    }
+    if (chips != m_chips) {
         m_chips = chips;
+        emit chipsChanged();
+    }
+    if (line != m_searchLine) {
         m_searchLine = line;
+        emit searchLineChanged();
+    }
+    if (overviewKey != m_overviewKey) {
         m_overviewKey = overviewKey;
-        emit headingChanged();
+        emit overviewChanged();
     }
     if (view != m_view) {
         m_view = view;

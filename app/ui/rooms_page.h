@@ -76,12 +76,14 @@ class RoomsPage : public QObject {
     Q_PROPERTY(rivanta::RoomRowsModel *overview READ overview CONSTANT)
     Q_PROPERTY(QString view READ view NOTIFY viewChanged)
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
-    Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY headingChanged)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY headingChanged)
-    Q_PROPERTY(QString searchLine READ searchLine NOTIFY headingChanged)
-    Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY headingChanged)
-    Q_PROPERTY(QString overviewSubtitle READ overviewSubtitle NOTIFY headingChanged)
-    Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY headingChanged)
+    // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
+    // only the search line changes.
+    Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)
+    Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY overviewChanged)
+    Q_PROPERTY(QString overviewSubtitle READ overviewSubtitle NOTIFY overviewChanged)
+    Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY overviewChanged)
 
 public:
     RoomsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
@@ -119,7 +121,10 @@ public:
 signals:
     void viewChanged();
     void columnsChanged();
-    void headingChanged();
+    void floorTitleChanged();
+    void chipsChanged();
+    void searchLineChanged();
+    void overviewChanged();
 
 private:
     void refresh();

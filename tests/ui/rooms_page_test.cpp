@@ -108,7 +108,7 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     QTest::qWait(300);
     click("confirm-action");
     ASSERT_TRUE(waitUntil([&] { return roomCards().isEmpty(); }));
-    EXPECT_EQ(home->toastMessage(), "تم حذف الغرفة");
+    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حذف الغرفة"; }));
 
     ASSERT_TRUE(waitUntil([&] { return writtenData()["floors"].size() == 3; }));
     const Json data = writtenData();
@@ -140,9 +140,52 @@ TEST_F(RoomsPageTest, ALongPressOnAFloorOffersDeletionAndDoesNotOpenIt)
     click("context-delete-action");
     QTest::qWait(300);
     EXPECT_EQ(home->confirmTitle(), "حذف الطابق 2");
+    // The confirmation holds the keyboard, on its safe choice.
+    EXPECT_EQ(view->activeFocusItem()->objectName(), "confirm-cancel-button");
     click("confirm-action");
     ASSERT_TRUE(waitUntil([&] { return find("floor-2") == nullptr; }));
-    EXPECT_EQ(home->toastMessage(), "تم حذف الطابق");
+    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حذف الطابق"; }));
+}
+
+TEST_F(RoomsPageTest, TheMenuOpensAtEachPress)
+{
+    seed(hotel(0));
+    start(1280, 800);
+    click("nav-2");
+    QQuickItem *card = find("floor-1");
+    ASSERT_NE(card, nullptr);
+    for (const int dy : {-30, 30, -10}) {
+        SCOPED_TRACE(dy);
+        const QPoint at = center(card) + QPoint(0, dy);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
+        QTest::qWait(300);
+        QQuickItem *entry = find("context-delete-action");
+        ASSERT_TRUE(entry && entry->isVisible());
+        const QPointF corner = DeleteMenuState::placement(at, view->size(), 0);
+        EXPECT_NEAR(entry->mapToScene({0, 0}).y(), corner.y() + 5, 1);  // the panel's inset is 5
+        key(Qt::Key_Escape);
+        QTest::qWait(300);
+    }
+}
+
+TEST_F(RoomsPageTest, TheStatusSelectWorksWithKeys)
+{
+    seed(hotel(1));
+    start();
+    click("nav-2");
+    rooms().openFloor("1");
+    QTest::qWait(300);
+    for (int i = 0; i < 30 && view->activeFocusItem()->objectName() != "status-1001-field-button"; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(view->activeFocusItem()->objectName(), "status-1001-field-button");
+    key(Qt::Key_Space);
+    QTest::qWait(200);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم تحديث حالة الغرفة"; }));
+    EXPECT_EQ((*store->rooms()[0])["status"], "maintenance");
+    EXPECT_EQ(view->activeFocusItem()->objectName(), "status-1001-field-button");
 }
 
 TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)

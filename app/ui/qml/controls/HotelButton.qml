@@ -24,6 +24,7 @@ Item {
     property bool selectable: false
     property bool current: false
     readonly property bool hovered: hover.hovered
+    readonly property bool hasKeyboardFocus: button.activeFocus
     property bool instant: false
     // A long press reports `held` instead of a click (the click is then dropped).
     property bool holdable: false
@@ -34,8 +35,8 @@ Item {
     signal held(point scenePoint)
     signal menuRequested(point scenePoint)
 
-    function takeFocus() {
-        button.forceActiveFocus(Qt.OtherFocusReason);
+    function takeFocus(reason) {
+        button.forceActiveFocus(reason === undefined ? Qt.OtherFocusReason : reason);
     }
     function centerInScene() {
         return root.mapToItem(null, width / 2, height / 2);

@@ -95,8 +95,19 @@ Item {
             modal: true
             dim: false
             closePolicy: Popup.CloseOnPressOutside
-            onOpened: HotelApp.home.registerPopup(list)
-            onClosed: HotelApp.home.unregisterPopup(list)
+            // The keyboard moves into the list (the chosen option first), arrows walk it, and the
+            // focus comes back to the field when it closes.
+            focus: true
+            onOpened: {
+                HotelApp.home.registerPopup(list);
+                const at = Math.max(0, root.options.findIndex(option => option[0] === root.value));
+                if (options.itemAt(at))
+                    options.itemAt(at).takeFocus(Qt.TabFocusReason);
+            }
+            onClosed: {
+                HotelApp.home.unregisterPopup(list);
+                field.takeFocus();
+            }
             T.Overlay.modal: Item {}
             background: Rectangle {
                 radius: 12
@@ -122,7 +133,19 @@ Item {
                     id: column
                     width: parent.width
                     spacing: 2
+                    function step(by) {
+                        for (let i = 0; i < options.count; ++i) {
+                            if (options.itemAt(i).hasKeyboardFocus) {
+                                const next = options.itemAt((i + by + options.count) % options.count);
+                                next.takeFocus(Qt.TabFocusReason);
+                                return;
+                            }
+                        }
+                    }
+                    Keys.onUpPressed: step(-1)
+                    Keys.onDownPressed: step(1)
                     Repeater {
+                        id: options
                         model: root.options
                         HotelButton {
                             id: option

@@ -11,6 +11,8 @@ HotelDialog {
 
     // Closing by the backdrop or the back action is a cancel.
     onClosed: if (home.confirmOpen) home.confirmCancelled()
+    // The safe choice has the focus.
+    onOpened: cancel.takeFocus()
 
     Connections {
         target: dialog.home
@@ -59,6 +61,7 @@ HotelDialog {
     Item { width: 1; height: 18 }
     DialogActions {
         ActionButton {
+            id: cancel
             objectName: "confirm-cancel"
             label: "إلغاء"
             secondary: true

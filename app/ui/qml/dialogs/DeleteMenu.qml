@@ -13,8 +13,9 @@ Popup {
     readonly property bool dark: HotelApp.theme.dark
 
     parent: T.Overlay.overlay
-    x: state.x
-    y: state.y
+    property Item returnFocusTo
+    // Where the panel rests; set before each opening, so the transitions never read a stale place.
+    property real restY
     width: 142
     padding: 5
     modal: true
@@ -29,13 +30,21 @@ Popup {
     onClosed: {
         HotelApp.home.unregisterPopup(menu);
         state.dismiss();
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.OtherFocusReason);
     }
 
     Connections {
         target: menu.state
         function onChanged() {
-            if (menu.state.open && !menu.visible)
+            if (menu.state.open && !menu.visible) {
+                // Set each time: the closing transition moves y and so drops any binding.
+                menu.x = menu.state.x;
+                menu.restY = menu.state.y;
+                menu.y = menu.restY;
+                menu.returnFocusTo = menu.parent && menu.parent.Window.window ? menu.parent.Window.window.activeFocusItem : null;
                 menu.open();
+            }
             else if (!menu.state.open && menu.visible)
                 menu.close();
         }
@@ -43,11 +52,11 @@ Popup {
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "y"; from: menu.state.y + 0.18 * menu.height; to: menu.state.y; duration: 160; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "y"; from: menu.restY + 0.18 * menu.height; to: menu.restY; duration: 160; easing.type: Easing.OutCubic }
     }
     exit: Transition {
         NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120; easing.type: Easing.InCubic }
-        NumberAnimation { property: "y"; to: menu.y + 0.18 * menu.height; duration: 120; easing.type: Easing.InCubic }
+        NumberAnimation { property: "y"; to: menu.restY + 0.18 * menu.height; duration: 120; easing.type: Easing.InCubic }
     }
 
     background: Item {

@@ -22,8 +22,16 @@ Popup {
     padding: HotelApp.home.compactWidth ? 20 : 24
     font.family: HotelApp.theme.fontFamily
 
+    // Keyboard focus moves into the dialog and, when it closes, back to what had it.
+    property Item returnFocusTo
+    focus: true
+    onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
     onOpened: HotelApp.home.registerPopup(dialog)
-    onClosed: HotelApp.home.unregisterPopup(dialog)
+    onClosed: {
+        HotelApp.home.unregisterPopup(dialog);
+        if (returnFocusTo)
+            returnFocusTo.forceActiveFocus(Qt.OtherFocusReason);
+    }
 
     T.Overlay.modal: Rectangle {
         color: HotelApp.theme.backdrop

@@ -86,7 +86,8 @@ DeleteRegion {
                             width: parent.width
                             visible: card.roomCount > 0
                             horizontalAlignment: Text.AlignLeft
-                            text: card.numbers
+                            // A right-to-left mark first: digits alone would set the line left to right.
+                            text: "\u200F" + card.numbers
                             size: 10
                             maximumLineCount: 2
                             wrapMode: Text.WrapAtWordBoundaryOrAnywhere

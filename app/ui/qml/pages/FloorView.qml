@@ -27,6 +27,8 @@ RoomGrid {
                             label: "العودة إلى الطوابق"
                             icon: "arrow_forward"
                             onTapped: page.rooms.backToFloors()
+                            // The opened floor's first control holds the keyboard focus.
+                            Component.onCompleted: takeFocus()
                         }
                         HotelText {
                             anchors.left: parent.left
@@ -101,8 +103,8 @@ RoomGrid {
                         gradientStops: chosen ? HotelApp.theme.featureIconGradient(modelData.accent) : null
                         semanticLabel: modelData.label
                         onTapped: page.rooms.chooseFilter(modelData.value)
-                        Accessible.checkable: true
-                        Accessible.checked: chosen
+                        selectable: true
+                        current: chosen
                         contentItem: Component {
                             HotelText {
                                 text: chip.modelData.label
