@@ -135,31 +135,26 @@ Item {
         }
     }
 
-    // Built only for buttons that have one: pages show dozens of buttons.
-    Loader {
+    Rectangle {
         anchors.fill: parent
-        active: !!root.gradientStops
-        sourceComponent: Rectangle {
-            radius: root.radius
-            gradient: Gradient {
-                orientation: root.verticalGradient ? Gradient.Vertical : Gradient.Horizontal
-                GradientStop { position: 0; color: root.stopColor(0) }
-                GradientStop { position: root.gradientStops && root.gradientStops.length > 2 ? 0.55 : 1; color: root.stopColor(1) }
-                GradientStop { position: 1; color: root.stopColor(2) }
-            }
+        radius: root.radius
+        visible: !!root.gradientStops
+        gradient: Gradient {
+            orientation: root.verticalGradient ? Gradient.Vertical : Gradient.Horizontal
+            GradientStop { position: 0; color: root.stopColor(0) }
+            GradientStop { position: root.gradientStops && root.gradientStops.length > 2 ? 0.55 : 1; color: root.stopColor(1) }
+            GradientStop { position: 1; color: root.stopColor(2) }
         }
     }
 
-    Loader {
+    Rectangle {
         anchors.fill: parent
         anchors.margins: -2
-        active: button.visualFocus
-        sourceComponent: Rectangle {
-            radius: root.radius + 2
-            color: "transparent"
-            border.width: 2
-            border.color: HotelApp.theme.inputFocusedBorder
-        }
+        radius: root.radius + 2
+        color: "transparent"
+        border.width: 2
+        border.color: HotelApp.theme.inputFocusedBorder
+        visible: button.visualFocus
     }
 
     Loader {
