@@ -7,6 +7,7 @@
 #include "ui/rooms_page.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 
 namespace rivanta::test {
@@ -90,6 +91,12 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     }
     EXPECT_TRUE(HotelApp::create(nullptr, nullptr)->form()->isOpen());
     EXPECT_EQ(textOf("form-error"), "رقم الغرفة موجود");
+    // A screen reader names the dialog by its title.
+    QQuickItem *dialogItem = find("رقم الغرفة");
+    while (dialogItem && !dialogItem->inherits("QQuickPopupItem"))
+        dialogItem = dialogItem->parentItem();
+    ASSERT_NE(dialogItem, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialogItem)->text(QAccessible::Name), "إضافة غرفة");
     key(Qt::Key_Escape);
     QTest::qWait(400);
     ASSERT_EQ(roomCards().size(), 1);

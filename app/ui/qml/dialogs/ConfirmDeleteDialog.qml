@@ -8,6 +8,7 @@ HotelDialog {
     objectName: "confirm-delete"
 
     readonly property HotelHomeState home: HotelApp.home
+    accessibleName: home.confirmTitle
 
     // Closing by the backdrop or the back action is a cancel.
     onClosed: if (home.confirmOpen) home.confirmCancelled()

@@ -10,6 +10,7 @@ HotelDialog {
     readonly property bool sideBySide: !HotelApp.home.compactWidth
 
     objectName: form.key
+    accessibleName: form.title
 
     function texts() {
         const out = [];

@@ -11,6 +11,9 @@ Popup {
 
     default property alias content: body.data
     property real maxWidth: 560
+    // What a screen reader calls the dialog: its title.
+    property string accessibleName
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.accessibleName)
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
