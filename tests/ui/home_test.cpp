@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 
 namespace rivanta::test {
@@ -119,6 +120,7 @@ TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
     ASSERT_TRUE(home->drawerOpen());
     QQuickItem *menu = find("drawer-menu");
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(menu->parentItem())->text(QAccessible::Name), "القائمة");
     const QStringList entries = namesUnder(menu, "nav-").filter(QRegularExpression("^nav-\\d$"));
     EXPECT_EQ(entries, QStringList{"nav-4"});
 

@@ -155,6 +155,8 @@ Item {
         }
         closePolicy: Popup.CloseOnPressOutside
         T.Overlay.modal: Rectangle { color: "#66000000" }
+        // A screen reader calls the open drawer by the menu button that opens it.
+        Component.onCompleted: contentItem.parent.Accessible.name = "القائمة"
         background: Rectangle { color: home.theme.sidebar }
         contentItem: Sidebar {
             objectName: "drawer-menu"
