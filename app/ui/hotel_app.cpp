@@ -19,17 +19,28 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
+    m_screenReader = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
     for (bool dark : {false, true})
         QQmlEngine::setObjectOwnership(HotelTheme::forMode(dark), QQmlEngine::CppOwnership);
 }
 
 HotelApp::~HotelApp()
 {
+    QAccessible::removeActivationObserver(this);
     if (s_instance == this)
         s_instance = nullptr;
 }
 
 QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدارة الفندق"); }
+
+void HotelApp::accessibilityActiveChanged(bool active)
+{
+    if (active == m_screenReader)
+        return;
+    m_screenReader = active;
+    emit screenReaderChanged();
+}
 
 bool HotelApp::dark() const { return m_store.darkMode(); }
 

@@ -6,6 +6,7 @@
 #include "ui/rooms_page.h"
 #include "ui/hotel_theme.h"
 
+#include <QAccessible>
 #include <QObject>
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
@@ -17,7 +18,7 @@ namespace rivanta {
 class HotelStore;
 
 // The application frame: holds the store and follows its dark-mode signal alone.
-class HotelApp : public QObject {
+class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -26,6 +27,8 @@ class HotelApp : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelTheme *theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelHomeState *home READ home CONSTANT)
+    // A screen reader (or any assistive technology) is listening; work done only for it waits.
+    Q_PROPERTY(bool screenReader READ screenReader NOTIFY screenReaderChanged)
     Q_PROPERTY(rivanta::FormDialogState *form READ form CONSTANT)
     Q_PROPERTY(rivanta::DeleteMenuState *deleteMenu READ deleteMenu CONSTANT)
     Q_PROPERTY(rivanta::RoomsPage *rooms READ rooms CONSTANT)
@@ -35,6 +38,8 @@ public:
     ~HotelApp() override;
 
     static QString title();
+    bool screenReader() const { return m_screenReader; }
+    void accessibilityActiveChanged(bool active) override;
     bool dark() const;
     HotelTheme *theme() const;
     HotelStore &store() const { return m_store; }
@@ -48,6 +53,7 @@ public:
 
 signals:
     void themeChanged();
+    void screenReaderChanged();
 
 private:
     HotelStore &m_store;
@@ -55,6 +61,7 @@ private:
     std::unique_ptr<FormDialogState> m_form;
     std::unique_ptr<DeleteMenuState> m_deleteMenu;
     std::unique_ptr<RoomsPage> m_rooms;
+    bool m_screenReader = false;
 };
 
 }  // namespace rivanta

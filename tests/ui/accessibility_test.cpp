@@ -19,6 +19,15 @@ struct Node {
 // What a screen reader is given: the tree under the window, as Qt builds it for the platform.
 class AccessibilityTest : public UiFixture {
 protected:
+    // As when a screen reader listens: some of what it reads is only worked out then.
+    void start(int width = 1280, int height = 800)
+    {
+        UiFixture::start(width, height);
+        QAccessible::setActive(true);
+        QTest::qWait(20);
+    }
+    void TearDown() override { QAccessible::setActive(false); }
+
     std::vector<Node> tree() const
     {
         std::vector<Node> nodes;

@@ -10,8 +10,10 @@ Text {
     property real factor: 1.65
     property bool exposed: true
     // The name of the button this text is content of; found by walking up, since that content is
-    // built from whatever component the caller gives.
-    readonly property string buttonName: {
+    // built from whatever component the caller gives. Only worked out while a screen reader
+    // listens: pages build hundreds of texts.
+    readonly property string buttonName: HotelApp.screenReader ? nameOfButton() : ""
+    function nameOfButton() {
         for (let item = parent; item; item = item.parent) {
             if (typeof item.nameOfContent === "string")
                 return item.nameOfContent;
