@@ -2,6 +2,9 @@
 
 #include "store/hotel_store.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace rivanta {
 
 namespace {
@@ -21,6 +24,8 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
     m_screenReader = QAccessible::isActive();
     QAccessible::installActivationObserver(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
     for (bool dark : {false, true})
         QQmlEngine::setObjectOwnership(HotelTheme::forMode(dark), QQmlEngine::CppOwnership);
 }
@@ -33,6 +38,27 @@ HotelApp::~HotelApp()
 }
 
 QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدارة الفندق"); }
+
+bool HotelApp::eventFilter(QObject *watched, QEvent *event)
+{
+    bool byKeyboard = m_byKeyboard;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        byKeyboard = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        byKeyboard = false;
+        break;
+    default:
+        break;
+    }
+    if (byKeyboard != m_byKeyboard) {
+        m_byKeyboard = byKeyboard;
+        emit focusReasonChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void HotelApp::accessibilityActiveChanged(bool active)
 {

@@ -29,6 +29,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::HotelHomeState *home READ home CONSTANT)
     // A screen reader (or any assistive technology) is listening; work done only for it waits.
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY screenReaderChanged)
+    // The reason to give when the application moves the keyboard focus itself: a keyboard reason
+    // (so the focus ring shows) after a key was the last input, another one after the mouse.
+    Q_PROPERTY(int focusReason READ focusReason NOTIFY focusReasonChanged)
     Q_PROPERTY(rivanta::FormDialogState *form READ form CONSTANT)
     Q_PROPERTY(rivanta::DeleteMenuState *deleteMenu READ deleteMenu CONSTANT)
     Q_PROPERTY(rivanta::RoomsPage *rooms READ rooms CONSTANT)
@@ -39,6 +42,7 @@ public:
 
     static QString title();
     bool screenReader() const { return m_screenReader; }
+    int focusReason() const { return m_byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason; }
     void accessibilityActiveChanged(bool active) override;
     bool dark() const;
     HotelTheme *theme() const;
@@ -54,6 +58,10 @@ public:
 signals:
     void themeChanged();
     void screenReaderChanged();
+    void focusReasonChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     HotelStore &m_store;
@@ -62,6 +70,7 @@ private:
     std::unique_ptr<DeleteMenuState> m_deleteMenu;
     std::unique_ptr<RoomsPage> m_rooms;
     bool m_screenReader = false;
+    bool m_byKeyboard = false;
 };
 
 }  // namespace rivanta

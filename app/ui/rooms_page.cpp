@@ -268,10 +268,14 @@ void RoomsPage::refresh()
         m_overviewKey = overviewKey;
         emit overviewChanged();
     }
+    const QString shownFloorId = floorId ? QString::number(*floorId) : QString();
     if (view != m_view) {
+        m_returnFloorId = m_view == QLatin1String("floor") ? m_shownFloorId : QString();
         m_view = view;
+        m_shownFloorId = shownFloorId;
         emit viewChanged();
     }
+    m_shownFloorId = shownFloorId;
 }
 
 QString RoomsPage::overviewTitle() const

@@ -76,6 +76,8 @@ class RoomsPage : public QObject {
     Q_PROPERTY(rivanta::RoomRowsModel *overview READ overview CONSTANT)
     Q_PROPERTY(QString view READ view NOTIFY viewChanged)
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
+    // The floor whose view was just left for the floors list: its card takes the keyboard focus.
+    Q_PROPERTY(QString returnFloorId READ returnFloorId NOTIFY viewChanged)
     // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
     // only the search line changes.
     Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
@@ -94,6 +96,7 @@ public:
     RoomRowsModel *overview() { return &m_overview; }
     // "floors", "floor" or "overview".
     QString view() const;
+    QString returnFloorId() const { return m_returnFloorId; }
     int columns() const;
     QString floorTitle() const { return m_floorTitle; }
     QVariantList chips() const { return m_chips; }
@@ -138,7 +141,7 @@ private:
     DeleteMenuState &m_deleteMenu;
     FloorRowsModel m_floors;
     RoomRowsModel m_floorRooms, m_overview;
-    QString m_view, m_floorTitle, m_searchLine, m_overviewKey;
+    QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
     QVariantList m_chips;
     int m_columns = 0;
 };

@@ -195,6 +195,42 @@ TEST_F(RoomsPageTest, TheStatusSelectWorksWithKeys)
     EXPECT_EQ(view->activeFocusItem()->objectName(), "status-1001-field-button");
 }
 
+TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
+{
+    seed(hotel(1));
+    start();
+    click("nav-2");
+    auto focused = [&] { return view->activeFocusItem() ? view->activeFocusItem()->objectName() : QString(); };
+    for (int i = 0; i < 30 && focused() != "floor-1-button"; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "floor-1-button");
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(focused(), "back-to-floors-button");
+    EXPECT_TRUE(view->activeFocusItem()->property("visualFocus").toBool());
+
+    // The menu from the edit button, its confirmation, and back to the edit button.
+    for (int i = 0; i < 30 && focused() != "edit-room-1001-button"; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "edit-room-1001-button");
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(focused(), "context-delete-action-button");
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_EQ(focused(), "confirm-cancel-button");
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_EQ(focused(), "edit-room-1001-button");
+
+    // Back to the floors list: on the card of the floor just left.
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    EXPECT_EQ(focused(), "floor-1-button");
+}
+
 TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
 {
     seed(hotel(3));

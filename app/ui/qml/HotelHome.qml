@@ -152,7 +152,12 @@ Item {
         onClosed: {
             home.state.drawerOpen = false;
             home.state.unregisterPopup(drawer);
+            if (returnFocusTo)
+                returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+            returnFocusTo = null;
         }
+        property Item returnFocusTo
+        onAboutToShow: returnFocusTo = home.Window.window ? home.Window.window.activeFocusItem : null
         closePolicy: Popup.CloseOnPressOutside
         T.Overlay.modal: Rectangle { color: "#66000000" }
         // A screen reader calls the open drawer by the menu button that opens it.
@@ -169,9 +174,13 @@ Item {
     // A drawer left open while the window widens would cover the sidebar.
     onWideChanged: if (wide) state.drawerOpen = false
 
-    ConfirmDeleteDialog {}
+    ConfirmDeleteDialog {
+        id: confirmation
+    }
     FormDialog {}
-    DeleteMenu {}
+    DeleteMenu {
+        confirmation: confirmation
+    }
     Binding {
         target: HotelApp.deleteMenu
         property: "window"

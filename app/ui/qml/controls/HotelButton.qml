@@ -36,7 +36,7 @@ Item {
     signal menuRequested(point scenePoint)
 
     function takeFocus(reason) {
-        button.forceActiveFocus(reason === undefined ? Qt.OtherFocusReason : reason);
+        button.forceActiveFocus(reason === undefined ? HotelApp.focusReason : reason);
     }
     function centerInScene() {
         return root.mapToItem(null, width / 2, height / 2);

@@ -98,11 +98,12 @@ Item {
             // The keyboard moves into the list (the chosen option first), arrows walk it, and the
             // focus comes back to the field when it closes.
             focus: true
+            Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => root.semanticLabel)
             onOpened: {
                 HotelApp.home.registerPopup(list);
                 const at = Math.max(0, root.options.findIndex(option => option[0] === root.value));
                 if (options.itemAt(at))
-                    options.itemAt(at).takeFocus(Qt.TabFocusReason);
+                    options.itemAt(at).takeFocus();
             }
             onClosed: {
                 HotelApp.home.unregisterPopup(list);

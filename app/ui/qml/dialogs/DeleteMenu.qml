@@ -14,6 +14,8 @@ Popup {
 
     parent: T.Overlay.overlay
     property Item returnFocusTo
+    // The dialog that follows "حذف"; it gives the focus back where the menu would have.
+    property var confirmation
     // Where the panel rests; set before each opening, so the transitions never read a stale place.
     property real restY
     width: 142
@@ -23,6 +25,7 @@ Popup {
     closePolicy: Popup.CloseOnPressOutside
     T.Overlay.modal: Item {}
 
+    Component.onCompleted: contentItem.parent.Accessible.name = "حذف"
     onOpened: {
         HotelApp.home.registerPopup(menu);
         entry.takeFocus();
@@ -31,7 +34,7 @@ Popup {
         HotelApp.home.unregisterPopup(menu);
         state.dismiss();
         if (returnFocusTo)
-            returnFocusTo.forceActiveFocus(Qt.OtherFocusReason);
+            returnFocusTo.forceActiveFocus(HotelApp.focusReason);
     }
 
     Connections {
@@ -88,7 +91,12 @@ Popup {
         hoverColor: menu.dark ? "#2B2B32" : "#E8EAF0"
         hasHoverColor: true
         semanticLabel: "حذف"
-        onTapped: menu.state.choose()
+        onTapped: {
+            if (menu.confirmation)
+                menu.confirmation.returnFocusTo = menu.returnFocusTo;
+            menu.returnFocusTo = null;
+            menu.state.choose();
+        }
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
         contentItem: Component {

@@ -28,12 +28,16 @@ Popup {
     // Keyboard focus moves into the dialog and, when it closes, back to what had it.
     property Item returnFocusTo
     focus: true
-    onAboutToShow: returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onAboutToShow: {
+        if (!returnFocusTo)
+            returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null;
+    }
     onOpened: HotelApp.home.registerPopup(dialog)
     onClosed: {
         HotelApp.home.unregisterPopup(dialog);
         if (returnFocusTo)
-            returnFocusTo.forceActiveFocus(Qt.OtherFocusReason);
+            returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+        returnFocusTo = null;
     }
 
     T.Overlay.modal: Rectangle {

@@ -33,6 +33,8 @@ DeleteRegion {
         onTapped: HotelApp.rooms.openFloor(card.floorId)
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
+        // Back from this floor's view: the keyboard continues from its card.
+        Component.onCompleted: if (card.floorId === HotelApp.rooms.returnFloorId) Qt.callLater(takeFocus)
 
         contentItem: Component {
             Column {

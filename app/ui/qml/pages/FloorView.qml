@@ -28,7 +28,7 @@ RoomGrid {
                             icon: "arrow_forward"
                             onTapped: page.rooms.backToFloors()
                             // The opened floor's first control holds the keyboard focus.
-                            Component.onCompleted: takeFocus()
+                            Component.onCompleted: Qt.callLater(takeFocus)
                         }
                         HotelText {
                             anchors.left: parent.left
