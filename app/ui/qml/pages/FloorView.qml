@@ -89,39 +89,13 @@ RoomGrid {
                 spacing: 7
                 Repeater {
                     model: page.rooms.chips
-                    HotelButton {
-                        id: chip
+                    FilterChip {
                         required property var modelData
-                        readonly property bool chosen: modelData.value === HotelApp.home.roomFilter
                         objectName: "room-filter-" + modelData.value
-                        radius: 12
-                        horizontalPadding: 14
-                        verticalPadding: 6
-                        color: chosen ? "transparent" : HotelApp.theme.card
-                        hoverColor: HotelApp.theme.neutralHover
-                        hasHoverColor: !chosen
-                        gradientStops: chosen ? HotelApp.theme.featureIconGradient(modelData.accent) : null
-                        semanticLabel: modelData.label
-                        onTapped: page.rooms.chooseFilter(modelData.value)
-                        selectable: true
-                        current: chosen
-                        contentItem: Component {
-                            HotelText {
-                                text: chip.modelData.label
-                                size: 11
-                                font.weight: Font.Bold
-                                color: chip.chosen ? "white" : HotelApp.theme.text
-                                wrapMode: Text.NoWrap
-                            }
-                        }
-                        Rectangle {
-                            visible: !chip.chosen
-                            anchors.fill: parent
-                            radius: 12
-                            color: "transparent"
-                            border.width: 1
-                            border.color: HotelApp.theme.cardBorder
-                        }
+                        label: modelData.label
+                        accent: modelData.accent
+                        chosen: modelData.value === HotelApp.home.roomFilter
+                        onClicked: page.rooms.chooseFilter(modelData.value)
                     }
                 }
             }
