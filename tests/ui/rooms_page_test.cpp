@@ -210,9 +210,9 @@ TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
     EXPECT_TRUE(view->activeFocusItem()->property("visualFocus").toBool());
 
     // The menu from the edit button, its confirmation, and back to the edit button.
-    for (int i = 0; i < 30 && focused() != "edit-room-1001-button"; ++i)
+    for (int i = 0; i < 30 && focused() != "edit-room-1001"; ++i)
         key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), "edit-room-1001-button");
+    ASSERT_EQ(focused(), "edit-room-1001");
     key(Qt::Key_F10, Qt::ShiftModifier);
     QTest::qWait(300);
     EXPECT_EQ(focused(), "context-delete-action-button");
@@ -222,7 +222,7 @@ TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
     key(Qt::Key_Escape);
     QTest::qWait(300);
     EXPECT_FALSE(home->confirmOpen());
-    EXPECT_EQ(focused(), "edit-room-1001-button");
+    EXPECT_EQ(focused(), "edit-room-1001");
 
     // Back to the floors list: on the card of the floor just left.
     key(Qt::Key_Escape);

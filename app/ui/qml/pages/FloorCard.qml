@@ -96,25 +96,15 @@ DeleteRegion {
                             elide: Text.ElideRight
                         }
                     }
-                    HotelButton {
+                    IconButton {
                         id: rename
                         objectName: "edit-floor-" + card.floorId
                         anchors.right: parent.right
                         width: 38
                         height: 38
-                        radius: 12
-                        color: HotelApp.theme.secondaryFill
-                        hoverColor: HotelApp.theme.neutralHover
-                        hasHoverColor: true
-                        semanticLabel: "تعديل اسم " + card.name
-                        onTapped: HotelApp.rooms.openRenameDialog(card.floorId)
-                        contentItem: Component {
-                            Icon {
-                                name: "edit"
-                                size: 18
-                                color: HotelApp.theme.featureIconColor(0)
-                            }
-                        }
+                        iconName: "edit"
+                        text: "تعديل اسم " + card.name
+                        onClicked: HotelApp.rooms.openRenameDialog(card.floorId)
                     }
                 }
 

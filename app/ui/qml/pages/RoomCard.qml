@@ -122,27 +122,17 @@ DeleteRegion {
                 options: [["available", "متاحة"], ["occupied", "محجوزة"], ["maintenance", "صيانة"]]
                 onChanged: value => HotelApp.rooms.changeStatus(card.roomId, value)
             }
-            HotelButton {
+            IconButton {
                 id: edit
                 objectName: "edit-room-" + card.roomId
                 anchors.right: parent.right
                 width: 36
                 height: 36
-                radius: 11
-                color: HotelApp.theme.secondaryFill
-                hoverColor: HotelApp.theme.neutralHover
-                hasHoverColor: true
+                iconName: "edit"
                 hasMenu: true
-                semanticLabel: "تعديل الغرفة " + card.number
-                onTapped: HotelApp.rooms.openRoomDialog(card.roomId)
+                text: "تعديل الغرفة " + card.number
+                onClicked: HotelApp.rooms.openRoomDialog(card.roomId)
                 onMenuRequested: point => HotelApp.rooms.askDeleteRoom(card.roomId, point)
-                contentItem: Component {
-                    Icon {
-                        name: "edit"
-                        size: 18
-                        color: HotelApp.theme.featureIconColor(0)
-                    }
-                }
             }
         }
     }

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Templates as T
+import Rivanta
+
+// A small square icon button on a card. A plain button rather than a HotelButton: every card
+// has one, and a floor view builds a dozen cards at once.
+T.AbstractButton {
+    id: button
+
+    property string iconName
+    // The context menu of the card it sits on, from the Menu key or Shift+F10.
+    property bool hasMenu: false
+    signal menuRequested(point scenePoint)
+
+    function takeFocus() {
+        forceActiveFocus(HotelApp.focusReason);
+    }
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onPressed: event => {
+        const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
+        if (button.hasMenu && menuKey) {
+            button.menuRequested(button.mapToItem(null, width / 2, height / 2));
+            event.accepted = true;
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    contentItem: Icon {
+        name: button.iconName
+        size: 18
+        color: HotelApp.theme.featureIconColor(0)
+    }
+
+    background: Rectangle {
+        radius: 11
+        color: button.hovered ? HotelApp.theme.neutralHover : HotelApp.theme.secondaryFill
+        Behavior on color {
+            ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: 13
+            color: "transparent"
+            border.width: 2
+            border.color: HotelApp.theme.inputFocusedBorder
+            visible: button.visualFocus
+        }
+    }
+}
