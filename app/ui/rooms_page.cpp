@@ -34,11 +34,17 @@ std::optional<std::int64_t> idOf(const QVariant &value)
 // An action on a record that has gone in the meantime: reported as the place's own fallback.
 QFuture<void> vanished()
 {
-    QPromise<void> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error("record no longer stored")));
-    promise.finish();
-    return promise.future();
+    return startOperation([]() -> QFuture<void> { throw std::runtime_error("record no longer stored"); });
+}
+
+// The record of a list whose id reads as `id`.
+RecordPtr findById(const RecordList &records, const QString &id)
+{
+    for (const RecordPtr &record : records) {
+        if (displayText((*record)["id"]) == id)
+            return record;
+    }
+    return nullptr;
 }
 
 bool knownStatus(const QString &status)
@@ -207,7 +213,11 @@ void RoomsPage::refresh()
                          : m_home.availableRoomsMode() ? QStringLiteral("overview")
                                                        : QStringLiteral("floors");
 
-    m_floors.show(m_store);
+    // Only the view on screen has rows; the others are emptied, so a store change costs one view.
+    if (view == QLatin1String("floors"))
+        m_floors.show(m_store);
+    else
+        m_floors.sync({});
 
     RecordList shown;
     QString title, line;
@@ -230,8 +240,8 @@ void RoomsPage::refresh()
             return aNumber && x != y ? x < y : a < b;
         });
         QList<QPair<QString, QString>> values{{QStringLiteral("all"), QStringLiteral("الكل")}};
-        for (const char *s : {"available", "occupied", "maintenance"})
-            values.append({QString::fromLatin1(s), statusLabel(QString::fromLatin1(s))});
+        for (const QVariant &option : statusOptions())
+            values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
         for (const QString &capacity : capacities)
             values.append({QStringLiteral("capacity:") + capacity, capacity + QStringLiteral(" أشخاص")});
         for (int i = 0; i < values.size(); ++i)
@@ -244,7 +254,7 @@ void RoomsPage::refresh()
 
     RecordList listed;
     const std::optional<std::int64_t> capacity = idOf(m_home.availableCapacity());
-    for (const RecordPtr &room : m_store.rooms()) {
+    for (const RecordPtr &room : view == QLatin1String("overview") ? m_store.rooms() : RecordList{}) {
         if (capacity ? capacityText(room->json()) == QString::number(*capacity)
                      : status(room->json()) == QLatin1String("available"))
             listed.push_back(room);
@@ -252,30 +262,32 @@ void RoomsPage::refresh()
     m_overview.show(m_store, listed);
 
     const QString overviewKey = QStringLiteral("%1/%2").arg(m_overview.count()).arg(m_home.availableCapacity().toString());
-    if (title != m_floorTitle) {
-        m_floorTitle = title;
-        emit floorTitleChanged();
-    }
-    if (chips != m_chips) {
-        m_chips = chips;
-        emit chipsChanged();
-    }
-    if (line != m_searchLine) {
-        m_searchLine = line;
-        emit searchLineChanged();
-    }
-    if (overviewKey != m_overviewKey) {
-        m_overviewKey = overviewKey;
-        emit overviewChanged();
-    }
-    const QString shownFloorId = floorId ? QString::number(*floorId) : QString();
+    auto update = [this](auto &field, const auto &value, void (RoomsPage::*changed)()) {
+        if (field == value)
+            return;
+        field = value;
+        emit(this->*changed)();
+    };
+    update(m_floorTitle, title, &RoomsPage::floorTitleChanged);
+    update(m_chips, chips, &RoomsPage::chipsChanged);
+    update(m_searchLine, line, &RoomsPage::searchLineChanged);
+    update(m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
+
+    const QString leftFloorId = m_shownFloorId;
+    m_shownFloorId = floorId ? QString::number(*floorId) : QString();
     if (view != m_view) {
-        m_returnFloorId = m_view == QLatin1String("floor") ? m_shownFloorId : QString();
+        m_returnFloorId = m_view == QLatin1String("floor") ? leftFloorId : QString();
         m_view = view;
-        m_shownFloorId = shownFloorId;
         emit viewChanged();
     }
-    m_shownFloorId = shownFloorId;
+}
+
+QVariantList RoomsPage::statusOptions()
+{
+    QVariantList options;
+    for (const char *s : {"available", "occupied", "maintenance"})
+        options.append(QVariant(QVariantList{QString::fromLatin1(s), statusLabel(QString::fromLatin1(s))}));
+    return options;
 }
 
 QString RoomsPage::overviewTitle() const
@@ -298,23 +310,9 @@ QString RoomsPage::overviewEmptyText() const
                                             : QStringLiteral("لا توجد غرف متاحة حالياً");
 }
 
-RecordPtr RoomsPage::room(const QString &id) const
-{
-    for (const RecordPtr &room : m_store.rooms()) {
-        if (displayText((*room)["id"]) == id)
-            return room;
-    }
-    return nullptr;
-}
+RecordPtr RoomsPage::room(const QString &id) const { return findById(m_store.rooms(), id); }
 
-RecordPtr RoomsPage::floor(const QString &id) const
-{
-    for (const RecordPtr &floor : m_store.floors()) {
-        if (displayText((*floor)["id"]) == id)
-            return floor;
-    }
-    return nullptr;
-}
+RecordPtr RoomsPage::floor(const QString &id) const { return findById(m_store.floors(), id); }
 
 void RoomsPage::openFloor(const QString &floorId)
 {

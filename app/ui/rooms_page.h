@@ -80,6 +80,8 @@ class RoomsPage : public QObject {
     Q_PROPERTY(QString returnFloorId READ returnFloorId NOTIFY viewChanged)
     // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
     // only the search line changes.
+    // The status select's options: [status, label], in the select's order.
+    Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
     Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
     Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)
@@ -98,6 +100,7 @@ public:
     QString view() const;
     QString returnFloorId() const { return m_returnFloorId; }
     int columns() const;
+    static QVariantList statusOptions();
     QString floorTitle() const { return m_floorTitle; }
     QVariantList chips() const { return m_chips; }
     QString searchLine() const { return m_searchLine; }

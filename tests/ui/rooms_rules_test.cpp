@@ -274,6 +274,9 @@ TEST_F(RoomsPageFixture, ChipsAndOverviewTexts)
 
     home->showRooms({}, {}, "all", true, {});
     EXPECT_EQ(page->view(), "overview");
+    // Only the view on screen keeps rows, so a store change refreshes one list.
+    EXPECT_EQ(page->floorRooms()->count(), 0);
+    EXPECT_EQ(page->floors()->count(), 0);
     EXPECT_EQ(page->overviewTitle(), "الغرف المتاحة في جميع الطوابق");
     EXPECT_EQ(page->overviewSubtitle(), "2 غرفة متاحة حالياً");
     home->showRooms({}, {}, "all", true, qint64(4));

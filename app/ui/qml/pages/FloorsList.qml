@@ -20,7 +20,7 @@ PageList {
                 RoomSearchField {
                     id: search
                     anchors.left: parent.left
-                    width: HotelApp.home.viewport > 520 ? 260 : parent.width
+                    width: HotelApp.home.compactWidth ? parent.width : 260
                 }
                 ActionButton {
                     id: add

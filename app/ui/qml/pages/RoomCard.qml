@@ -119,7 +119,7 @@ DeleteRegion {
                 compact: true
                 value: card.status
                 semanticLabel: "حالة الغرفة " + card.number
-                options: [["available", "متاحة"], ["occupied", "محجوزة"], ["maintenance", "صيانة"]]
+                options: HotelApp.rooms.statusOptions
                 onChanged: value => HotelApp.rooms.changeStatus(card.roomId, value)
             }
             IconButton {
