@@ -395,9 +395,9 @@ void HotelStore::startNextWrite()
     }
     result
         .then([finish](bool ok) {
-            finish(ok ? nullptr : std::make_exception_ptr(StoreError(kSaveFailed)));
+            finish(ok ? nullptr : std::make_exception_ptr(WriteError(kSaveFailed)));
         })
-        .onFailed([finish] { finish(std::current_exception()); });
+        .onFailed([finish] { finish(std::make_exception_ptr(WriteError(kSaveFailed))); });
 }
 
 QFuture<void> HotelStore::toggleTheme()

@@ -16,6 +16,13 @@ private:
     QString m_message;
 };
 
+// The change was made in memory but writing it failed: unlike a refusal, it has happened and
+// shows on screen; the next successful write stores it.
+class WriteError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // The saved data cannot be read; the detail is for developers, the user sees a fixed message.
 class LoadError : public std::runtime_error {
 public:

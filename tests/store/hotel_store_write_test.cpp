@@ -68,6 +68,8 @@ TEST_F(WriteTest, AFailedFirstWriteIsRepairedByTheSecond)
     QFuture<void> third = store->updateHotelInfo("فندق", "0771", "", "", "");
     ASSERT_TRUE(waitFor(third));
     EXPECT_EQ(failureOf(first), QString("تعذر حفظ البيانات"));
+    // Done in memory, only not stored: screens tell this apart from a refusal.
+    EXPECT_THROW(first.waitForFinished(), WriteError);
     EXPECT_EQ(failureOf(second), std::nullopt);
     EXPECT_EQ(failureOf(third), std::nullopt);
     // The failed change stayed in memory and reached the disk with the next write.
