@@ -1,5 +1,6 @@
 // The rivanta program: the application object and its window, handed to the library's entry point.
 
+#include "save_pdf.h"
 #include "ui/app_main.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rivanta: the window cannot be drawn: %s\n", qPrintable(message));
         QCoreApplication::exit(1);
     });
+
+    // Lives as long as the program: the channel stays registered to the end.
+    rivanta::QtFileChooser fileChooser(&window);
+    rivanta::registerSavePdfChannel(fileChooser);
 
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -2,7 +2,10 @@
 
 #include "common/assets.h"
 #include "document_page.h"
+#include "method_channel.h"
 #include "store/time_stamp.h"
+
+#include <QPromise>
 
 #include <algorithm>
 #include <charconv>
@@ -183,6 +186,50 @@ ChannelRequest HotelDocumentService::saveRequest(const QByteArray &bytes, const 
 {
     return {QString::fromLatin1(documentsChannel), QString::fromLatin1(savePdfMethod),
             QVariantMap{{QStringLiteral("fileName"), fileName(document)}, {QStringLiteral("bytes"), bytes}}};
+}
+
+namespace {
+
+// Only a path counts as saved; a null (or an empty text) is the user's cancel.
+std::optional<QString> savedPath(const MethodReply &reply)
+{
+    switch (reply.kind) {
+    case MethodReply::Success:
+        break;
+    case MethodReply::Error:
+        throw DocumentError("the host could not save the PDF: " + (reply.code + u' ' + reply.message).toStdString());
+    case MethodReply::NotImplemented:
+        throw DocumentError("the host does not save PDF files");
+    }
+    if (reply.value.isNull() || !reply.value.isValid())
+        return std::nullopt;
+    if (reply.value.typeId() != QMetaType::QString)
+        throw DocumentError(std::string("the host answered a save with a ") + reply.value.typeName());
+    const QString path = reply.value.toString();
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+QFuture<std::optional<QString>> HotelDocumentService::save(const QByteArray &bytes, const Json &document)
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    promise->start();
+    const ChannelRequest request = saveRequest(bytes, document);
+    MethodChannel::invoke(request.channel, request.method, request.arguments)
+        .then([promise](const QFuture<MethodReply> &reply) {
+            try {
+                promise->addResult(savedPath(reply.result()));
+            } catch (const DocumentError &) {
+                promise->setException(std::current_exception());
+            } catch (const std::exception &error) {
+                promise->setException(std::make_exception_ptr(DocumentError(error.what())));
+            }
+            promise->finish();
+        });
+    return promise->future();
 }
 
 QString HotelDocumentService::_formattedDate(const Json &value)

@@ -3,9 +3,11 @@
 #include "store/json.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
 #include <stdexcept>
 
 namespace rivanta {
@@ -44,6 +46,10 @@ public:
 
     // The request that `save` sends; the host answers with the written path or nothing.
     static ChannelRequest saveRequest(const QByteArray &bytes, const Json &document);
+    // Asks the host to save the PDF under a file the user picks: the path written, or nothing when
+    // the user cancelled. Fails with DocumentError when the host refuses, reports an error or does
+    // not listen. UI thread only, unlike the functions above; completes on a later turn of the loop.
+    static QFuture<std::optional<QString>> save(const QByteArray &bytes, const Json &document);
 
     // Texts as the page prints them.
     static QString _formattedDate(const Json &value);

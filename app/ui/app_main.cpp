@@ -3,6 +3,7 @@
 #include "common/assets.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "ui/document_output.h"
 #include "ui/hotel_app.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,12 @@ HotelStore *storeOf(const QQuickView &view)
     return session && session->app ? session->store.get() : nullptr;
 }
 
+HotelApp *hotelAppOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session ? session->app.get() : nullptr;
+}
+
 RoomsPage *roomsPageOf(const QQuickView &view)
 {
     const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
@@ -103,6 +110,8 @@ void registerAppResources()
 bool appMain(QQuickView &view, const QStringList &arguments)
 {
     Q_UNUSED(arguments);
+    // Files handed to another program at the last run have been read by now.
+    ShareFolder(ShareFolder::defaultDir()).clear();
     return startApp(view, {});
 }
 
@@ -125,6 +134,10 @@ bool startApp(QQuickView &view, const StartOptions &options)
     }
 
     session->app = std::make_unique<HotelApp>(*session->store);
+    DocumentPreview *documents = session->app->documents();
+    documents->setWindow(&view);
+    view.engine()->removeImageProvider(QLatin1String(DocumentPreview::kImageProvider));
+    view.engine()->addImageProvider(QLatin1String(DocumentPreview::kImageProvider), documents->createImageProvider());
     // Distance-field glyphs blur joined Arabic letters at heavy weights; native glyphs keep them sharp.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QLocale::setDefault(QLocale(QLocale::Arabic));

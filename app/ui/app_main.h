@@ -24,10 +24,13 @@ bool startApp(QQuickView &view, const StartOptions &options);
 class HotelHomeState;
 class HotelStore;
 class RoomsPage;
+class HotelApp;
 // The running application's home-screen state and store in `view`, or null (error page shown).
 HotelHomeState *homeStateOf(const QQuickView &view);
 HotelStore *storeOf(const QQuickView &view);
 RoomsPage *roomsPageOf(const QQuickView &view);
+// The application object, or null before the frame was built.
+HotelApp *hotelAppOf(const QQuickView &view);
 
 // Fonts and Qt's own Arabic texts; safe to call more than once.
 void registerAppResources();

@@ -17,7 +17,8 @@ FormDialogState::~FormDialogState()
 }
 
 QFuture<void> FormDialogState::open(const QString &key, const QString &title, const QList<Field> &fields,
-                                    const QString &submitLabel, Save save, const QString &note)
+                                    const QString &submitLabel, Save save, const QString &note,
+                                    const QString &extra)
 {
     if (m_session) {
         // A dialog still closing gives its editors up now.
@@ -28,13 +29,17 @@ QFuture<void> FormDialogState::open(const QString &key, const QString &title, co
     session->key = key;
     session->title = title;
     session->note = note;
+    session->extra = extra;
     session->submitLabel = submitLabel;
     session->save = std::move(save);
     session->done.start();
     m_session = session;
     m_fields.clear();
     for (const Field &field : fields)
-        m_fields.append(QVariantMap{{"label", field.label}, {"text", field.text}, {"numeric", field.numeric}});
+        m_fields.append(QVariantMap{{"label", field.label},
+                                    {"text", field.text},
+                                    {"numeric", field.numeric},
+                                    {"maxLength", field.maxLength > 0 ? field.maxLength : 32767}});
     emit fieldsChanged();
     emit changed();
     return session->done.future();
@@ -102,6 +107,18 @@ void FormDialogState::submit(const QStringList &texts)
                   if (self->m_home.shown())
                       self->m_home.toast(QStringLiteral("تم الحفظ بنجاح"));
               })
+        // Made in memory, only not stored: the dialog's work is done, and staying open would
+        // invite the same entry twice.
+        .onFailed(this,
+                  [self, session](const WriteError &error) {
+                      if (!self)
+                          return;
+                      session->saving = false;
+                      if (session->open && self->m_session == session)
+                          self->close();
+                      if (self->m_home.shown())
+                          self->m_home.toast(error.message());
+                  })
         .onFailed(this, [failedWith](const StoreError &error) { failedWith(error.message()); })
         .onFailed(this, [failedWith] { failedWith(QStringLiteral("تعذر حفظ البيانات")); });
 }

@@ -26,10 +26,12 @@ class FormDialogState : public QObject {
     Q_PROPERTY(QString key READ key NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
+    // The caller's own part under the fields ("booking": capacity chips, room, date), or empty.
+    Q_PROPERTY(QString extra READ extra NOTIFY changed)
     Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-    // [{label, text, numeric}]; kept until the editors are released, so typed text survives
+    // [{label, text, numeric, maxLength}]; kept until the editors are released, so typed text survives
     // every rebuild while the dialog is open.
     Q_PROPERTY(QVariantList fields READ fields NOTIFY fieldsChanged)
 
@@ -39,6 +41,7 @@ public:
     struct Field {
         QString label, text;
         bool numeric = false;
+        int maxLength = 0;  // none
     };
     // Gets the fields' texts in order.
     using Save = std::function<QFuture<void>(const QStringList &texts)>;
@@ -49,7 +52,7 @@ public:
     // Completes once the dialog has closed and its editors were released. `key` names the dialog
     // for tests and the accessibility tree.
     QFuture<void> open(const QString &key, const QString &title, const QList<Field> &fields,
-                       const QString &submitLabel, Save save, const QString &note = {});
+                       const QString &submitLabel, Save save, const QString &note = {}, const QString &extra = {});
 
     Q_INVOKABLE void submit(const QStringList &texts);
     // "إلغاء", the backdrop or the back action; also after a successful save.
@@ -59,6 +62,7 @@ public:
     QString key() const { return m_session ? m_session->key : QString(); }
     QString title() const { return m_session ? m_session->title : QString(); }
     QString note() const { return m_session ? m_session->note : QString(); }
+    QString extra() const { return m_session ? m_session->extra : QString(); }
     QString submitLabel() const { return m_session ? m_session->submitLabel : QString(); }
     bool saving() const { return m_session && m_session->saving; }
     QString errorText() const { return m_session ? m_session->error : QString(); }
@@ -70,7 +74,7 @@ signals:
 
 private:
     struct Session {
-        QString key, title, note, submitLabel, error;
+        QString key, title, note, extra, submitLabel, error;
         Save save;
         bool open = true, saving = false;
         QPromise<void> done;

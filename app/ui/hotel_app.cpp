@@ -1,6 +1,7 @@
 #include "hotel_app.h"
 
 #include "store/hotel_store.h"
+#include "ui/document_output.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,8 +18,20 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     m_form = std::make_unique<FormDialogState>(*m_home);
     m_deleteMenu = std::make_unique<DeleteMenuState>(*m_home);
     m_rooms = std::make_unique<RoomsPage>(store, *m_home, *m_form, *m_deleteMenu);
-    for (QObject *part : std::initializer_list<QObject *>{m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(),
-                                                         m_rooms->floors(), m_rooms->floorRooms(), m_rooms->overview()})
+    m_documents = std::make_unique<DocumentPreview>(store, *m_home);
+    m_shareFolder = std::make_unique<ShareFolder>(ShareFolder::defaultDir());
+    m_opener = std::make_unique<DesktopFileOpener>();
+    m_documents->setSharing(m_shareFolder.get(), m_opener.get());
+    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home);
+    m_reservationDialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
+        return m_documents->openHotelDocument(reservation, type);
+    });
+    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_deleteMenu);
+    m_reservations->setDialogs(m_reservationDialogs.get());
+    for (QObject *part : std::initializer_list<QObject *>{
+             m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
+             m_rooms->overview(), m_reservations.get(), m_reservations->rows(), m_documents.get(),
+             m_reservationDialogs.get()})
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);

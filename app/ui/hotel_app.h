@@ -3,7 +3,10 @@
 #include "ui/delete_menu.h"
 #include "ui/form_dialog.h"
 #include "ui/hotel_home_state.h"
+#include "ui/document_preview.h"
+#include "ui/reservations_page.h"
 #include "ui/rooms_page.h"
+#include "ui/reservation_dialogs.h"
 #include "ui/hotel_theme.h"
 
 #include <QAccessible>
@@ -35,6 +38,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::FormDialogState *form READ form CONSTANT)
     Q_PROPERTY(rivanta::DeleteMenuState *deleteMenu READ deleteMenu CONSTANT)
     Q_PROPERTY(rivanta::RoomsPage *rooms READ rooms CONSTANT)
+    Q_PROPERTY(rivanta::ReservationsPage *reservations READ reservations CONSTANT)
+    Q_PROPERTY(rivanta::DocumentPreview *documents READ documents CONSTANT)
+    Q_PROPERTY(rivanta::ReservationDialogs *reservationDialogs READ reservationDialogs CONSTANT)
 
 public:
     explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
@@ -51,6 +57,9 @@ public:
     FormDialogState *form() const { return m_form.get(); }
     DeleteMenuState *deleteMenu() const { return m_deleteMenu.get(); }
     RoomsPage *rooms() const { return m_rooms.get(); }
+    ReservationsPage *reservations() const { return m_reservations.get(); }
+    DocumentPreview *documents() const { return m_documents.get(); }
+    ReservationDialogs *reservationDialogs() const { return m_reservationDialogs.get(); }
 
     // The instance QML sees; set by the entry point before the frame is loaded.
     static HotelApp *create(QQmlEngine *, QJSEngine *);
@@ -69,6 +78,11 @@ private:
     std::unique_ptr<FormDialogState> m_form;
     std::unique_ptr<DeleteMenuState> m_deleteMenu;
     std::unique_ptr<RoomsPage> m_rooms;
+    std::unique_ptr<ReservationsPage> m_reservations;
+    std::unique_ptr<DocumentPreview> m_documents;
+    std::unique_ptr<ShareFolder> m_shareFolder;
+    std::unique_ptr<FileOpener> m_opener;
+    std::unique_ptr<ReservationDialogs> m_reservationDialogs;
     bool m_screenReader = false;
     bool m_byKeyboard = false;
 };

@@ -312,6 +312,14 @@ void HotelHomeState::confirmAccepted()
                 self->closeConfirm();
             self->toast(success);
         })
+        // Deleted in memory, only not stored: the row is gone, so the question is over.
+        .onFailed([self, stillAsked](const WriteError &error) {
+            if (!self || !self->m_shown)
+                return;
+            if (stillAsked())
+                self->closeConfirm();
+            self->toast(error.message());
+        })
         .onFailed([failedWith](const StoreError &error) { failedWith(error.message()); })
         .onFailed([failedWith] { failedWith(QStringLiteral("تعذر تنفيذ الحذف")); });
 }

@@ -5,7 +5,10 @@
 
 #include "hotel_generator.h"
 #include "ui/app_main.h"
+#include "store/hotel_store.h"
+#include "ui/hotel_app.h"
 #include "ui/hotel_home_state.h"
+#include "ui/reservations_page.h"
 #include "ui/rooms_page.h"
 
 #include <QElapsedTimer>
@@ -155,6 +158,103 @@ BENCHMARK(BM_StatusChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(20)
 // snapshot for the writer, and every model and binding that follows the change notification.
 void BM_StatusChangeUiThread(benchmark::State &state) { statusChanges(state, false); }
 BENCHMARK(BM_StatusChangeUiThread)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The reservations page at ten years of stays.
+
+void BM_ReservationsFirstFrame(benchmark::State &state)
+{
+    App &a = app();
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.home->navigate(0);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.ResumeTiming();
+        a.home->navigate(1);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_ReservationsFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A keystroke in the search to the next frame. Each query matches nothing, so every one scans all
+// 35 000 stays; the first keystroke after the full list also removes its rows.
+void BM_SearchKeystrokeToFrame(benchmark::State &state)
+{
+    App &a = app();
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    a.home->setBookingSearchText(QStringLiteral("qq"));
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    int i = 0;
+    for (auto _ : state) {
+        a.home->setBookingSearchText(QStringLiteral("qq") + QString::number(i++ % 10));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The first letter typed over the whole list: most stays still match and stay in place.
+void BM_SearchFirstLetterToFrame(benchmark::State &state)
+{
+    App &a = app();
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.home->navigate(0);
+        a.home->navigate(1);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.ResumeTiming();
+        a.home->setBookingSearchText(QStringLiteral("a"));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_SearchFirstLetterToFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The 60-second refresh with the table shown: every shown row's stay figures again.
+void BM_MinuteRefreshToFrame(benchmark::State &state)
+{
+    App &a = app();
+    a.home->navigate(0);
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    for (auto _ : state) {
+        emit a.home->clockTickChanged();
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_MinuteRefreshToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A booking until it shows at the top of the table; `frame` as for status changes. The stay is
+// deleted again outside the timing.
+void bookings(benchmark::State &state, bool frame)
+{
+    App &a = app();
+    a.home->navigate(0);
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelStore &store = *rivanta::storeOf(a.view);
+    QString free;
+    for (const rivanta::RecordPtr &room : store.rooms()) {
+        if ((*room)["status"] == "available")
+            free = QString::fromStdString((*room)["number"].get<std::string>());
+    }
+    if (free.isEmpty())
+        qFatal("no free room to book");
+    for (auto _ : state) {
+        store.book(QStringLiteral("نزيل جديد"), QStringLiteral("123"), QStringLiteral("0770"), free);
+        if (frame)
+            benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        QTest::qWait(400);
+        store.deleteGuest(store.reservations().back());
+        QTest::qWait(400);
+        state.ResumeTiming();
+    }
+}
+
+void BM_BookingToFrame(benchmark::State &state) { bookings(state, true); }
+BENCHMARK(BM_BookingToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_BookingUiThread(benchmark::State &state) { bookings(state, false); }
+BENCHMARK(BM_BookingUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 class FormDialogTest : public StoreFixture {
 protected:
-    enum Outcome { Success, Refusal, OtherFailure };
+    enum Outcome { Success, Refusal, OtherFailure, WriteFailure };
 
     void SetUp() override
     {
@@ -39,6 +39,8 @@ protected:
             pending->setException(std::make_exception_ptr(StoreError("رقم الغرفة موجود")));
         if (outcome == OtherFailure)
             pending->setException(std::make_exception_ptr(std::runtime_error("disk full")));
+        if (outcome == WriteFailure)
+            pending->setException(std::make_exception_ptr(WriteError("تعذر حفظ البيانات")));
         pending->finish();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -62,10 +64,13 @@ TEST_F(FormDialogTest, OutcomesWhileOpenAndAfterClosing)
         {Success, false, false, "", "تم الحفظ بنجاح"},
         {Refusal, false, true, "رقم الغرفة موجود", ""},
         {OtherFailure, false, true, "تعذر حفظ البيانات", ""},
+        // Done in memory but not written: closed, so the same entry is not made twice.
+        {WriteFailure, false, false, "", "تعذر حفظ البيانات"},
         // Closed by the backdrop while saving: every outcome is still told.
         {Success, true, false, "", "تم الحفظ بنجاح"},
         {Refusal, true, false, "", "رقم الغرفة موجود"},
         {OtherFailure, true, false, "", "تعذر حفظ البيانات"},
+        {WriteFailure, true, false, "", "تعذر حفظ البيانات"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.outcome << " closed first: " << c.closedFirst);

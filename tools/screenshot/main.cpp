@@ -2,7 +2,9 @@
 // size and writes a PNG of what it shows. The given file is never changed.
 
 #include "ui/app_main.h"
+#include "ui/hotel_app.h"
 #include "ui/hotel_home_state.h"
+#include "ui/reservation_dialogs.h"
 #include "ui/rooms_page.h"
 
 #include <QQuickItem>
@@ -66,8 +68,19 @@ int main(int argc, char **argv)
     QCommandLineOption menu("menu", "Open the delete menu at this window point, for the first room shown.", "XxY");
     QCommandLineOption menuConfirm("menu-confirm", "With --menu: choose its \"حذف\" entry.");
     QCommandLineOption scroll("scroll", "Scroll the page body down this far.", "units");
+    QCommandLineOption details("details",
+                               "Open the details dialog of this reservation, on the given section (0 booking, "
+                               "1 payments, 2 documents; default 0).",
+                               "id[:section]");
+    QCommandLineOption checkout("checkout", "Open the check-out confirmation of this reservation.", "id");
+    QCommandLineOption bookingSearch("booking-search", "Reservations page: type this into the search.", "text");
+    QCommandLineOption guests("current-guests", "Reservations page: only the guests staying now.");
+    QCommandLineOption booking("booking", "Reservations page: open the booking dialog, on this capacity chip if given.",
+                               "chip");
+    QCommandLineOption preview("preview", "Show this reservation's document (receipt or invoice), issuing it if need be.",
+                               "id:type");
     parser.addOptions({data, size, theme, wait, out, page, drawer, confirm, toast, floor, search, available, roomDialog,
-                       menu, menuConfirm, scroll});
+                       menu, menuConfirm, scroll, details, checkout, bookingSearch, guests, booking, preview});
     parser.process(application);
 
     const QStringList dims = parser.value(size).split('x');
@@ -152,6 +165,31 @@ int main(int argc, char **argv)
                             QMetaObject::invokeMethod(entry, "tapped");
                     });
             });
+        }
+        rivanta::ReservationDialogs *dialogs =
+            rivanta::hotelAppOf(window) ? rivanta::hotelAppOf(window)->reservationDialogs() : nullptr;
+        if (dialogs && parser.isSet(details)) {
+            const QStringList at = parser.value(details).split(':');
+            dialogs->openDetails(at.value(0));
+            dialogs->setSection(at.value(1).toInt());
+        }
+        if (dialogs && parser.isSet(checkout))
+            dialogs->openCheckout(parser.value(checkout));
+        if (rivanta::HotelApp *app = rivanta::hotelAppOf(window)) {
+            if (parser.isSet(bookingSearch))
+                home->setBookingSearchText(parser.value(bookingSearch));
+            if (parser.isSet(guests))
+                home->setCurrentGuestsOnly(true);
+            if (parser.isSet(booking)) {
+                app->reservations()->openBooking();
+                if (!parser.value(booking).isEmpty())
+                    app->reservations()->chooseCapacity(parser.value(booking));
+            }
+            if (parser.isSet(preview)) {
+                const QStringList at = parser.value(preview).split(':');
+                if (const rivanta::RecordPtr stay = app->reservations()->reservation(at.value(0)))
+                    app->documents()->openHotelDocument(stay, at.value(1, QStringLiteral("receipt")));
+            }
         }
         if (parser.isSet(scroll)) {
             const qreal by = parser.value(scroll).toDouble();

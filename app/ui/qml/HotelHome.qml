@@ -79,7 +79,7 @@ Item {
             transform: Translate { id: entranceOffset }
             sourceComponent: home.state.page === 2 ? (HotelApp.rooms.view === "floor" ? floorView
                                                       : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
-                                                   : emptyPage
+                                                   : home.state.page === 1 ? reservationsPage : emptyPage
             // Another view of the same page keeps the scroll position (the back link, say); the
             // state's scroll-to-top comes after this when the view was meant to start at the top.
             onLoaded: {
@@ -105,6 +105,10 @@ Item {
     Component {
         id: emptyPage
         EmptyPage {}
+    }
+    Component {
+        id: reservationsPage
+        ReservationsList {}
     }
     Component {
         id: floorsList
@@ -178,6 +182,9 @@ Item {
         id: confirmation
     }
     FormDialog {}
+    ReservationDetailsDialog {}
+    CheckoutDialog {}
+    DocumentPreviewDialog {}
     DeleteMenu {
         confirmation: confirmation
     }

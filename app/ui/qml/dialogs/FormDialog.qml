@@ -80,11 +80,20 @@ HotelDialog {
                     width: parent.width
                     label: entry.modelData.label
                     numeric: entry.modelData.numeric
+                    maximumLength: entry.modelData.maxLength
                     text: entry.modelData.text
                     onAccepted: dialog.form.submit(dialog.texts())
                 }
             }
         }
+    }
+
+    Item { width: 1; height: 12; visible: extra.active }
+    Loader {
+        id: extra
+        width: parent.width
+        active: dialog.form.extra === "booking"
+        sourceComponent: BookingExtra {}
     }
 
     Item { width: 1; height: 10; visible: dialog.form.errorText !== "" }

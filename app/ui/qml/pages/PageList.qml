@@ -14,6 +14,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     reuseItems: false
+    // No current row: a view gives its current row the keyboard focus, taking it from the search
+    // field in the header whenever a keystroke changes the rows.
+    currentIndex: -1
     cacheBuffer: 400
     ScrollBar.vertical: ScrollBar {
         // Nothing to scroll: nothing for a screen reader either.

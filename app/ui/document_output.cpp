@@ -1,0 +1,229 @@
+#include "document_output.h"
+
+#include "documents/hotel_documents.h"
+#include "documents/pdf_file_name.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace rivanta {
+
+namespace {
+
+// Sharper than any printer shows a receipt; more would only slow the spooler down.
+constexpr int kMaxPrintDpi = 300;
+
+void printPages(QPrinter &printer, const PdfPages &pages)
+{
+    int first = 0;
+    int last = pages.pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange) {
+        if (printer.fromPage() > 0)
+            first = printer.fromPage() - 1;
+        if (printer.toPage() > 0)
+            last = std::min(last, printer.toPage() - 1);
+    }
+    if (first > last)
+        return;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw DocumentError("the printer cannot be drawn on");
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // The painter's origin is the corner of the printable area unless the printer draws on the
+    // whole sheet.
+    QRectF area = printer.pageRect(QPrinter::DevicePixel);
+    if (!printer.fullPage())
+        area.moveTopLeft(QPointF(0, 0));
+    const double dpi = std::min(kMaxPrintDpi, printer.resolution());
+
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage())
+            throw DocumentError("the printer refused a new page");
+        const QSizeF points = pages.pageSizePoints(page);
+        const QSize pixels = (points * dpi / 72.0).toSize().expandedTo(QSize(1, 1));
+        const QSizeF fitted = points.scaled(area.size(), Qt::KeepAspectRatio);
+        const QRectF target(area.topLeft() +
+                                QPointF((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
+                            fitted);
+        painter.drawImage(target, pages.render(page, pixels));
+    }
+    if (!painter.end())
+        throw DocumentError("the printer did not take the pages");
+}
+
+// Widget dialogs over the Quick main window, which is no widget that could be their parent.
+void tieToWindow(QWidget &dialog, QWindow *parent)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!parent)
+        return;
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle())
+        handle->setTransientParent(parent);
+}
+
+}  // namespace
+
+PdfPages::PdfPages() : m_document(std::make_unique<QPdfDocument>())
+{
+}
+
+PdfPages::~PdfPages()
+{
+    // The document reads from the buffer until it is closed.
+    m_document->close();
+}
+
+bool PdfPages::load(const QByteArray &bytes)
+{
+    m_document->close();
+    m_buffer.close();
+    m_bytes = bytes;
+    m_buffer.setBuffer(&m_bytes);
+    if (!m_buffer.open(QIODevice::ReadOnly))
+        return false;
+    m_document->load(&m_buffer);
+    if (m_document->status() == QPdfDocument::Status::Ready && m_document->pageCount() > 0)
+        return true;
+    m_document->close();
+    return false;
+}
+
+int PdfPages::pageCount() const
+{
+    return m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0;
+}
+
+QSizeF PdfPages::pageSizePoints(int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return {};
+    return m_document->pagePointSize(page);
+}
+
+QImage PdfPages::render(int page, QSize pixels) const
+{
+    if (page < 0 || page >= pageCount() || pixels.isEmpty())
+        return {};
+    // The renderer leaves unpainted paper transparent; paper is white.
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, m_document->render(page, pixels));
+    painter.end();
+    return image;
+}
+
+void printPdf(QPrinter &printer, const QByteArray &bytes)
+{
+    PdfPages pages;
+    if (!pages.load(bytes))
+        throw DocumentError("the document to print is not a readable PDF");
+    printPages(printer, pages);
+}
+
+bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *parent)
+{
+    PdfPages pages;
+    if (!pages.load(bytes))
+        return false;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(jobName);
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(1, pages.pageCount());
+    tieToWindow(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    try {
+        printPages(printer, pages);
+    } catch (const DocumentError &) {
+        return false;
+    }
+    return true;
+}
+
+FileOpener::~FileOpener() = default;
+
+bool DesktopFileOpener::open(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+ShareFolder::ShareFolder(QString dir) : m_dir(std::move(dir))
+{
+}
+
+QString ShareFolder::defaultDir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // Never a folder at the root of the file system.
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("share"));
+}
+
+void ShareFolder::clear()
+{
+    if (m_dir.isEmpty())
+        return;
+    const QFileInfo info(m_dir);
+    if (info.isSymLink())
+        QFile::remove(m_dir);
+    else if (info.isDir())
+        QDir(m_dir).removeRecursively();
+}
+
+QString ShareFolder::write(const QByteArray &bytes, const QString &fileName)
+{
+    if (m_dir.isEmpty())
+        throw DocumentError("there is no folder for shared files");
+    // A link would send the file, and the permissions below, somewhere else.
+    if (QFileInfo(m_dir).isSymLink())
+        throw DocumentError("the folder for shared files is a link");
+    constexpr QFile::Permissions ownerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QDir().mkpath(m_dir) || !QFile::setPermissions(m_dir, ownerOnlyFolder))
+        throw DocumentError("the folder for shared files cannot be made");
+
+    const QString path = QDir(m_dir).filePath(plainPdfName(fileName));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw DocumentError("a file for sharing cannot be created");
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw DocumentError("a file for sharing cannot be written");
+    }
+    if (!file.commit() || !QFile::setPermissions(path, ownerOnlyFile))
+        throw DocumentError("a file for sharing cannot be written");
+    return path;
+}
+
+bool shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener)
+{
+    QString path;
+    try {
+        path = folder.write(bytes, fileName);
+    } catch (const DocumentError &) {
+        return false;
+    }
+    return opener.open(path);
+}
+
+}  // namespace rivanta

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "store/json.h"
+#include "store/record.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QQuickImageProvider>
+#include <QWindow>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace rivanta {
+
+class HotelStore;
+class HotelHomeState;
+class PdfPages;
+class ShareFolder;
+class FileOpener;
+
+// A receipt or invoice on screen: issued through the store, built as a PDF off the interface
+// thread, shown from the bytes in memory, and from there saved, printed or shared.
+class DocumentPreview : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The document preview comes from HotelApp.documents")
+
+    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString number READ number NOTIFY changed)
+    // The page for an Image; changes with every document shown.
+    Q_PROPERTY(QString pageSource READ pageSource NOTIFY changed)
+    // Page height over width, so the preview keeps the page's shape.
+    Q_PROPERTY(qreal pageAspect READ pageAspect NOTIFY changed)
+
+public:
+    static constexpr const char *kImageProvider = "rivanta-document";
+    // Prints `bytes` under `jobName`; the default shows the system's print dialog.
+    using Printer = std::function<void(const QByteArray &bytes, const QString &jobName)>;
+
+    DocumentPreview(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    ~DocumentPreview() override;
+
+    // Issues the document when it was not issued yet, builds it and shows it; completes when the
+    // preview has closed, or at once after a failure, which it reports itself.
+    QFuture<void> openHotelDocument(const RecordPtr &reservation, const QString &type);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void print();
+    Q_INVOKABLE void share();
+    Q_INVOKABLE void close();
+
+    bool isOpen() const { return bool(m_session); }
+    QString title() const;
+    QString number() const;
+    QString pageSource() const;
+    qreal pageAspect() const;
+    // The shown document's bytes (empty when none), as every action hands them on.
+    QByteArray bytes() const;
+    // The shown page at `pixels`, white behind it.
+    QImage renderPage(QSize pixels) const;
+
+    // The window the system's dialogs belong to.
+    void setWindow(QWindow *window) { m_window = window; }
+    void setPrinter(Printer printer) { m_printer = std::move(printer); }
+    void setSharing(ShareFolder *folder, FileOpener *opener);
+
+    // Serves the shown page to QML; the engine owns it.
+    QQuickImageProvider *createImageProvider();
+
+signals:
+    void changed();
+
+private:
+    struct Session;
+
+    HotelStore &m_store;
+    HotelHomeState &m_home;
+    std::unique_ptr<Session> m_session;
+    int m_serial = 0;
+    QPointer<QWindow> m_window;
+    Printer m_printer;
+    ShareFolder *m_shareFolder = nullptr;
+    FileOpener *m_opener = nullptr;
+};
+
+}  // namespace rivanta

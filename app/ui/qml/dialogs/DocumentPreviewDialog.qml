@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Window
+import Rivanta
+
+// A receipt or invoice as it will print: the page drawn from the PDF in memory, and "حفظ",
+// "طباعة" and "مشاركة" under it. It stays open after each of them until closed.
+HotelDialog {
+    id: dialog
+
+    readonly property DocumentPreview documents: HotelApp.documents
+    readonly property real margin: parent && parent.width > 520 ? 20 : 8
+    readonly property real bodyHeight: height - topPadding - bottomPadding
+
+    objectName: "document-preview"
+    accessibleName: documents.title
+    maxWidth: 900
+    width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 2 * margin)
+    height: Math.min((parent ? parent.height : 800) * 0.92, (parent ? parent.height : 800) - 2 * margin)
+    padding: HotelApp.home.compactWidth ? 14 : 20
+
+    onClosed: documents.close()
+    Connections {
+        target: dialog.documents
+        function onChanged() {
+            if (dialog.documents.open && !dialog.visible)
+                dialog.open();
+            else if (!dialog.documents.open && dialog.visible)
+                dialog.close();
+        }
+    }
+
+    // Top bar: title, number, close.
+    Item {
+        id: bar
+        width: parent.width
+        height: Math.max(titles.implicitHeight, 40)
+        Column {
+            id: titles
+            anchors.left: parent.left
+            anchors.right: close.left
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            HotelText {
+                objectName: "document-title"
+                width: parent.width
+                text: dialog.documents.title
+                size: 17
+                font.bold: true
+            }
+            HotelText {
+                objectName: "document-number"
+                width: parent.width
+                text: dialog.documents.number
+                horizontalAlignment: Text.AlignLeft  // under the title, though it reads left to right
+                size: 12
+                color: HotelApp.theme.muted
+            }
+        }
+        IconButton {
+            id: close
+            objectName: "close-document-preview"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 38
+            height: 38
+            iconName: "close"
+            text: "إغلاق"
+            onClicked: dialog.documents.close()
+        }
+    }
+    Item { width: 1; height: 10 }
+    Rectangle { width: parent.width; height: 1; color: HotelApp.theme.divider }
+
+    // The page, fitted whole into what is left, with a margin of 12.
+    Item {
+        id: stage
+        width: parent.width
+        height: Math.max(120, dialog.bodyHeight - bar.height - 10 - 1 - 1 - 12 - actions.height)
+        readonly property real fitWidth: Math.min(width - 24, (height - 24) / dialog.documents.pageAspect)
+
+        // A soft shadow: a few widening, fading outlines under the page.
+        Repeater {
+            model: 4
+            Rectangle {
+                required property int index
+                x: sheet.x - index * 2
+                y: sheet.y - index * 2 + 3
+                width: sheet.width + index * 4
+                height: sheet.height + index * 4
+                radius: 8 + index * 2
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(0, 0, 0, 0.06 - index * 0.012)
+            }
+        }
+        Rectangle {
+            id: sheet
+            objectName: "document-page"
+            width: stage.fitWidth
+            height: width * dialog.documents.pageAspect
+            anchors.centerIn: parent
+            radius: 8
+            color: "white"
+            Image {
+                anchors.fill: parent
+                anchors.margins: 1
+                source: dialog.documents.pageSource
+                sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.round(height * Screen.devicePixelRatio)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                cache: false
+                asynchronous: false
+                Accessible.role: Accessible.Graphic
+                Accessible.name: dialog.documents.title + " " + dialog.documents.number
+            }
+        }
+    }
+    Rectangle { width: parent.width; height: 1; color: HotelApp.theme.divider }
+    Item { width: 1; height: 12 }
+
+    Row {
+        id: actions
+        width: parent.width
+        height: 44
+        spacing: 8
+        Repeater {
+            model: [["حفظ", "download", "document-save"], ["طباعة", "print", "document-print"], ["مشاركة", "share", "document-share"]]
+            HotelButton {
+                id: action
+                required property var modelData
+                required property int index
+                objectName: modelData[2]
+                width: (actions.width - 16) / 3
+                height: 44
+                radius: 12
+                gradientStops: HotelApp.theme.featureIconGradient(index)
+                semanticLabel: modelData[0]
+                onTapped: {
+                    if (index === 0)
+                        dialog.documents.save();
+                    else if (index === 1)
+                        dialog.documents.print();
+                    else
+                        dialog.documents.share();
+                }
+                contentItem: Component {
+                    Item {
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: action.modelData[1]
+                                size: 19
+                                color: "white"
+                            }
+                            HotelText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: action.modelData[0]
+                                size: 13
+                                font.bold: true
+                                color: "white"
+                                wrapMode: Text.NoWrap
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Rivanta
+
+// One fact of a booking: accent icon, muted label and the value in bold under it.
+Rectangle {
+    id: info
+
+    property int accent: 0
+    property string icon
+    property string label
+    property string value
+
+    implicitHeight: Math.max(72, facts.implicitHeight + 24)
+    radius: 16
+    color: HotelApp.theme.dark ? "#15161A" : "#F8F9FB"
+    border.width: 1
+    border.color: HotelApp.theme.cardBorder
+
+    AccentTile {
+        id: mark
+        anchors.left: parent.left  // the start side once mirrored
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        width: 38
+        height: 38
+        radius: 12
+        accent: info.accent
+        icon: info.icon
+        iconSize: 18
+    }
+    Column {
+        id: facts
+        anchors.left: mark.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        Muted {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: info.label
+            factor: 1.5
+        }
+        HotelText {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: info.value
+            size: 14
+            factor: 1.5
+            font.bold: true
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        }
+    }
+}

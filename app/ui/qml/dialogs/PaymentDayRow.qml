@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Templates as T
+import Rivanta
+
+// One day of a stay: its number and price at the start, "تم الدفع" and its check box at the end.
+Rectangle {
+    id: row
+
+    required property int day
+    required property string label
+    required property string price
+    required property bool paid
+    property string reservationId
+
+    implicitHeight: 64
+    radius: 16
+    color: paid ? Qt.rgba(0.18, 0.74, 0.52, HotelApp.theme.dark ? 0.12 : 0.07)
+                : (HotelApp.theme.dark ? "#15161A" : "#F8F9FB")
+    border.width: 1
+    border.color: paid ? Qt.rgba(0.18, 0.74, 0.52, HotelApp.theme.dark ? 0.35 : 0.30) : HotelApp.theme.cardBorder
+
+    Column {
+        anchors.left: parent.left  // the start side once mirrored
+        anchors.leftMargin: 16
+        anchors.right: end.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        HotelText {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: row.label
+            size: 13
+            factor: 1.5
+            font.bold: true
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+        Muted {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: row.price
+            factor: 1.5
+            wrapMode: Text.NoWrap
+            elide: Text.ElideRight
+        }
+    }
+
+    Row {
+        id: end
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+        HotelText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "تم الدفع"
+            size: 12
+            color: HotelApp.theme.label
+            wrapMode: Text.NoWrap
+        }
+        T.CheckBox {
+            id: box
+            objectName: "paid-day-" + row.reservationId + "-" + row.day
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: 26
+            implicitHeight: 26
+            padding: 0
+            focusPolicy: Qt.StrongFocus
+            checked: row.paid
+            // The box never changes itself: a click asks the store, and the box goes on showing
+            // what the store holds (the new state once stored, the old one after a refusal).
+            nextCheckState: function () {
+                HotelApp.reservationDialogs.setDayPaid(row.day, !row.paid);
+                return row.paid ? Qt.Checked : Qt.Unchecked;
+            }
+            Accessible.name: row.label
+
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            indicator: Rectangle {
+                x: (box.width - width) / 2
+                y: (box.height - height) / 2
+                width: 22
+                height: 22
+                radius: 7
+                color: box.checked ? "#2FBD84" : HotelApp.theme.card
+                border.width: box.checked ? 0 : 1.5
+                border.color: HotelApp.theme.dark ? "#4B4E58" : "#C3C8D0"
+                Behavior on color {
+                    ColorAnimation { duration: 120 }
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    visible: box.checked
+                    name: "check"
+                    size: 16
+                    color: "white"
+                }
+            }
+            background: Rectangle {
+                radius: 9
+                color: "transparent"
+                border.width: 2
+                border.color: HotelApp.theme.inputFocusedBorder
+                visible: box.visualFocus
+            }
+        }
+    }
+}

@@ -1,0 +1,328 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Rivanta
+
+// One reservation: the guest in the header, then booking data, daily payments or documents.
+// What it shows and every rule come from HotelApp.reservationDialogs.
+HotelDialog {
+    id: dialog
+    objectName: "reservation-details"
+
+    readonly property ReservationDialogs dialogs: HotelApp.reservationDialogs
+    readonly property real windowHeight: parent ? parent.height : 800
+
+    maxWidth: 780
+    accessibleName: dialogs.guest
+
+    // The backdrop and the back action close it as its close control does.
+    onClosed: dialogs.closeDetails()
+    onAboutToShow: {
+        bookingView.contentY = 0;
+        paymentList.positionViewAtBeginning();
+        documentsView.contentY = 0;
+    }
+    onOpened: tabs.itemAt(dialogs.section).takeFocus()
+
+    Connections {
+        target: dialog.dialogs
+        function onDetailsOpenChanged() {
+            if (dialog.dialogs.detailsOpen && !dialog.visible)
+                dialog.open();
+            else if (!dialog.dialogs.detailsOpen && dialog.visible)
+                dialog.close();
+        }
+    }
+
+    Item {
+        id: content
+        objectName: "reservation-details-dialog"
+        width: Math.min(734, dialog.availableWidth)
+        // Never above the frame's 90% of the window, so the frame itself does not scroll.
+        height: Math.max(0, Math.min(620, dialog.windowHeight * 0.9 - 46,
+                                     dialog.windowHeight * 0.9 - dialog.topPadding - dialog.bottomPadding))
+
+        Item {
+            id: header
+            width: parent.width
+            height: 52
+
+            AccentTile {
+                id: badge
+                anchors.left: parent.left  // the start side once mirrored
+                anchors.verticalCenter: parent.verticalCenter
+                width: 52
+                height: 52
+                radius: 16
+                accent: dialog.dialogs.badgeAccent
+                letter: dialog.dialogs.badgeLetter
+            }
+            Column {
+                anchors.left: badge.right
+                anchors.leftMargin: 12
+                anchors.right: closeButton.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                HotelText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: dialog.dialogs.guest
+                    size: 20
+                    factor: 1.4
+                    font.weight: Font.ExtraBold
+                    color: HotelApp.theme.dialogTitle
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+                Muted {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: dialog.dialogs.headerLine
+                    factor: 1.5
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                }
+            }
+            IconButton {
+                id: closeButton
+                objectName: "close-payment-dialog"
+                anchors.right: parent.right  // the end side once mirrored
+                anchors.verticalCenter: parent.verticalCenter
+                width: 38
+                height: 38
+                text: "إغلاق"
+                iconName: "close"
+                onClicked: dialog.dialogs.closeDetails()
+            }
+        }
+
+        // The section selector: three equal tabs; the chosen one wears its own accent.
+        Rectangle {
+            id: selector
+            anchors.top: header.bottom
+            anchors.topMargin: 16
+            width: parent.width
+            height: 50
+            radius: 15
+            color: HotelApp.theme.secondaryFill
+
+            Row {
+                anchors.fill: parent
+                anchors.margins: 4
+                spacing: 4
+                Repeater {
+                    id: tabs
+                    model: 3
+                    HotelButton {
+                        id: tab
+                        required property int index
+                        readonly property bool selected: dialog.dialogs.section === index
+                        objectName: "reservation-tab-" + index
+                        width: (selector.width - 8 - 8) / 3
+                        height: 42
+                        radius: 11
+                        color: "transparent"
+                        hoverColor: HotelApp.theme.neutralHover
+                        hasHoverColor: !selected
+                        gradientStops: selected ? HotelApp.theme.featureIconGradient(index) : null
+                        semanticLabel: dialog.dialogs.sectionLabels[index]
+                        selectable: true
+                        current: selected
+                        onTapped: dialog.dialogs.section = index
+
+                        contentItem: Component {
+                            Item {
+                                implicitWidth: tabRow.implicitWidth
+                                implicitHeight: tabRow.implicitHeight
+                                Row {
+                                    id: tabRow
+                                    anchors.centerIn: parent
+                                    spacing: 6
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: dialog.dialogs.sectionIcons[tab.index]
+                                        size: 17
+                                        color: tab.selected ? "white" : HotelApp.theme.muted
+                                    }
+                                    HotelText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: dialog.dialogs.sectionLabels[tab.index]
+                                        size: 13
+                                        font.weight: tab.selected ? Font.Bold : Font.Medium
+                                        color: tab.selected ? "white" : HotelApp.theme.muted
+                                        wrapMode: Text.NoWrap
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The chosen section fills the rest and scrolls on its own; a change cross-fades.
+        Item {
+            id: sections
+            anchors.top: selector.bottom
+            anchors.topMargin: 16
+            anchors.bottom: parent.bottom
+            width: parent.width
+
+            Item {
+                id: bookingSection
+                objectName: "reservation-section-0"
+                anchors.fill: parent
+                opacity: dialog.dialogs.section === 0 ? 1 : 0
+                visible: opacity > 0
+                enabled: dialog.dialogs.section === 0
+                Behavior on opacity {
+                    NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                }
+
+                Flickable {
+                    id: bookingView
+                    anchors.fill: parent
+                    clip: true
+                    contentHeight: tiles.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        Accessible.ignored: size >= 1
+                    }
+
+                    Flow {
+                        id: tiles
+                        readonly property int columns: dialog.dialogs.tileColumns(width)
+                        width: bookingView.width
+                        spacing: 10
+                        Repeater {
+                            model: 8
+                            InfoTile {
+                                required property int index
+                                objectName: "booking-tile-" + index
+                                width: tiles.columns === 2 ? (tiles.width - 10) / 2 : tiles.width
+                                accent: index
+                                icon: dialog.dialogs.tileIcons[index]
+                                label: dialog.dialogs.tileLabels[index]
+                                value: dialog.dialogs.tileValues[index] || ""
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: paymentsSection
+                objectName: "reservation-section-1"
+                anchors.fill: parent
+                opacity: dialog.dialogs.section === 1 ? 1 : 0
+                visible: opacity > 0
+                enabled: dialog.dialogs.section === 1
+                Behavior on opacity {
+                    NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                }
+
+                ListView {
+                    id: paymentList
+                    objectName: "payment-days"
+                    anchors.fill: parent
+                    clip: true
+                    model: dialog.dialogs.days
+                    spacing: 9
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        Accessible.ignored: size >= 1
+                    }
+                    delegate: PaymentDayRow {
+                        width: ListView.view.width
+                        reservationId: dialog.dialogs.reservationId
+                    }
+                    footer: Item {
+                        width: paymentList.width
+                        height: 15 + summary.height
+
+                        Rectangle {
+                            id: summary
+                            y: 15
+                            width: parent.width
+                            height: summaryText.implicitHeight + 32
+                            radius: 18
+                            readonly property var stops: HotelApp.theme.featureIconGradient(0)
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: summary.stops[1] }
+                                GradientStop { position: 1; color: summary.stops[0] }
+                            }
+                            border.width: 1
+                            border.color: Qt.rgba(1, 1, 1, 0.2)
+
+                            Column {
+                                id: summaryText
+                                anchors.left: parent.left  // the start side once mirrored
+                                anchors.leftMargin: 20
+                                anchors.right: parent.right
+                                anchors.rightMargin: 20
+                                anchors.verticalCenter: parent.verticalCenter
+                                HotelText {
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: "المبلغ المتبقي"
+                                    size: 12
+                                    factor: 1.5
+                                    color: Qt.rgba(1, 1, 1, 0.85)
+                                }
+                                HotelText {
+                                    objectName: "remaining-amount"
+                                    width: parent.width
+                                    horizontalAlignment: Text.AlignLeft
+                                    text: dialog.dialogs.remainingText
+                                    size: 24
+                                    factor: 1.45
+                                    font.weight: Font.ExtraBold
+                                    color: "white"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: documentsSection
+                objectName: "reservation-section-2"
+                anchors.fill: parent
+                opacity: dialog.dialogs.section === 2 ? 1 : 0
+                visible: opacity > 0
+                enabled: dialog.dialogs.section === 2
+                Behavior on opacity {
+                    NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
+                }
+
+                Flickable {
+                    id: documentsView
+                    anchors.fill: parent
+                    clip: true
+                    contentHeight: cards.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {
+                        Accessible.ignored: size >= 1
+                    }
+
+                    Column {
+                        id: cards
+                        width: documentsView.width
+                        spacing: 10
+                        Repeater {
+                            model: 2
+                            DocumentCard {
+                                required property int index
+                                objectName: "document-card-" + index
+                                width: cards.width
+                                accent: index
+                                doc: dialog.dialogs.documentCards[index] || ({})
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

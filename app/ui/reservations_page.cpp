@@ -1,0 +1,458 @@
+#include "reservations_page.h"
+
+#include "store/hotel_store.h"
+#include "store/numbers.h"
+#include "store/time_stamp.h"
+#include "ui/delete_menu.h"
+#include "ui/form_dialog.h"
+#include "ui/formatters.h"
+#include "ui/hotel_home_state.h"
+#include "ui/reservation_dialogs.h"
+#include "ui/rooms_page.h"
+
+#include <QPromise>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace rivanta {
+
+namespace {
+
+QFuture<void> doneFuture()
+{
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+}
+
+constexpr int kReservationsPage = 1;
+// Ends every searched field: a search box holds one line, so no query contains it and no match
+// can run from one field into the next.
+constexpr QChar kFieldEnd = u'\n';
+
+QString text(const Json &value) { return QString::fromStdString(textOf(value)); }
+
+bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+
+QString documentNumberText(const Record &reservation, const char *type)
+{
+    const std::optional<std::string> number = HotelStore::documentNumber(reservation, QLatin1String(type));
+    return number ? QString::fromStdString(*number) : QString();
+}
+
+// The first character of a name as a person reads it (a surrogate pair stays whole).
+QString initialOf(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    return name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
+}
+
+// `after` with `before` reaching it by removals only (or `before` from `after`): true when each
+// record of `part` appears in `whole` in the same order.
+bool isSubsequence(RecordList::const_iterator part, RecordList::const_iterator partEnd,
+                   RecordList::const_iterator whole, RecordList::const_iterator wholeEnd)
+{
+    for (; part != partEnd; ++part) {
+        while (whole != wholeEnd && *whole != *part)
+            ++whole;
+        if (whole == wholeEnd)
+            return false;
+        ++whole;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BookingSearch::matches(const Record &reservation, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    Entry &entry = m_entries[&reservation];
+    const std::shared_ptr<const Json> version = reservation.version();
+    if (entry.version != version) {
+        entry.version = version;
+        QString fields;
+        for (const QString &field :
+             {text(reservation["guest"]), text(reservation["idno"]), text(reservation["phone"]),
+              text(reservation["bookingNumber"]), documentNumberText(reservation, "receipt"),
+              documentNumberText(reservation, "invoice")}) {
+            QString lower = field.toLower();
+            lower.replace(kFieldEnd, u' ');
+            fields += lower;
+            fields += kFieldEnd;
+        }
+        entry.fields = std::move(fields);
+    }
+    if (query.contains(kFieldEnd))
+        return false;
+    return entry.fields.contains(query);
+}
+
+void BookingSearch::prune(const RecordList &reservations)
+{
+    if (m_entries.size() <= reservations.size() + 64)
+        return;
+    std::unordered_map<const Record *, Entry> kept;
+    kept.reserve(reservations.size());
+    for (const RecordPtr &reservation : reservations) {
+        auto found = m_entries.find(reservation.get());
+        if (found != m_entries.end())
+            kept.emplace(reservation.get(), std::move(found->second));
+    }
+    m_entries = std::move(kept);
+}
+
+RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
+                       bool currentGuestsOnly)
+{
+    RecordList rows;
+    rows.reserve(reservations.size());
+    for (const RecordPtr &reservation : reservations) {
+        if (currentGuestsOnly && !checkedIn(*reservation))
+            continue;
+        if (searched && !search.matches(*reservation, query))
+            continue;
+        rows.push_back(reservation);
+    }
+    if (!searched)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+BookingRowsModel::BookingRowsModel(const HotelStore &store, QObject *parent)
+    : QAbstractListModel(parent), m_store(store)
+{
+}
+
+int BookingRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+
+QHash<int, QByteArray> BookingRowsModel::roleNames() const
+{
+    return {{ReservationId, "reservationId"}, {Guest, "guest"},         {Initial, "initial"},
+            {Idno, "idno"},                   {Phone, "phone"},         {Room, "room"},
+            {Checkin, "checkin"},             {Days, "days"},           {CheckedIn, "checkedIn"},
+            {Remaining, "remaining"},         {Receipt, "receipt"}};
+}
+
+QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Record &r = *m_rows[size_t(index.row())];
+    switch (role) {
+    case ReservationId:
+        return text(r["id"]);
+    case Guest:
+        return text(r["guest"]);
+    case Initial:
+        return initialOf(text(r["guest"]));
+    case Idno:
+        return text(r["idno"]);
+    case Phone:
+        return text(r["phone"]);
+    case Room:
+        return text(r["room"]);
+    case Checkin:
+        return date(text(r["checkin"]));
+    case Days:
+        return qlonglong(m_store.days(r));
+    case CheckedIn:
+        return checkedIn(r);
+    case Remaining: {
+        const Json remaining = m_store.remaining(r);
+        return money(remaining.is_number() ? remaining.get<double>() : 0.0);
+    }
+    case Receipt:
+        return documentNumberText(r, "receipt");
+    default:
+        return {};
+    }
+}
+
+QVariant BookingRowsModel::value(int row, const QByteArray &role) const
+{
+    return data(index(row), roleNames().key(role, -1));
+}
+
+void BookingRowsModel::show(RecordList rows)
+{
+    const int before = count();
+    // The common changes are one stay booked or deleted, or a search narrowing or widening the
+    // list: trim what both lists share at either end, then the middle is removals only,
+    // insertions only, or replaced.
+    size_t head = 0;
+    while (head < m_rows.size() && head < rows.size() && m_rows[head] == rows[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < m_rows.size() - head && tail < rows.size() - head &&
+           m_rows[m_rows.size() - 1 - tail] == rows[rows.size() - 1 - tail])
+        ++tail;
+    const auto oldBegin = m_rows.cbegin() + long(head), oldEnd = m_rows.cend() - long(tail);
+    const auto newBegin = rows.cbegin() + long(head), newEnd = rows.cend() - long(tail);
+
+    if (isSubsequence(newBegin, newEnd, oldBegin, oldEnd)) {
+        // Removals, in runs, from the end so earlier rows keep their places.
+        auto wanted = newEnd;
+        for (size_t i = m_rows.size() - tail; i > head;) {
+            if (wanted != newBegin && *(wanted - 1) == m_rows[i - 1]) {
+                --wanted;
+                --i;
+                continue;
+            }
+            size_t first = i - 1;
+            while (first > head && (wanted == newBegin || *(wanted - 1) != m_rows[first - 1]))
+                --first;
+            beginRemoveRows({}, int(first), int(i - 1));
+            m_rows.erase(m_rows.begin() + long(first), m_rows.begin() + long(i));
+            endRemoveRows();
+            i = first;
+        }
+    } else if (isSubsequence(oldBegin, oldEnd, newBegin, newEnd)) {
+        // Insertions, in runs, walking forward.
+        size_t at = head;
+        for (auto next = newBegin; next != newEnd;) {
+            if (at < m_rows.size() - tail && m_rows[at] == *next) {
+                ++at;
+                ++next;
+                continue;
+            }
+            auto runEnd = next;
+            while (runEnd != newEnd && !(at < m_rows.size() - tail && m_rows[at] == *runEnd))
+                ++runEnd;
+            const int count = int(runEnd - next);
+            beginInsertRows({}, int(at), int(at) + count - 1);
+            m_rows.insert(m_rows.begin() + long(at), next, runEnd);
+            endInsertRows();
+            at += size_t(count);
+            next = runEnd;
+        }
+    } else {
+        if (oldEnd != oldBegin) {
+            beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
+            m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
+            endRemoveRows();
+        }
+        if (newEnd != newBegin) {
+            beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
+            m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
+            endInsertRows();
+        }
+    }
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(count() - 1));
+    if (count() != before)
+        emit countChanged();
+}
+
+struct ReservationsPage::Booking {
+    RecordList candidates;
+    std::optional<std::int64_t> chosenClass;
+    QString chosenRoom;
+    QVariantList chips, options;
+};
+
+ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form,
+                                   DeleteMenuState &deleteMenu, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_form(form), m_deleteMenu(deleteMenu), m_rows(store)
+{
+    connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
+    connect(&home, &HotelHomeState::viewChanged, this, &ReservationsPage::refresh);
+    connect(&home, &HotelHomeState::clockTickChanged, this, [this] {
+        if (m_home.page() == kReservationsPage)
+            m_rows.show(m_rows.rows());
+        if (m_booking)
+            emit checkinTextChanged();
+    });
+    refresh();
+}
+
+ReservationsPage::~ReservationsPage() = default;
+
+void ReservationsPage::refresh()
+{
+    // Other pages do not show the table; it catches up when the page is shown again.
+    if (m_home.page() != kReservationsPage) {
+        if (m_rows.count() > 0)
+            m_rows.show({});
+        return;
+    }
+    const bool searched = m_home.bookingSearched();
+    m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
+                            m_home.currentGuestsOnly()));
+    m_search.prune(m_store.reservations());
+    if (searched != m_searched) {
+        m_searched = searched;
+        emit viewChanged();
+    }
+}
+
+bool ReservationsPage::identity() const { return m_searched; }
+
+QString ReservationsPage::emptyTitle() const
+{
+    return m_searched ? QStringLiteral("لا توجد نتائج مطابقة") : QStringLiteral("لا توجد حجوزات بعد");
+}
+
+QString ReservationsPage::emptyMessage() const
+{
+    return m_searched ? QStringLiteral("جرّب البحث باسم آخر أو رقم هاتف أو رقم حجز.")
+                      : QStringLiteral("ستظهر الحجوزات هنا بعد تسجيل أول نزيل.");
+}
+
+RecordPtr ReservationsPage::reservation(const QString &id) const
+{
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    const RecordList &all = m_store.reservations();
+    // Newest first: the stays people act on are mostly recent.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const Json &value = (**it)["id"];
+        if (ok && value.is_number_integer() ? value.get<std::int64_t>() == number : text(value) == id)
+            return *it;
+    }
+    return nullptr;
+}
+
+void ReservationsPage::showAll() { m_home.setCurrentGuestsOnly(false); }
+
+void ReservationsPage::openDetails(const QString &reservationId)
+{
+    const RecordPtr r = reservation(reservationId);
+    if (r && m_dialogs)
+        m_dialogs->reservationDetailsDialog(r);
+}
+
+void ReservationsPage::openCheckout(const QString &reservationId)
+{
+    const RecordPtr r = reservation(reservationId);
+    if (r && m_dialogs)
+        m_dialogs->checkoutDialog(r);
+}
+
+void ReservationsPage::askDelete(const QString &reservationId, QPointF windowPoint)
+{
+    const RecordPtr r = reservation(reservationId);
+    if (!r)
+        return;
+    m_deleteMenu.show(windowPoint,
+                      {QStringLiteral("حذف النزيل"),
+                       QStringLiteral("هل تريد حذف ") + text((*r)["guest"]) +
+                           QStringLiteral(" وجميع معلومات هذا الحجز من الجدول؟"),
+                       QStringLiteral("تم حذف النزيل ومعلوماته"), [this, reservationId] {
+                           const RecordPtr gone = reservation(reservationId);
+                           return startOperation([&]() -> QFuture<void> {
+                               if (!gone)
+                                   throw std::runtime_error("reservation no longer stored");
+                               return m_store.deleteGuest(gone);
+                           });
+                       }});
+}
+
+// The booking dialog.
+
+QFuture<void> ReservationsPage::bookingDialog()
+{
+    auto booking = std::make_unique<Booking>();
+    for (const RecordPtr &room : m_store.rooms()) {
+        if ((*room)["status"] == "available")
+            booking->candidates.push_back(room);
+    }
+    if (booking->candidates.empty()) {
+        m_home.toast(QStringLiteral("لا توجد غرف متاحة حالياً"));
+        return doneFuture();
+    }
+    m_booking = std::move(booking);
+    chooseCapacity(QStringLiteral("all"));
+
+    const QList<FormDialogState::Field> fields{
+        {QStringLiteral("اسم النزيل"), {}, false, kGuestMax},
+        {QStringLiteral("رقم الهوية"), {}, true, kIdnoMax},
+        {QStringLiteral("رقم الهاتف"), {}, true, kPhoneMax},
+    };
+    Booking *session = m_booking.get();
+    QFuture<void> closed = m_form.open(
+        QStringLiteral("booking-dialog"), QStringLiteral("تسجيل حجز جديد"), fields, QStringLiteral("تسجيل"),
+        [this, session](const QStringList &texts) -> QFuture<void> {
+            if (m_booking.get() != session)
+                throw std::runtime_error("booking dialog replaced");
+            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom);
+        },
+        QStringLiteral("يبدأ احتساب اليوم الأول فور تسجيل الدخول، ويُضاف يوم جديد كل 24 ساعة."),
+        QStringLiteral("booking"));
+    return closed.then(this, [this, session] {
+        if (m_booking.get() == session) {
+            m_booking.reset();
+            emit bookingChanged();
+        }
+    });
+}
+
+void ReservationsPage::chooseCapacity(const QString &key)
+{
+    if (!m_booking)
+        return;
+    Booking &b = *m_booking;
+    const std::optional<std::int64_t> parsed = parseDecimalInteger(key.toStdString());
+    b.chosenClass = key == QLatin1String("all") ? std::nullopt : parsed;
+
+    std::set<std::int64_t> classes;
+    for (const RecordPtr &room : b.candidates) {
+        if (const auto capacity = truncatedInteger((*room)["capacity"]))
+            classes.insert(*capacity);
+    }
+    b.chips.clear();
+    b.chips.append(QVariantMap{{"key", "all"}, {"label", "كل السعات"}, {"chosen", !b.chosenClass}, {"accent", 0}});
+    int position = 1;
+    for (std::int64_t capacity : classes) {
+        b.chips.append(QVariantMap{{"key", QString::number(capacity)},
+                                   {"label", QString::number(capacity) + QStringLiteral(" أشخاص")},
+                                   {"chosen", b.chosenClass == capacity},
+                                   {"accent", position++ % 5}});
+    }
+
+    b.options.clear();
+    b.chosenRoom.clear();
+    for (const RecordPtr &room : b.candidates) {
+        const Json &r = room->json();
+        if (b.chosenClass && truncatedInteger(r["capacity"]) != b.chosenClass)
+            continue;
+        const QString number = text(r["number"]);
+        const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
+        const Json &price = r["price"];
+        const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
+                              QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
+                              text(r["capacity"]) + QStringLiteral(" أشخاص · ") +
+                              money(price.is_number() ? price.get<double>() : 0.0) + QStringLiteral(" / ليلة");
+        if (b.chosenRoom.isEmpty())
+            b.chosenRoom = number;
+        b.options.append(QVariant(QVariantList{number, label}));
+    }
+    emit bookingChanged();
+    emit checkinTextChanged();
+}
+
+void ReservationsPage::chooseRoom(const QString &number)
+{
+    if (!m_booking)
+        return;
+    m_booking->chosenRoom = number;
+    emit bookingChanged();
+}
+
+QVariantList ReservationsPage::capacityChips() const { return m_booking ? m_booking->chips : QVariantList(); }
+
+QVariantList ReservationsPage::roomOptions() const { return m_booking ? m_booking->options : QVariantList(); }
+
+QString ReservationsPage::chosenRoom() const { return m_booking ? m_booking->chosenRoom : QString(); }
+
+QString ReservationsPage::checkinText() const
+{
+    return date(QString::fromStdString(formatTimeStamp(m_store.clock().nowMicros())));
+}
+
+}  // namespace rivanta

@@ -1,0 +1,349 @@
+// A built document on screen, on a printer and handed to another program.
+
+#include "documents/document_records.h"
+#include "documents/hotel_documents.h"
+#include "ui/document_output.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace rivanta {
+namespace {
+
+const QByteArray &receiptPdf()
+{
+    static const QByteArray bytes = HotelDocumentService::build(test::receiptRecord());
+    return bytes;
+}
+
+// A PDF whose pages are black from edge to edge, so where a page lands shows on the output.
+QByteArray blackPages(int count, const QPageSize &size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        for (int page = 0; page < count; ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::black);
+        }
+    }
+    return bytes;
+}
+
+// The smallest rectangle holding every dark pixel.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+QFile::Permissions modeOf(const QString &path)
+{
+    constexpr QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                            QFile::ExeOther;
+    return QFileInfo(path).permissions() & everyone;
+}
+
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DocumentOutputPages, ShowsABuiltReceiptFromMemoryOnWhitePaper)
+{
+    PdfPages pages;
+    ASSERT_TRUE(pages.load(receiptPdf()));
+    EXPECT_EQ(pages.pageCount(), 1);
+    const QSizeF a4 = pages.pageSizePoints(0);
+    EXPECT_NEAR(a4.width(), 595.3, 0.5);
+    EXPECT_NEAR(a4.height(), 841.9, 0.5);
+
+    const QImage image = pages.render(0, QSize(298, 421));
+    ASSERT_EQ(image.size(), QSize(298, 421));
+    EXPECT_FALSE(image.hasAlphaChannel());
+    EXPECT_EQ(image.pixel(1, image.height() - 2), qRgb(255, 255, 255));
+    EXPECT_TRUE(inkOf(image).isValid());  // the text is there
+
+    EXPECT_TRUE(pages.render(1, QSize(298, 421)).isNull());
+    EXPECT_TRUE(pages.pageSizePoints(-1).isEmpty());
+}
+
+TEST(DocumentOutputPages, RefusesBytesThatAreNotAPdfAndCanBeLoadedAgain)
+{
+    PdfPages pages;
+    ASSERT_TRUE(pages.load(receiptPdf()));
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("receipt"), QByteArray("%PDF-1.5\n%%EOF\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        EXPECT_FALSE(pages.load(bytes));
+        EXPECT_EQ(pages.pageCount(), 0);
+        EXPECT_TRUE(pages.render(0, QSize(10, 10)).isNull());
+    }
+    EXPECT_TRUE(pages.load(receiptPdf()));
+    EXPECT_EQ(pages.pageCount(), 1);
+}
+
+class DocumentOutputPrint : public ::testing::Test {
+protected:
+    // A printer that writes its pages to a PDF file, for reading them back.
+    std::unique_ptr<QPrinter> filePrinter(const QPageLayout &layout) const
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(output());
+        printer->setPageLayout(layout);
+        return printer;
+    }
+    QString output() const { return dir.filePath(QStringLiteral("printed.pdf")); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DocumentOutputPrint, AReceiptPrintsAsOneA4PageWithItsText)
+{
+    {
+        auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5)));
+        printPdf(*printer, receiptPdf());
+    }
+    const QByteArray printed = contentsOf(output());
+    ASSERT_TRUE(printed.startsWith("%PDF"));
+
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!pdfinfo.isEmpty()) {
+        QProcess info;
+        info.start(pdfinfo, {output()});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("(A4)"))) << text.toStdString();
+    }
+
+    PdfPages pages;
+    ASSERT_TRUE(pages.load(printed));
+    EXPECT_EQ(pages.pageCount(), 1);
+    EXPECT_TRUE(inkOf(pages.render(0, QSize(298, 421))).isValid());
+}
+
+TEST_F(DocumentOutputPrint, APageIsFittedToThePrintableAreaCentredWithItsShapeKept)
+{
+    // A4 portrait onto A5 landscape with 10 mm margins: the page is as high as the area allows.
+    const QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+    {
+        auto printer = filePrinter(layout);
+        printPdf(*printer, blackPages(1, QPageSize(QPageSize::A4)));
+    }
+    PdfPages pages;
+    ASSERT_TRUE(pages.load(contentsOf(output())));
+    ASSERT_EQ(pages.pageCount(), 1);
+    const QSizeF sheet = pages.pageSizePoints(0);
+    ASSERT_NEAR(sheet.width(), 595.3, 0.5);
+    ASSERT_NEAR(sheet.height(), 419.5, 0.5);
+
+    // Two pixels a point; the renderers' soft edges add up to about a point.
+    const QRectF ink = inkOf(pages.render(0, (sheet * 2).toSize()));
+    const QRectF printed(ink.topLeft() / 2, ink.size() / 2);
+    const double margin = 10 / 25.4 * 72;
+    const double height = sheet.height() - 2 * margin;
+    const double width = height * 210 / 297;
+    EXPECT_NEAR(printed.top(), margin, 1.5);
+    EXPECT_NEAR(printed.height(), height, 1.5);
+    EXPECT_NEAR(printed.width(), width, 1.5);
+    EXPECT_NEAR(printed.left(), (sheet.width() - width) / 2, 1.5);
+}
+
+TEST_F(DocumentOutputPrint, PrintsThePagesInThePrintersRange)
+{
+    struct Case {
+        QPrinter::PrintRange range;
+        int from, to;
+        int printed;
+    };
+    const Case cases[] = {
+        {QPrinter::AllPages, 0, 0, 3},
+        {QPrinter::PageRange, 2, 2, 1},
+        {QPrinter::PageRange, 2, 9, 2},
+    };
+    const QByteArray source = blackPages(3, QPageSize(QPageSize::A4));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from);
+        {
+            auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            printer->setPrintRange(c.range);
+            printer->setFromTo(c.from, c.to);
+            printPdf(*printer, source);
+        }
+        PdfPages pages;
+        ASSERT_TRUE(pages.load(contentsOf(output())));
+        EXPECT_EQ(pages.pageCount(), c.printed);
+    }
+}
+
+TEST_F(DocumentOutputPrint, BytesThatAreNotAPdfPrintNothing)
+{
+    auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    EXPECT_THROW(printPdf(*printer, "receipt"), DocumentError);
+    printer.reset();
+    EXPECT_FALSE(QFile::exists(output()));
+}
+
+// The print dialog proposes A4 under the document's name; closing it prints nothing.
+TEST_F(DocumentOutputPrint, TheDialogProposesA4UnderTheJobNameAndCancelPrintsNothing)
+{
+    QString docName;
+    QPageSize::PageSizeId pageSize = QPageSize::Custom;
+    Qt::WindowModality modality = Qt::NonModal;
+    int lastPage = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        docName = dialog->printer()->docName();
+        pageSize = dialog->printer()->pageLayout().pageSize().id();
+        modality = dialog->windowModality();
+        lastPage = dialog->maxPage();
+        dialog->reject();
+    });
+    poll.start();
+
+    EXPECT_FALSE(printWithDialog(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), nullptr));
+    EXPECT_EQ(docName, QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"));
+    EXPECT_EQ(pageSize, QPageSize::A4);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(lastPage, 1);
+}
+
+class FakeOpener : public FileOpener {
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return result;
+    }
+    QStringList opened;
+    bool result = true;
+};
+
+class DocumentOutputShare : public ::testing::Test {
+protected:
+    QString folderPath() const { return dir.filePath(QStringLiteral("cache/share")); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DocumentOutputShare, WritesAPrivateCopyUnderAPlainNameInsideTheFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(folderPath()));
+    ASSERT_TRUE(QFile::setPermissions(folderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    ShareFolder folder(folderPath());
+
+    const QString path = folder.write(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"));
+    EXPECT_EQ(path, QDir(folderPath()).filePath(QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf")));
+    EXPECT_EQ(contentsOf(path), receiptPdf());
+    EXPECT_EQ(modeOf(folderPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
+
+    const QString again = folder.write("%PDF second", QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"));
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(contentsOf(path), QByteArray("%PDF second"));
+
+    const QString escaped = folder.write("%PDF", QStringLiteral("../../escape"));
+    EXPECT_EQ(QFileInfo(escaped).absolutePath(), QFileInfo(folderPath()).absoluteFilePath());
+    EXPECT_EQ(entriesOf(dir.filePath(QStringLiteral("cache"))), QStringList{QStringLiteral("share")});
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("cache")});
+}
+
+TEST_F(DocumentOutputShare, ClearingEmptiesTheFolderAndAFolderMadeAgainIsPrivate)
+{
+    ShareFolder folder(folderPath());
+    folder.clear();  // nothing there yet
+    folder.write("%PDF a", QStringLiteral("a.pdf"));
+    folder.write("%PDF b", QStringLiteral("b.pdf"));
+    ASSERT_EQ(entriesOf(folderPath()).size(), 2);
+
+    folder.clear();
+    EXPECT_TRUE(entriesOf(folderPath()).isEmpty());
+
+    const QString path = folder.write("%PDF c", QStringLiteral("c.pdf"));
+    EXPECT_EQ(entriesOf(folderPath()), QStringList{QStringLiteral("c.pdf")});
+    EXPECT_EQ(modeOf(folderPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Somebody's link in place of the folder: neither emptied through nor written through.
+TEST_F(DocumentOutputShare, ALinkInPlaceOfTheFolderIsNotFollowed)
+{
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile(QDir(elsewhere).filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("cache"))));
+    ASSERT_TRUE(QFile::link(elsewhere, folderPath()));
+    ShareFolder folder(folderPath());
+
+    EXPECT_THROW(folder.write("%PDF", QStringLiteral("a.pdf")), DocumentError);
+    folder.clear();
+
+    EXPECT_EQ(entriesOf(elsewhere), QStringList{QStringLiteral("keep.txt")});
+    EXPECT_FALSE(QFileInfo(folderPath()).isSymLink());
+}
+
+TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
+{
+    ShareFolder folder(folderPath());
+    for (const bool opens : {true, false}) {
+        FakeOpener opener;
+        opener.result = opens;
+        EXPECT_EQ(shareDocument(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), folder, opener),
+                  opens);
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_EQ(contentsOf(opener.opened.first()), receiptPdf());
+    }
+
+    // The folder cannot be made: a file holds its place.
+    ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("taken"))).open(QIODevice::WriteOnly));
+    ShareFolder blocked(dir.filePath(QStringLiteral("taken/share")));
+    FakeOpener opener;
+    EXPECT_FALSE(shareDocument(receiptPdf(), QStringLiteral("a.pdf"), blocked, opener));
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+}  // namespace
+}  // namespace rivanta

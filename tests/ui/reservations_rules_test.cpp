@@ -1,0 +1,213 @@
+// The reservations page's rules without a window: the search, the rows and their order, the
+// table model's changes, the booking dialog's chips and rooms, and deletion's outcomes.
+
+#include "store/hotel_data.h"
+#include "store/store_error.h"
+#include "store/store_fixture.h"
+#include "ui/delete_menu.h"
+#include "ui/form_dialog.h"
+#include "ui/hotel_home_state.h"
+#include "ui/reservations_page.h"
+
+#include <QSignalSpy>
+
+namespace rivanta::test {
+namespace {
+
+Json stay(std::int64_t id, const char *guest, const char *idno, const char *phone, bool out = false,
+          Json documents = Json::object())
+{
+    Json r = stayJson(id, "101", "2025-03-01T10:00:00.000", out ? "2025-03-03T10:00:00.000" : nullptr);
+    r["guest"] = guest;
+    r["idno"] = idno;
+    r["phone"] = phone;
+    r["bookingNumber"] = "B-2025-000000" + std::to_string(id);
+    r["documents"] = std::move(documents);
+    return r;
+}
+
+Json numbered(const char *type, const char *number) { return Json{{type, {{"type", type}, {"number", number}}}}; }
+
+class ReservationsFixture : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        openAndLoad(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}),
+                              Json::array({roomJson(101, "101", 1, 60000, "occupied", "Sara Ahmed", 3),
+                                           roomJson(102, "102", 1, 50000, "available", "", 1),
+                                           roomJson(103, "103", 1, 70000, "maintenance", "", 2),
+                                           roomJson(201, "201", 2, 80000, "available", "", 3)}),
+                              Json::array({stay(1, "Sara Ahmed", "A1234567", "0770111", false,
+                                                numbered("receipt", "R-2025-00001")),
+                                           stay(2, "علي حسن", "99887766", "0780222", true,
+                                                numbered("invoice", "I-2025-00007")),
+                                           stay(3, "SARAH Ali", "b555", "0790333")})));
+        home = std::make_unique<HotelHomeState>(*store);
+        form = std::make_unique<FormDialogState>(*home);
+        menu = std::make_unique<DeleteMenuState>(*home);
+        page = std::make_unique<ReservationsPage>(*store, *home, *form, *menu);
+        home->navigate(1);
+    }
+
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (int i = 0; i < page->rows()->count(); ++i)
+            ids << page->rows()->value(i, "reservationId").toString();
+        return ids;
+    }
+
+    std::unique_ptr<HotelHomeState> home;
+    std::unique_ptr<FormDialogState> form;
+    std::unique_ptr<DeleteMenuState> menu;
+    std::unique_ptr<ReservationsPage> page;
+};
+
+TEST_F(ReservationsFixture, SearchFindsEachFieldInAnyLetterCaseAndListsOldestFirst)
+{
+    const struct {
+        const char *typed;
+        QStringList ids;
+    } cases[] = {
+        {"sara", {"1", "3"}},        // guest names, whatever their case
+        {"SARAH", {"3"}},
+        {"A1234567", {"1"}},          // an identity number's letters in upper case...
+        {"b555", {"3"}},              // ...or lower case
+        {"B555", {"3"}},
+        {"0780", {"2"}},              // phone
+        {"b-2025-0000002", {"2"}},    // booking number
+        {"r-2025-00001", {"1"}},      // receipt number, though the hint does not name it
+        {"I-2025-00007", {"2"}},      // invoice number
+        {"  علي ", {"2"}},            // trimmed
+        {"0770111b", {}},             // no match runs from one field into the next
+        {"nobody", {}},
+        {"", {"1", "2", "3"}},        // erased: every stay, oldest first
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        home->setBookingSearchText(QString("x") + c.typed);  // each case is a fresh edit
+        home->setBookingSearchText(c.typed);
+        EXPECT_EQ(shownIds(), c.ids);
+        EXPECT_TRUE(page->identity());
+        EXPECT_EQ(page->emptyTitle(), "لا توجد نتائج مطابقة");
+    }
+}
+
+TEST_F(ReservationsFixture, NewestFirstUntilSearchedAndCurrentGuestsAlone)
+{
+    EXPECT_EQ(shownIds(), (QStringList{"3", "2", "1"}));
+    EXPECT_FALSE(page->identity());
+    EXPECT_EQ(page->emptyTitle(), "لا توجد حجوزات بعد");
+
+    home->setCurrentGuestsOnly(true);
+    EXPECT_EQ(shownIds(), (QStringList{"3", "1"}));
+    page->showAll();
+    EXPECT_FALSE(home->currentGuestsOnly());
+
+    // Moving away and back clears the search without marking the page as searched again.
+    home->setBookingSearchText("sara");
+    home->navigate(0);
+    home->navigate(1);
+    EXPECT_FALSE(home->bookingSearched());
+    EXPECT_EQ(home->bookingSearchText(), "");
+    EXPECT_EQ(shownIds(), (QStringList{"3", "2", "1"}));
+}
+
+TEST_F(ReservationsFixture, RowsFollowTheStoreWithoutAReset)
+{
+    BookingRowsModel &rows = *page->rows();
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+
+    ASSERT_TRUE(waitFor(store->book("ضيف", "1", "2", "102")));
+    ASSERT_EQ(inserted.size(), 1);  // at the top only
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 0);
+    EXPECT_EQ(rows.value(0, "guest"), "ضيف");
+    EXPECT_EQ(rows.value(0, "checkedIn"), true);
+    EXPECT_EQ(rows.value(0, "receipt"), "");
+
+    ASSERT_TRUE(waitFor(store->deleteGuest(store->reservations()[1])));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 2);  // stay 2, third from the top
+    EXPECT_EQ(rows.count(), 3);
+
+    // Narrowing and widening the search: removals, then insertions, never a reset.
+    home->setBookingSearchText("s");
+    home->setBookingSearchText("sara");
+    home->setBookingSearchText("s");
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(rows.value(0, "receipt"), "R-2025-00001");
+}
+
+TEST_F(ReservationsFixture, BookingChipsChooseTheFirstRoomOfTheirClass)
+{
+    // Rooms 102 (capacity 1) and 201 (capacity 3) are free; 101 is taken, 103 under maintenance.
+    ASSERT_TRUE(waitFor(store->saveRoom(nullptr, "202", 3, 65000, 2)));
+    page->bookingDialog();
+    ASSERT_TRUE(form->isOpen());
+    EXPECT_EQ(form->extra(), "booking");
+    QStringList chips;
+    for (const QVariant &chip : page->capacityChips())
+        chips << chip.toMap()["key"].toString() + ":" + chip.toMap()["label"].toString() + ":" +
+                     (chip.toMap()["chosen"].toBool() ? "on" : "off");
+    EXPECT_EQ(chips, (QStringList{"all:كل السعات:on", "1:1 أشخاص:off", "3:3 أشخاص:off"}));
+    EXPECT_EQ(page->chosenRoom(), "102");
+    ASSERT_EQ(page->roomOptions().size(), 3);
+    EXPECT_EQ(page->roomOptions()[1].toList()[1].toString(),
+              "غرفة 201 · الطابق 2 · 3 أشخاص · 80 ألف دينار عراقي / ليلة");
+
+    page->chooseCapacity("3");
+    EXPECT_EQ(page->chosenRoom(), "201");
+    EXPECT_EQ(page->roomOptions().size(), 2);
+    page->chooseRoom("202");
+    page->chooseCapacity("3");  // the chosen chip again still resets the room
+    EXPECT_EQ(page->chosenRoom(), "201");
+    page->chooseCapacity("all");
+    EXPECT_EQ(page->chosenRoom(), "102");
+
+    // A field limit keeps a name to what the verification link can carry.
+    EXPECT_EQ(form->fields()[0].toMap()["maxLength"], ReservationsPage::kGuestMax);
+
+    form->submit({"", "1", "2"});
+    ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
+    EXPECT_EQ(form->errorText(), "يرجى إكمال البيانات");
+    page->chooseRoom("202");
+    form->submit({"  نزيل  ", "77", "0750"});
+    ASSERT_TRUE(waitUntil([&] { return !form->isOpen(); }));
+    EXPECT_EQ(home->toastMessage(), "تم الحفظ بنجاح");
+    EXPECT_EQ(store->reservations().back()->json()["room"], "202");
+    EXPECT_EQ(page->rows()->value(0, "guest"), "نزيل");
+}
+
+TEST_F(ReservationsFixture, NoFreeRoomOnlyToasts)
+{
+    for (const RecordPtr &room : store->rooms())
+        ASSERT_TRUE(waitFor(store->changeStatus(room, "maintenance")));
+    page->bookingDialog();
+    EXPECT_FALSE(form->isOpen());
+    EXPECT_EQ(home->toastMessage(), "لا توجد غرف متاحة حالياً");
+}
+
+TEST_F(ReservationsFixture, DeletionConfirmsAndAFailedWriteStillCloses)
+{
+    for (bool writeFails : {false, true}) {
+        SCOPED_TRACE(writeFails);
+        const QString id = page->rows()->value(0, "reservationId").toString();
+        page->askDelete(id, {20, 20});
+        menu->choose();
+        ASSERT_TRUE(home->confirmOpen());
+        EXPECT_EQ(home->confirmTitle(), "حذف النزيل");
+        EXPECT_TRUE(home->confirmMessage().startsWith("هل تريد حذف "));
+        if (writeFails)
+            prefs->failNextWrite();
+        home->confirmAccepted();
+        ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
+        EXPECT_EQ(home->toastMessage(), writeFails ? "تعذر حفظ البيانات" : "تم حذف النزيل ومعلوماته");
+        EXPECT_FALSE(shownIds().contains(id));
+    }
+}
+
+}  // namespace
+}  // namespace rivanta::test
