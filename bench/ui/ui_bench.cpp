@@ -231,13 +231,10 @@ void bookings(benchmark::State &state, bool frame)
     a.home->navigate(1);
     benchmark::DoNotOptimize(a.view.grabWindow());
     rivanta::HotelStore &store = *rivanta::storeOf(a.view);
-    QString free;
-    for (const rivanta::RecordPtr &room : store.rooms()) {
-        if ((*room)["status"] == "available")
-            free = QString::fromStdString((*room)["number"].get<std::string>());
-    }
-    if (free.isEmpty())
-        qFatal("no free room to book");
+    // A room of its own, free whatever the generated stays left.
+    const QString free = QStringLiteral("9001");
+    store.saveRoom(nullptr, free, 2, 50000, (*store.floors().front())["id"].get<std::int64_t>());
+    QTest::qWait(400);
     for (auto _ : state) {
         store.book(QStringLiteral("نزيل جديد"), QStringLiteral("123"), QStringLiteral("0770"), free);
         if (frame)

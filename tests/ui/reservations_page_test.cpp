@@ -128,6 +128,23 @@ TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
     EXPECT_NE(newest, "booking-row-1");
 }
 
+TEST_F(ReservationsPageTest, AStoreChangeOrTheMinuteTickKeepsTheRowsItems)
+{
+    seed(3);
+    start(1280, 800);
+    home->navigate(1);
+    QTest::qWait(50);
+    QQuickItem *row = find("booking-row-3");
+    ASSERT_NE(row, nullptr);
+    const QList<QQuickItem *> before = row->parentItem()->parentItem()->findChildren<QQuickItem *>();
+    const QFuture<void> paid = store->setDayPaid(store->reservations().back(), 1, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paid.isFinished(); }));
+    emit home->clockTickChanged();
+    QTest::qWait(50);
+    EXPECT_EQ(find("booking-row-3"), row);
+    EXPECT_EQ(row->parentItem()->parentItem()->findChildren<QQuickItem *>(), before);
+}
+
 TEST_F(ReservationsPageTest, ARowOffersDeletionFromItsGuestCell)
 {
     seed(2);

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Rivanta
 
 // One reservation of the table. A click opens its details; a secondary click or a long press
@@ -34,6 +35,18 @@ DeleteRegion {
         return tableWidth - (shifted + 1) * columnWidth + 15;
     }
 
+    // A plain text cell of the given column.
+    component Cell: HotelText {
+        property int column
+        x: row.columnX(column)
+        width: row.columnWidth - 30
+        anchors.verticalCenter: parent.verticalCenter
+        size: 11.5
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        horizontalAlignment: Text.AlignLeft  // the start, mirrored, for numbers too
+    }
+
     height: 57
     onMenuRequested: point => HotelApp.reservations.askDelete(row.reservationId, point)
 
@@ -53,20 +66,45 @@ DeleteRegion {
             border.width: 1
             border.color: HotelApp.theme.cardBorder
         }
-        HotelButton {
+        // The row as one button: what the keyboard and a screen reader reach, named by the guest.
+        // A plain button rather than a HotelButton: the table builds rows as it scrolls.
+        T.AbstractButton {
             id: face
             objectName: "booking-row-" + row.reservationId
             anchors.fill: parent
             anchors.margins: 1
-            radius: row.last ? 17 : 0
-            hoverColor: HotelApp.theme.dark ? "#10FFFFFF" : "#08000000"
-            hasHoverColor: true
-            holdable: true
-            hasMenu: true
-            semanticLabel: row.guest
-            onTapped: HotelApp.reservations.openDetails(row.reservationId)
-            onHeld: point => HotelApp.reservations.askDelete(row.reservationId, point)
-            onMenuRequested: point => HotelApp.reservations.askDelete(row.reservationId, point)
+            focusPolicy: Qt.StrongFocus
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: row.guest
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Keys.onPressed: event => {
+                const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
+                if (menuKey) {
+                    HotelApp.reservations.askDelete(row.reservationId, face.mapToItem(null, face.width / 2, face.height / 2));
+                    event.accepted = true;
+                }
+            }
+            onClicked: HotelApp.reservations.openDetails(row.reservationId)
+            // A long press opens the menu, and the click that would follow it is dropped.
+            onPressAndHold: HotelApp.reservations.askDelete(row.reservationId, face.mapToItem(null, face.pressX, face.pressY))
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            // The button takes every press, so the secondary click is caught here too.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: eventPoint => HotelApp.reservations.askDelete(row.reservationId, eventPoint.scenePosition)
+            }
+            background: Rectangle {
+                radius: row.last ? 17 : 0
+                color: face.hovered ? (HotelApp.theme.dark ? "#10FFFFFF" : "#08000000") : "transparent"
+                border.width: face.visualFocus ? 2 : 0
+                border.color: HotelApp.theme.inputFocusedBorder
+            }
+            contentItem: null
         }
 
         Item {
@@ -118,21 +156,11 @@ DeleteRegion {
                         exposed: false  // the row's name
                     }
                 }
-                Repeater {
-                    model: [[1, row.idno], [2, row.phone], [3, row.room], [4, row.checkin], [5, String(row.days)]]
-                    HotelText {
-                        required property var modelData
-                        visible: modelData[0] !== 1 || row.identity
-                        x: row.columnX(modelData[0])
-                        width: row.columnWidth - 30
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: modelData[1]
-                        size: 11.5
-                        elide: Text.ElideRight
-                        wrapMode: Text.NoWrap
-                        horizontalAlignment: Text.AlignLeft  // the start, mirrored, for numbers too
-                    }
-                }
+                Cell { column: 1; text: row.idno; visible: row.identity }
+                Cell { column: 2; text: row.phone }
+                Cell { column: 3; text: row.room }
+                Cell { column: 4; text: row.checkin }
+                Cell { column: 5; text: String(row.days) }
                 Badge {
                     x: row.columnX(6)
                     anchors.verticalCenter: parent.verticalCenter
@@ -162,14 +190,13 @@ DeleteRegion {
                     wrapMode: Text.NoWrap
                     horizontalAlignment: Text.AlignLeft
                 }
-                ActionButton {
+                RowLink {
                     objectName: "checkout-" + row.reservationId
                     visible: row.checkedIn
                     x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
-                    label: "تسجيل خروج"
-                    link: true
-                    onTapped: HotelApp.reservations.openCheckout(row.reservationId)
+                    text: "تسجيل خروج"
+                    onClicked: HotelApp.reservations.openCheckout(row.reservationId)
                 }
             }
         }

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Templates as T
+import Rivanta
+
+// A link-style button inside a table row ("تسجيل خروج"). A plain button rather than an
+// ActionButton: every row on screen has one, and the table builds rows as it scrolls.
+T.AbstractButton {
+    id: link
+
+    implicitWidth: label.implicitWidth + 12
+    implicitHeight: label.implicitHeight + 4
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    contentItem: HotelText {
+        id: label
+        text: link.text
+        size: 11.5
+        font.weight: Font.DemiBold
+        font.underline: link.hovered
+        color: HotelApp.theme.linkText
+        wrapMode: Text.NoWrap
+        horizontalAlignment: Text.AlignHCenter
+        exposed: false  // the button's name says it
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: HotelApp.theme.inputFocusedBorder
+        visible: link.visualFocus
+    }
+}
