@@ -13,14 +13,6 @@ namespace rivanta {
 
 namespace {
 
-QFuture<void> doneFuture()
-{
-    QPromise<void> done;
-    done.start();
-    done.finish();
-    return done.future();
-}
-
 // The PDF is built on a worker: a few tens of milliseconds the window keeps for itself.
 QFuture<QByteArray> buildInBackground(Json document)
 {
@@ -107,7 +99,7 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
         issuing = m_store.issueDocument(reservation, type);
     } catch (...) {
         failed(QStringLiteral("تعذر إنشاء المستند"));
-        return doneFuture();
+        return readyFuture();
     }
     return issuing
         .then(this,
@@ -119,7 +111,7 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
         .then(this,
               [self, issued, type](const QByteArray &bytes) -> QFuture<void> {
                   if (!self || !self->m_home.shown())
-                      return doneFuture();
+                      return readyFuture();
                   auto session = std::make_unique<Session>();
                   session->document = *issued;
                   session->type = type;

@@ -96,29 +96,19 @@ void FormDialogState::submit(const QStringList &texts)
             self->m_home.toast(message);
         }
     };
-    saved
-        .then(this,
-              [self, session] {
-                  if (!self)
-                      return;
-                  session->saving = false;
-                  if (session->open && self->m_session == session)
-                      self->close();
-                  if (self->m_home.shown())
-                      self->m_home.toast(QStringLiteral("تم الحفظ بنجاح"));
-              })
-        // Made in memory, only not stored: the dialog's work is done, and staying open would
-        // invite the same entry twice.
-        .onFailed(this,
-                  [self, session](const WriteError &error) {
-                      if (!self)
-                          return;
-                      session->saving = false;
-                      if (session->open && self->m_session == session)
-                          self->close();
-                      if (self->m_home.shown())
-                          self->m_home.toast(error.message());
-                  })
+    // Saved, or made in memory and only not stored: either way the dialog's work is done, and
+    // staying open after the latter would invite the same entry twice.
+    auto doneWith = [self, session](const QString &message) {
+        if (!self)
+            return;
+        session->saving = false;
+        if (session->open && self->m_session == session)
+            self->close();
+        if (self->m_home.shown())
+            self->m_home.toast(message);
+    };
+    saved.then(this, [doneWith] { doneWith(QStringLiteral("تم الحفظ بنجاح")); })
+        .onFailed(this, [doneWith](const WriteError &error) { doneWith(error.message()); })
         .onFailed(this, [failedWith](const StoreError &error) { failedWith(error.message()); })
         .onFailed(this, [failedWith] { failedWith(QStringLiteral("تعذر حفظ البيانات")); });
 }

@@ -53,6 +53,14 @@ QFuture<void> startOperation(const std::function<QFuture<void>()> &operation)
     }
 }
 
+QFuture<void> readyFuture()
+{
+    QPromise<void> done;
+    done.start();
+    done.finish();
+    return done.future();
+}
+
 HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
     m_hotelName = infoText(store, "name");

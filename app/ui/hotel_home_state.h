@@ -18,6 +18,8 @@ class HotelStore;
 // Runs `operation`; an exception it throws becomes the returned future's failure, so callers
 // report it like any other.
 QFuture<void> startOperation(const std::function<QFuture<void>()> &operation);
+// A future that has already completed.
+QFuture<void> readyFuture();
 
 // True only on Android; the desktop target never takes the narrow layout for that reason.
 constexpr bool isAndroidPlatform()

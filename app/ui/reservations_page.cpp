@@ -20,14 +20,6 @@ namespace rivanta {
 
 namespace {
 
-QFuture<void> doneFuture()
-{
-    QPromise<void> done;
-    done.start();
-    done.finish();
-    return done.future();
-}
-
 constexpr int kReservationsPage = 1;
 // Ends every searched field: a search box holds one line, so no query contains it and no match
 // can run from one field into the next.
@@ -364,7 +356,7 @@ QFuture<void> ReservationsPage::bookingDialog()
     }
     if (booking->candidates.empty()) {
         m_home.toast(QStringLiteral("لا توجد غرف متاحة حالياً"));
-        return doneFuture();
+        return readyFuture();
     }
     m_booking = std::move(booking);
     chooseCapacity(QStringLiteral("all"));
