@@ -18,12 +18,13 @@ Column {
         Repeater {
             model: extra.page.capacityChips
             FilterChip {
+                id: chip
                 required property var modelData
                 objectName: "booking-capacity-" + modelData.key
                 label: modelData.label
                 chosen: modelData.chosen
                 accent: modelData.accent
-                onClicked: extra.page.chooseCapacity(modelData.key)
+                onClicked: extra.page.chooseCapacity(chip.modelData.key)
             }
         }
     }

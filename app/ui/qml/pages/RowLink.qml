@@ -7,8 +7,8 @@ import Rivanta
 T.AbstractButton {
     id: link
 
-    implicitWidth: label.implicitWidth + 12
-    implicitHeight: label.implicitHeight + 4
+    implicitWidth: implicitContentWidth + 12
+    implicitHeight: implicitContentHeight + 4
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
@@ -23,7 +23,6 @@ T.AbstractButton {
     }
 
     contentItem: HotelText {
-        id: label
         text: link.text
         size: 11.5
         font.weight: Font.DemiBold
