@@ -384,6 +384,35 @@ TEST_F(ReservationDialogsTest, TickingTheLastUnpaidDayLeavesNothingToPay)
     EXPECT_TRUE(checked("paid-day-1001-1"));
 }
 
+// A screen reader toggles or presses the box through its accessible actions, which Qt would carry
+// out by setting `checked` itself: the store must get the change, and the box show the store.
+TEST_F(ReservationDialogsTest, AScreenReadersToggleGoesThroughTheStore)
+{
+    seedStays();
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    openDetails(1001, 1);
+    QAccessible::setActive(true);
+    for (const QString &action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        const bool before = checked("paid-day-1001-3");
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(find("paid-day-1001-3"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->actionInterface(), nullptr);
+        box->actionInterface()->doAction(action);
+        QTest::qWait(50);
+        EXPECT_EQ(dialogs->days()->isPaid(3), !before);
+        EXPECT_EQ(checked("paid-day-1001-3"), !before);
+    }
+    // A refused change leaves the box as the store has it.
+    clock.advance(-kDay);
+    QAccessible::queryAccessibleInterface(find("paid-day-1001-3"))->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    QTest::qWait(50);
+    EXPECT_FALSE(dialogs->days()->isPaid(3));
+    EXPECT_FALSE(checked("paid-day-1001-3"));
+    QAccessible::setActive(false);
+}
+
 TEST_F(ReservationDialogsTest, TheBoxShowsWhatTheStoreHoldsWhenAClickFails)
 {
     const struct {

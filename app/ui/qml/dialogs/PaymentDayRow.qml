@@ -74,6 +74,12 @@ Rectangle {
                 return row.paid ? Qt.Checked : Qt.Unchecked;
             }
             Accessible.name: row.label
+            // A screen reader's toggle or press goes through the store as a click does; Qt's own
+            // action would set `checked` and cut it from the store.
+            Accessible.onToggleAction: HotelApp.reservationDialogs.setDayPaid(row.day, !row.paid)
+            Accessible.onPressAction: HotelApp.reservationDialogs.setDayPaid(row.day, !row.paid)
+            // Anything else that sets the box shows the store's state again.
+            onCheckedChanged: if (checked !== row.paid) checked = Qt.binding(() => row.paid)
 
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
