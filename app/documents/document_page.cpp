@@ -12,9 +12,11 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rivanta {
 
@@ -89,23 +91,36 @@ constexpr const char *syntheticBold = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-// The one font of the page, in a fontconfig of our own so that the machine's fonts never take part.
+// The page's fonts, in a fontconfig of our own so that the machine's fonts never take part. Every
+// text names the main family first, so a fallback face sets only the letters the main one lacks.
 class Fonts {
 public:
-    explicit Fonts(const QString &fontFile)
+    explicit Fonts(const DocumentFonts &files)
     {
-        const QByteArray path = QFile::encodeName(fontFile);
         std::unique_ptr<FcConfig, FcConfigDeleter> config(FcConfigCreate());
         if (!config ||
             !FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8 *>(syntheticBold), FcTrue))
             throw DocumentError("fontconfig could not be set up");
-        // A file that is missing or holds no font leaves the set empty.
-        FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8 *>(path.constData()));
-        const FcFontSet *fonts = FcConfigGetFonts(config.get(), FcSetApplication);
-        FcChar8 *family = nullptr;
-        if (!fonts || fonts->nfont < 1 || FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &family) != FcResultMatch)
-            throw DocumentError("cannot read the font " + path.toStdString());
-        m_family = reinterpret_cast<const char *>(family);
+        QByteArrayList families;
+        int loaded = 0;
+        auto add = [&](const QString &file) {
+            const QByteArray path = QFile::encodeName(file);
+            // A file that is missing or holds no font adds nothing to the set.
+            FcConfigAppFontAddFile(config.get(), reinterpret_cast<const FcChar8 *>(path.constData()));
+            const FcFontSet *fonts = FcConfigGetFonts(config.get(), FcSetApplication);
+            FcChar8 *family = nullptr;
+            if (!fonts || fonts->nfont <= loaded ||
+                FcPatternGetString(fonts->fonts[loaded], FC_FAMILY, 0, &family) != FcResultMatch)
+                throw DocumentError("cannot read the font " + path.toStdString());
+            loaded = fonts->nfont;
+            const QByteArray name(reinterpret_cast<const char *>(family));
+            if (!families.contains(name))
+                families.append(name);
+        };
+        add(files.main);
+        for (const QString &file : files.fallbacks)
+            add(file);
+        m_families = families.join(',');
 
         m_map.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
         if (!m_map || !PANGO_IS_FC_FONT_MAP(m_map.get()))
@@ -135,7 +150,7 @@ public:
     PangoFontDescription *description(const Style &style) const
     {
         PangoFontDescription *description = pango_font_description_new();
-        pango_font_description_set_family(description, m_family.constData());
+        pango_font_description_set_family(description, m_families.constData());
         pango_font_description_set_absolute_size(description, style.size * PANGO_SCALE);
         pango_font_description_set_weight(description, style.weight);
         return description;
@@ -158,69 +173,199 @@ private:
         return context;
     }
 
-    QByteArray m_family;
+    QByteArray m_families;  // "Main,Fallback"
     std::unique_ptr<void, GObjectDeleter> m_map;
     std::unique_ptr<void, GObjectDeleter> m_rightToLeft;
     std::unique_ptr<void, GObjectDeleter> m_leftToRight;
 };
 
+struct Rect {
+    double left, top, width, height;
+};
+
+// Everything painted by `paint` is cut to `clip`: whatever a text holds, nothing of it shows outside
+// the box it was given.
+void clipped(cairo_t *cr, const Rect &clip, const std::function<void()> &paint)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.left, clip.top, clip.width, clip.height);
+    cairo_clip(cr);
+    paint();
+    cairo_restore(cr);
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text's lines as typed, trimmed, blank ones left out.
+QStringList typedLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineBreak(text[i]))
+            continue;
+        const QString line = text.mid(start, i - start).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+        start = i + 1;
+    }
+    return lines;
+}
+
+// One text keeps to the lines it is given: a line break in data, with the blanks around it, is one
+// space, and other control characters are spaces too.
+QString flattened(QString text)
+{
+    if (std::any_of(text.cbegin(), text.cend(), isLineBreak))
+        text = typedLines(text).join(u' ');
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return text;
+}
+
+// The mark that gives an ellipsis the direction of the last strong letter before it, so that it
+// stands where the cut text went on, beside that letter.
+QChar directionMarkAfter(const QString &text, bool rightToLeft)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    for (auto it = codePoints.crbegin(); it != codePoints.crend(); ++it) {
+        switch (QChar::direction(char32_t(*it))) {
+        case QChar::DirL:
+            return QChar(0x200E);
+        case QChar::DirR:
+        case QChar::DirAL:
+            return QChar(0x200F);
+        default:
+            break;
+        }
+    }
+    return QChar(rightToLeft ? 0x200F : 0x200E);
+}
+
 // One paragraph of plain text (never markup: names print as typed), set in a box of given width.
 class Text {
 public:
-    Text(const Fonts &fonts, QString text, const Style &style, std::optional<double> width, PangoAlignment alignment,
-         Direction direction, int maxLines = 0)
+    Text(const Fonts &fonts, const QString &text, const Style &style, std::optional<double> width,
+         PangoAlignment alignment, Direction direction, int maxLines = 0)
         : m_color(style.color)
     {
-        // Line breaks and tabs in stored data would open paragraphs the line limit does not cover.
-        for (QChar &c : text)
-            if (c.category() == QChar::Other_Control)
-                c = u' ';
+        const QString flat = flattened(text);
         const bool rightToLeft =
-            direction == Direction::RightToLeft || (direction == Direction::FromText && text.isRightToLeft());
+            direction == Direction::RightToLeft || (direction == Direction::FromText && flat.isRightToLeft());
         m_layout.reset(pango_layout_new(fonts.context(rightToLeft)), GObjectDeleter());
         PangoLayout *layout = this->layout();
         // The direction is ours to choose, so alignment is never mirrored behind our back.
         pango_layout_set_auto_dir(layout, FALSE);
         std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> description(fonts.description(style));
         pango_layout_set_font_description(layout, description.get());
+        // A word broken at the edge of its box gets no hyphen: every character printed is in the data.
+        PangoAttrList *attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
         if (width) {
             pango_layout_set_width(layout, pango_units_from_double(*width));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-            if (maxLines > 0) {
-                pango_layout_set_height(layout, -maxLines);
-                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            }
         }
         pango_layout_set_alignment(layout, alignment);
-        const QByteArray utf8 = text.toUtf8();
-        pango_layout_set_text(layout, utf8.constData(), int(utf8.size()));
+        const QByteArray utf8 = flat.toUtf8();
+        setText(utf8);
+        if (width && maxLines > 0)
+            limitLines(utf8, maxLines, rightToLeft);
 
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         m_width = width ? *width : pango_units_to_double(logical.width);
         m_height = pango_units_to_double(logical.height);
         m_baseline = pango_units_to_double(pango_layout_get_baseline(layout));
+        m_lines = pango_layout_get_line_count(layout);
     }
 
     double width() const { return m_width; }
     double height() const { return m_height; }
     double baseline() const { return m_baseline; }
+    int lineCount() const { return m_lines; }
 
-    void paint(cairo_t *cr, double x, double y) const
+    void paint(cairo_t *cr, double x, double y) const { paint(cr, x, y, {x, y, m_width, m_height}); }
+
+    void paint(cairo_t *cr, double x, double y, const Rect &clip) const
     {
-        cairo_set_source_rgb(cr, m_color.r, m_color.g, m_color.b);
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, layout());
+        clipped(cr, clip, [&] {
+            cairo_set_source_rgb(cr, m_color.r, m_color.g, m_color.b);
+            cairo_move_to(cr, x, y);
+            pango_cairo_show_layout(cr, layout());
+        });
     }
 
 private:
     PangoLayout *layout() const { return static_cast<PangoLayout *>(m_layout.get()); }
+
+    void setText(const QByteArray &utf8) { pango_layout_set_text(layout(), utf8.constData(), int(utf8.size())); }
+
+    // Ends the text after `maxLines` lines with an ellipsis right after the last letter kept.
+    // (Pango's own ellipsis may leave a space before it, or land on the far side of a run in the
+    // other direction.)
+    void limitLines(const QByteArray &utf8, int maxLines, bool rightToLeft)
+    {
+        PangoLayout *layout = this->layout();
+        if (pango_layout_get_line_count(layout) <= maxLines)
+            return;
+        const int first = pango_layout_get_line_readonly(layout, maxLines - 1)->start_index;
+        const int end = pango_layout_get_line_readonly(layout, maxLines)->start_index;
+
+        // The last line may end at any grapheme boundary, so no letter loses its marks.
+        std::vector<int> cuts;
+        int attributeCount = 0;
+        const PangoLogAttr *attributes = pango_layout_get_log_attrs_readonly(layout, &attributeCount);
+        const char *text = utf8.constData();
+        const char *at = text;
+        for (int i = 0; i < attributeCount && at - text <= end; ++i, at = g_utf8_next_char(at))
+            if (at - text >= first && attributes[i].is_cursor_position)
+                cuts.push_back(int(at - text));
+        if (cuts.empty())
+            cuts.push_back(first);
+
+        auto shortened = [&](int cut) {
+            QString kept = QString::fromUtf8(text, cut);
+            while (!kept.isEmpty() && kept.back().isSpace())
+                kept.chop(1);
+            return (kept + QChar(0x2026) + directionMarkAfter(kept, rightToLeft)).toUtf8();
+        };
+        std::size_t best = 0;
+        for (std::size_t low = 1, high = cuts.size(); low < high;) {
+            const std::size_t middle = (low + high) / 2;
+            setText(shortened(cuts[middle]));
+            if (pango_layout_get_line_count(layout) <= maxLines) {
+                best = middle;
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        setText(shortened(cuts[best]));
+    }
 
     std::shared_ptr<void> m_layout;
     Rgb m_color;
     double m_width = 0;
     double m_height = 0;
     double m_baseline = 0;
+    int m_lines = 0;
 };
 
 void fillRect(cairo_t *cr, double x, double y, double width, double height, Rgb color)
@@ -303,7 +448,8 @@ constexpr double minimumFreeSpace = 12;
 
 class PageComposer {
 public:
-    PageComposer(const Fonts &fonts, const DocumentPage &page, const qrcodegen::QrCode &qr, const LineLimits &limits)
+    PageComposer(const Fonts &fonts, const DocumentPage &page, const std::optional<qrcodegen::QrCode> &qr,
+                 const LineLimits &limits)
         : m_fonts(fonts), m_page(page), m_qr(qr), m_limits(limits)
     {
         m_body.push_back(header());
@@ -326,10 +472,8 @@ public:
             m_body.push_back(box(page.amountRows));
         }
 
-        if (!page.note.isEmpty()) {
-            m_footer.push_back(line(page.note, style(9, muted), PANGO_ALIGN_CENTER, Direction::FromText, limits.note));
+        if (addNote(page.note, limits.note))
             m_footer.push_back(gap(8));
-        }
         m_footer.push_back(rule(0.6, ruleGrey));
         m_footer.push_back(gap(8));
         m_footer.push_back(line(QStringLiteral("Rivanta - From Qorvix"), style(7.5, muted), PANGO_ALIGN_CENTER,
@@ -338,11 +482,14 @@ public:
 
     bool fits() const { return heightOf(m_body) + minimumFreeSpace + heightOf(m_footer) <= contentBottom - contentTop; }
 
-    // The footer is pinned to the bottom margin; the space between takes what is left.
+    // The footer is pinned to the bottom margin; the space between takes what is left. Should the
+    // body still be too tall, it is cut off above the footer rather than run into it.
     void paint(cairo_t *cr) const
     {
-        paintColumn(cr, m_body, contentTop);
-        paintColumn(cr, m_footer, contentBottom - heightOf(m_footer));
+        const double footerTop = contentBottom - heightOf(m_footer);
+        clipped(cr, {contentLeft, contentTop, contentWidth, footerTop - contentTop},
+                [&] { paintColumn(cr, m_body, contentTop); });
+        paintColumn(cr, m_footer, footerTop);
     }
 
 private:
@@ -350,6 +497,32 @@ private:
                int maxLines = 0) const
     {
         return textBlock(Text(m_fonts, text, style, contentWidth, alignment, direction, maxLines), contentLeft);
+    }
+
+    // The note keeps the lines it was typed on, blank ones aside, within `maxLines` in all: when the
+    // lines run out, the last one takes the rest of the note. False when there is nothing to print.
+    bool addNote(const QString &note, int maxLines)
+    {
+        const QStringList lines = typedLines(note);
+        int linesLeft = maxLines;
+        for (qsizetype i = 0; i < lines.size() && linesLeft > 0; ++i) {
+            auto noteText = [&](const QString &text) {
+                return Text(m_fonts, text, style(9, muted), contentWidth, PANGO_ALIGN_CENTER, Direction::FromText,
+                            linesLeft);
+            };
+            const QString rest = lines.sliced(i).join(u' ');
+            bool last = linesLeft == 1 || i + 1 == lines.size();
+            Text text = noteText(last ? rest : lines[i]);
+            if (!last && text.lineCount() >= linesLeft) {
+                text = noteText(rest);
+                last = true;
+            }
+            linesLeft -= text.lineCount();
+            m_footer.push_back(textBlock(std::move(text), contentLeft));
+            if (last)
+                break;
+        }
+        return !lines.isEmpty();
     }
 
     Block heading(const QString &text) const
@@ -418,9 +591,12 @@ private:
         const double valueTop = baseline - valueText.baseline();
         const double content = std::max(labelTop + labelText.height(), valueTop + valueText.height());
         const double height = 2 * paddingY + content + (last ? 0 : separator);
+        // The value may use the row's padding, never the label's cell or a neighbouring row.
+        const double valueCell = paddingX + valueText.width() + cellGap / 2;
         return {height, [=](cairo_t *cr, double top) {
                     labelText.paint(cr, left + width - paddingX - labelWidth, top + paddingY + labelTop);
-                    valueText.paint(cr, left + paddingX, top + paddingY + valueTop);
+                    valueText.paint(cr, left + paddingX, top + paddingY + valueTop,
+                                    {left, top, valueCell, height - (last ? 0 : separator)});
                     if (!last)
                         fillRect(cr, left, top + height - separator, width, separator, ruleGrey);
                 }};
@@ -445,19 +621,22 @@ private:
         constexpr double border = 0.8;
         constexpr double padding = 5;
         outlineRect(cr, left, top, size, size, border, ink);
+        if (!m_qr)
+            return;
+        const qrcodegen::QrCode &qr = *m_qr;
         const double inset = border + padding;
-        const int modules = m_qr.getSize();
+        const int modules = qr.getSize();
         const double module = (size - 2 * inset) / modules;
         // Runs of dark modules become one rectangle each, so no hairline seams show between them.
         cairo_set_source_rgb(cr, qrBlack.r, qrBlack.g, qrBlack.b);
         for (int y = 0; y < modules; ++y) {
             for (int x = 0; x < modules;) {
-                if (!m_qr.getModule(x, y)) {
+                if (!qr.getModule(x, y)) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < modules && m_qr.getModule(x, y))
+                while (x < modules && qr.getModule(x, y))
                     ++x;
                 cairo_rectangle(cr, left + inset + start * module, top + inset + y * module, (x - start) * module,
                                 module);
@@ -468,7 +647,7 @@ private:
 
     const Fonts &m_fonts;
     const DocumentPage &m_page;
-    const qrcodegen::QrCode &m_qr;
+    const std::optional<qrcodegen::QrCode> &m_qr;
     LineLimits m_limits;
     Column m_body;
     Column m_footer;
@@ -496,17 +675,49 @@ void check(cairo_status_t status, const char *what)
         throw DocumentError(std::string(what) + ": " + cairo_status_to_string(status));
 }
 
+std::vector<qrcodegen::QrSegment> qrSegments(const std::string &text)
+{
+    return {qrcodegen::QrSegment::makeBytes(std::vector<std::uint8_t>(text.begin(), text.end()))};
+}
+
+// Level L as it is, never raised to a stronger level the symbol happens to have room for. A link
+// that fits no symbol at all (only possible with absurd document or booking numbers) leaves the
+// box empty rather than the document unbuilt.
+std::optional<qrcodegen::QrCode> verificationCode(const std::string &text)
+{
+    try {
+        return qrcodegen::QrCode::encodeSegments(qrSegments(text), qrcodegen::QrCode::Ecc::LOW, 1, 40, -1, false);
+    } catch (const qrcodegen::data_too_long &) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
-QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const QString &fontFile)
+std::size_t qrByteCapacity()
 {
-    const Fonts fonts(fontFile);
-    std::optional<qrcodegen::QrCode> qr;
-    try {
-        qr = qrcodegen::QrCode::encodeText(page.qrText.c_str(), qrcodegen::QrCode::Ecc::LOW);
-    } catch (const std::exception &error) {
-        throw DocumentError(std::string("verification link does not fit a QR code: ") + error.what());
-    }
+    static const std::size_t capacity = [] {
+        std::size_t fits = 0;
+        std::size_t tooLong = 2954;  // more than version 40 holds
+        while (tooLong - fits > 1) {
+            const std::size_t size = (fits + tooLong) / 2;
+            try {
+                qrcodegen::QrCode::encodeSegments(qrSegments(std::string(size, 'a')), qrcodegen::QrCode::Ecc::LOW,
+                                                  largestQrVersion, largestQrVersion, 0, false);
+                fits = size;
+            } catch (const qrcodegen::data_too_long &) {
+                tooLong = size;
+            }
+        }
+        return fits;
+    }();
+    return capacity;
+}
+
+QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &files)
+{
+    const Fonts fonts(files);
+    const std::optional<qrcodegen::QrCode> qr = verificationCode(page.qrText);
 
     QByteArray bytes;
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
@@ -523,7 +734,7 @@ QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info,
         check(cairo_status(cr.get()), "PDF drawing");
         std::optional<PageComposer> composer;
         for (const LineLimits &limits : lineLimitSteps) {
-            composer.emplace(fonts, page, *qr, limits);
+            composer.emplace(fonts, page, qr, limits);
             if (composer->fits())
                 break;
         }

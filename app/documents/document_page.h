@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +20,7 @@ struct DocumentPage {
     QString hotelAddress;  // empty: no address line
     QString hotelPhone;    // empty: no phone line
     QString hotelEmail;    // empty: no e-mail line
-    QString note;          // empty: no note above the footer
+    QString note;          // empty: no note above the footer; its typed line breaks are kept
     std::string qrText;
     QString title;
     QString numberLine;
@@ -35,7 +37,22 @@ struct DocumentInfo {
     QDateTime created;
 };
 
-// Writes the one-page A4 PDF with `fontFile` as its only font. Throws DocumentError.
-QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const QString &fontFile);
+// The page's font files: the face that sets every text, then the faces that supply only the letters
+// it lacks.
+struct DocumentFonts {
+    QString main;
+    QStringList fallbacks;
+};
+
+// The densest verification code printed: 61 x 61 modules in the 60-point square, about 0.35 mm a
+// module, four printer dots at 300 dpi. zbar still reads it from a 150 dpi image of the page, which
+// leaves room for ink spread and a phone's camera; a version 12 code it no longer reads there.
+constexpr int largestQrVersion = 11;
+
+// How many bytes of link text fit a code of at most largestQrVersion at level L.
+std::size_t qrByteCapacity();
+
+// Writes the one-page A4 PDF. Throws DocumentError.
+QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &fonts);
 
 }  // namespace rivanta

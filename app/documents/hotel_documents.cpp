@@ -5,7 +5,10 @@
 #include "method_channel.h"
 #include "store/time_stamp.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPromise>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <charconv>
@@ -137,6 +140,35 @@ QString isolated(const QString &text)
     return QChar(0x2068) + text + QChar(0x2069);
 }
 
+// An amount is one left-to-right unit wherever it stands, so a minus stays in front of its digits
+// in a right-to-left row.
+QString printedAmount(const Json &value)
+{
+    return QChar(0x2066) + grouped(wholeAmount(value)) + QChar(0x2069) + QStringLiteral(" د.ع");
+}
+
+// The longest start of `guest`, cut between characters, whose query form takes at most `budget`
+// bytes; spaces left at the cut are dropped.
+QString guestWithin(const QString &guest, std::size_t budget)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, guest);
+    qsizetype kept = 0;
+    std::size_t used = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        used += encodeQueryValue(guest.sliced(kept, next - kept).toUtf8()).size();
+        if (used > budget)
+            break;
+        kept = next;
+    }
+    QString shortened = guest.left(kept);
+    while (!shortened.isEmpty() && shortened.back().isSpace())
+        shortened.chop(1);
+    return shortened;
+}
+
+// Faces for the letters Cairo lacks (Kurdish ڕ ڵ ێ ۆ ە among them), shipped beside it.
+const char *const fallbackFontFiles[] = {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"};
+
 }  // namespace
 
 QString HotelDocumentService::titleFor(const QString &type)
@@ -161,23 +193,36 @@ QString HotelDocumentService::shareSubject(const Json &document)
 
 QString HotelDocumentService::verificationUri(const Json &document)
 {
-    std::string uri = RIVANTA_VERIFY_BASE_URL;
-    while (!uri.empty() && uri.back() == '/')
-        uri.pop_back();
-    uri += "/verify.html";
-    const std::pair<const char *, QString> parameters[] = {
-        {"type", isInvoice(document) ? QStringLiteral("checkout") : QStringLiteral("checkin")},
-        {"guest", textOf(field(document, "guest"))},
-        {"document", textOf(field(document, "number"))},
-        {"booking", textOf(field(document, "bookingNumber"))},
+    std::string base = RIVANTA_VERIFY_BASE_URL;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    base += "/verify.html";
+    const QString guest = textOf(field(document, "guest"));
+    auto link = [&](const QString &guestValue) {
+        const std::pair<const char *, QString> parameters[] = {
+            {"type", isInvoice(document) ? QStringLiteral("checkout") : QStringLiteral("checkin")},
+            {"guest", guestValue},
+            {"document", textOf(field(document, "number"))},
+            {"booking", textOf(field(document, "bookingNumber"))},
+        };
+        std::string uri = base;
+        char separator = '?';
+        for (const auto &[key, value] : parameters) {
+            uri += separator;
+            uri += key;
+            uri += '=';
+            uri += encodeQueryValue(value.toUtf8());
+            separator = '&';
+        }
+        return uri;
     };
-    char separator = '?';
-    for (const auto &[key, value] : parameters) {
-        uri += separator;
-        uri += key;
-        uri += '=';
-        uri += encodeQueryValue(value.toUtf8());
-        separator = '&';
+    std::string uri = link(guest);
+    // The printed code has a size limit; a very long name gives way, the keys that identify the
+    // document never do.
+    const std::size_t capacity = qrByteCapacity();
+    if (uri.size() > capacity) {
+        const std::size_t others = link(QString()).size();
+        uri = link(guestWithin(guest, capacity > others ? capacity - others : 0));
     }
     return QString::fromStdString(uri);
 }
@@ -257,6 +302,12 @@ QByteArray HotelDocumentService::build(const Json &document)
 
 QByteArray HotelDocumentService::build(const Json &document, const QString &fontFile)
 {
+    DocumentFonts fonts{fontFile, {}};
+    const QDir folder = QFileInfo(fontFile).dir();
+    for (const char *name : fallbackFontFiles)
+        if (folder.exists(QString::fromLatin1(name)))
+            fonts.fallbacks.append(folder.filePath(QString::fromLatin1(name)));
+
     const Json &hotel = field(document, "hotel");
     const bool invoice = isInvoice(document);
     const QString number = textOf(field(document, "number"));
@@ -284,15 +335,15 @@ QByteArray HotelDocumentService::build(const Json &document, const QString &font
         page.amountHeading = QStringLiteral("تفاصيل المبلغ");
         page.amountRows = {
             {QStringLiteral("عدد الأيام"), textOf(field(document, "days"))},
-            {QStringLiteral("سعر اليوم"), _money(field(document, "rate"))},
-            {QStringLiteral("الإجمالي"), _money(field(document, "total"))},
-            {QStringLiteral("المبلغ المدفوع"), _money(field(document, "paid"))},
+            {QStringLiteral("سعر اليوم"), printedAmount(field(document, "rate"))},
+            {QStringLiteral("الإجمالي"), printedAmount(field(document, "total"))},
+            {QStringLiteral("المبلغ المدفوع"), printedAmount(field(document, "paid"))},
         };
     }
 
     const DocumentInfo info{page.title + u' ' + number, QStringLiteral("Rivanta from Qorvix"),
                             QStringLiteral("Rivanta"), QDateTime::currentDateTime()};
-    return renderDocumentPdf(page, info, fontFile);
+    return renderDocumentPdf(page, info, fonts);
 }
 
 }  // namespace rivanta

@@ -36,12 +36,15 @@ public:
 
     // The complete PDF file of `document` (a DocumentRecord). Throws DocumentError.
     static QByteArray build(const Json &document);
-    // As above with another font file; the shipped one is assets/fonts/Cairo.ttf.
+    // As above with another font file; the shipped one is assets/fonts/Cairo.ttf. The faces for the
+    // letters it lacks, NotoSansArabic-Regular.ttf and -Bold.ttf, are used when they sit beside it.
     static QByteArray build(const Json &document, const QString &fontFile);
 
     static QString titleFor(const QString &type);
     static QString fileName(const Json &document);
     static QString shareSubject(const Json &document);
+    // The link printed as the QR code. When the whole link would make the code too dense to scan
+    // on paper, the guest's name in it is shortened (between characters); the other keys stay whole.
     static QString verificationUri(const Json &document);
 
     // The request that `save` sends; the host answers with the written path or nothing.

@@ -91,12 +91,22 @@ void registerAppResources()
     if (done)
         return;
     done = true;
+    QStringList cairoFamilies;
     for (const char *face : {"fonts/Cairo.ttf", "fonts/Cairo-Medium.ttf", "fonts/Cairo-SemiBold.ttf",
                              "fonts/Cairo-Bold.ttf", "fonts/Cairo-ExtraBold.ttf", "fonts/Cairo-Black.ttf",
-                             "icons/MaterialIcons-Regular.ttf"}) {
-        if (QFontDatabase::addApplicationFont(assetPath(QString::fromLatin1(face))) < 0)
+                             "icons/MaterialIcons-Regular.ttf", "fonts/NotoSansArabic-Regular.ttf",
+                             "fonts/NotoSansArabic-Bold.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(assetPath(QString::fromLatin1(face)));
+        if (id < 0)
             std::fprintf(stderr, "rivanta: cannot load the font %s\n", face);
+        else if (QByteArray(face).startsWith("fonts/Cairo"))
+            cairoFamilies += QFontDatabase::applicationFontFamilies(id);
     }
+    // Letters Cairo lacks (Kurdish ڕ ڵ ێ ۆ ە) come from the shipped Noto Sans Arabic rather than
+    // from whatever font the machine offers first: a family's substitute is Qt's first fallback.
+    cairoFamilies.removeDuplicates();
+    for (const QString &family : std::as_const(cairoFamilies))
+        QFont::insertSubstitution(family, QStringLiteral("Noto Sans Arabic"));
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalogue : {"qtbase_ar", "qtdeclarative_ar"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());

@@ -1,11 +1,17 @@
 // The written PDF, read back with poppler (info, fonts, text and its place on the page) and zbar.
 
 #include "document_records.h"
+#include "common/assets.h"
+#include "documents/document_page.h"
 #include "documents/hotel_documents.h"
 #include "pdf_probe.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -313,6 +319,335 @@ TEST_F(DocumentPdf, LongTextsStayInTheirBoxesAndTheFooterAtTheBottom)
     EXPECT_NEAR(footerBottoms[0], footerBottoms[1], 0.01);
 }
 
+// Letters that Cairo lacks come from the shipped Noto Sans Arabic; ordinary Arabic stays in Cairo
+// (the ordinary documents above embed no other font).
+TEST_F(DocumentPdf, KurdishLettersPrintFromTheFallbackFace)
+{
+    Json document = invoiceRecord();
+    document["guest"] = "ڕێبوار ئەحمەد";
+    document["hotel"]["name"] = "هوتێلی ڕووناکی";  // bold
+    document["hotel"]["address"] = "هەولێر - شەقامی گوڵان";
+    const std::string pdf = write(document);
+    const std::string text = test::pdfText(pdf);
+    for (const char *expected : {"ڕێبوار ئەحمەد", "هوتێلی ڕووناکی", "هەولێر", "گوڵان"})
+        EXPECT_TRUE(containsLoosely(text, expected)) << expected << "\nin:\n" << text;
+
+    bool noto = false;
+    for (const test::PdfFont &font : test::pdfFonts(pdf)) {
+        EXPECT_TRUE(font.embedded) << font.name;
+        EXPECT_TRUE(font.name.find("Cairo") != std::string::npos ||
+                    font.name.find("NotoSansArabic") != std::string::npos)
+            << font.name;
+        noto = noto || font.name.find("NotoSansArabic") != std::string::npos;
+    }
+    EXPECT_TRUE(noto);
+}
+
+// Everything but the footer line sits above the footer rule, 8 points over the footer's text.
+void expectNothingBelowTheFooterRule(const std::vector<PdfLine> &lines)
+{
+    ASSERT_FALSE(lines.empty());
+    const PdfLine &footer = lines.back();
+    ASSERT_NE(footer.text.find("Qorvix"), std::string::npos) << footer.text;
+    EXPECT_LE(footer.bottom, bottomMargin + 0.5);
+    for (const PdfLine &line : lines) {
+        if (&line == &footer)
+            continue;
+        EXPECT_LT(line.bottom, footer.top - 8) << line.text;
+        EXPECT_GE(line.left, leftMargin - 0.5) << line.text;
+        EXPECT_LE(line.right, rightMargin + 0.5) << line.text;
+    }
+}
+
+// The note's lines: those between the last booking row and the footer.
+std::vector<PdfLine> noteLines(const std::vector<PdfLine> &lines, const char *lastRow)
+{
+    std::vector<PdfLine> note;
+    const PdfLine *row = findLine(lines, lastRow);
+    if (!row || lines.empty())
+        return note;
+    for (const PdfLine &line : lines)
+        if (line.top > row->bottom && &line != &lines.back())
+            note.push_back(line);
+    return note;
+}
+
+TEST_F(DocumentPdf, LineAndParagraphSeparatorsNeverOpenLinesTheLayoutDoesNotHave)
+{
+    const std::string paragraph = "\u2029";
+    const std::string line = "\u2028";
+    auto repeated = [](const std::string &text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        const char *name;
+        const char *key;  // in the hotel snapshot when it starts with "hotel."
+        std::string value;
+    };
+    const Case cases[] = {
+        {"20 paragraph separators in the hotel name", "hotel.name", "فندق" + repeated(paragraph, 20) + "النخيل"},
+        {"60 paragraph separators in the note", "hotel.receiptNote", repeated("سطر" + paragraph, 60)},
+        {"60 line separators in the note", "hotel.receiptNote", repeated("سطر" + line, 60)},
+        {"only separators in the note", "hotel.receiptNote", repeated(paragraph + line, 60)},
+        {"line separators in the hotel name", "hotel.name", repeated("فندق" + line, 20)},
+        {"line separators in the address", "hotel.address", repeated("بغداد" + line, 20)},
+        {"paragraph separators in the e-mail", "hotel.email", repeated("a" + paragraph, 20)},
+        {"line separators in the guest's name", "guest", repeated("أحمد" + line, 20)},
+        {"paragraph separators in the room", "room", repeated("204" + paragraph, 20)},
+        {"line feeds and tabs in the phone", "phone", repeated("0770\n\t", 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = invoiceRecord();
+        const std::string key = c.key;
+        if (key.rfind("hotel.", 0) == 0)
+            document["hotel"][key.substr(6)] = c.value;
+        else
+            document[key] = c.value;
+        const std::string pdf = write(document);
+        EXPECT_EQ(test::pdfInfo(pdf)["Pages"], "1");
+        const std::string text = test::pdfText(pdf);
+        EXPECT_EQ(text.find("\u21B5"), std::string::npos) << "a separator drawn as a glyph";
+        const auto lines = test::pdfLines(pdf);
+        expectNothingBelowTheFooterRule(lines);
+        const PdfLine *title = findLine(lines, "تسجيل خروج النزيل");
+        const PdfLine *heading = findLine(lines, "تفاصيل الإقامة");
+        ASSERT_TRUE(title && heading);
+        EXPECT_LT(title->bottom, heading->top);
+        EXPECT_LE(noteLines(lines, "المبلغ المدفوع").size(), 3u);
+    }
+
+    // Where breaks are not allowed a separator is a space: the hotel's name stays on one line.
+    Json document = receiptRecord();
+    document["hotel"]["name"] = "فندق" + repeated(paragraph, 20) + "النخيل";
+    const auto lines = test::pdfLines(write(document));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(containsLoosely(lines.front().text, "فندق النخيل")) << lines.front().text;
+}
+
+TEST_F(DocumentPdf, NoteKeepsItsTypedLinesUpToThree)
+{
+    struct Case {
+        const char *name;
+        std::string note;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"three typed lines",
+         "شكرا لزيارتكم\nالخروج قبل الساعة 12 ظهرا\nWi-Fi: palm2026",
+         {"شكرا لزيارتكم", "الخروج قبل الساعة 12 ظهرا", "palm2026"}},
+        {"other breaks, blank lines left out", "\r\nمرحبا\r\n\r\nوسهلا\u2028 \u2029بكم\n", {"مرحبا", "وسهلا", "بكم"}},
+        {"more lines than room: the last takes the rest",
+         "واحد\nاثنان\nثلاثة\nأربعة\nخمسة",
+         {"واحد", "اثنان", "ثلاثة أربعة خمسة"}},
+        {"a long line wraps within the three", std::string(150, 'w') + "\nend", {"www", "www", "end"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = receiptRecord();
+        document["hotel"]["receiptNote"] = c.note;
+        const auto note = noteLines(test::pdfLines(write(document)), "تاريخ الدخول");
+        ASSERT_EQ(note.size(), c.lines.size());
+        for (std::size_t i = 0; i < note.size(); ++i) {
+            EXPECT_TRUE(containsLoosely(note[i].text, c.lines[i])) << note[i].text;
+            EXPECT_NEAR((note[i].left + note[i].right) / 2, (leftMargin + rightMargin) / 2, 0.5);
+        }
+    }
+}
+
+// The ellipsis touches a letter: no space stands between it and the text it ends. (pdftotext's
+// plain output puts a left-to-right line of a right-to-left page in either order.)
+bool ellipsisAttached(const std::string &text)
+{
+    const std::u32string wide = QString::fromStdString(text).toStdU32String();
+    const std::size_t at = wide.find(U'\u2026');
+    auto letter = [&](std::size_t i) { return i < wide.size() && QChar::isLetterOrNumber(wide[i]); };
+    return at != std::u32string::npos && (letter(at - 1) || letter(at + 1));
+}
+
+// Words broken at the edge of a cell get no hyphen, and a cut text ends with an ellipsis right
+// after its last letter.
+TEST_F(DocumentPdf, UnbrokenTextsWrapWithoutHyphensAndEndWithAnAttachedEllipsis)
+{
+    struct Case {
+        const char *name;
+        const char *key;
+        std::string value;
+        std::string letter;  // the text is made of it
+    };
+    std::string arabic;
+    std::string softHyphens;  // as pasted from a word processor: breaks there would show a hyphen
+    for (int i = 0; i < 260; ++i) {
+        arabic += "ب";
+        softHyphens += "y\u00AD";
+    }
+    const Case cases[] = {
+        {"Latin name", "guest", std::string(260, 'x'), "x"},
+        {"name with soft hyphens", "guest", softHyphens, "y"},
+        {"Arabic name", "guest", arabic, "ب"},
+        {"room number", "room", std::string(260, '7'), "7"},
+        {"hotel name", "hotel", std::string(260, 'H'), "H"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = receiptRecord();
+        if (std::string(c.key) == "hotel")
+            document["hotel"]["name"] = c.value;
+        else
+            document[c.key] = c.value;
+        const std::string pdf = write(document);
+        std::size_t printed = 0;
+        for (const PdfLine &line : test::pdfLines(pdf)) {
+            if (line.text.find(c.letter + c.letter + c.letter) == std::string::npos &&
+                line.text.find(c.letter + "\u00AD" + c.letter) == std::string::npos)
+                continue;
+            ++printed;
+            for (const char *hyphen : {"-", "\u2010", "\u00AD"})
+                EXPECT_EQ(line.text.find(hyphen), std::string::npos) << line.text;
+        }
+        EXPECT_GE(printed, 1u);
+        const std::string text = test::pdfText(pdf);
+        EXPECT_TRUE(ellipsisAttached(text)) << text;
+    }
+
+    // A cut Arabic name: the ellipsis follows its last letter, with no space between.
+    Json document = receiptRecord();
+    std::string name = "فندق";
+    for (int i = 0; i < 12; ++i)
+        name += " الرحمن محمد";
+    document["hotel"]["name"] = name;
+    const std::string text = test::pdfText(write(document));
+    EXPECT_TRUE(ellipsisAttached(text)) << text;
+}
+
+TEST_F(DocumentPdf, NegativeAmountsKeepTheMinusInFrontOfTheDigits)
+{
+    struct Case {
+        const char *key;
+        Json amount;
+        std::string digits;
+    };
+    const Case cases[] = {
+        {"paid", -12345, "12,345"},
+        {"total", "-67890", "67,890"},
+        {"rate", -1500, "1,500"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        Json document = invoiceRecord();
+        document[c.key] = c.amount;
+        const auto lines = test::pdfLines(write(document));
+        const auto value = std::find_if(lines.begin(), lines.end(), [&](const PdfLine &line) {
+            return line.text.find(c.digits) != std::string::npos;
+        });
+        ASSERT_NE(value, lines.end());
+        // Words from right to left: the amount, read left to right, then the currency.
+        EXPECT_NE(value->text.find("-" + c.digits + "د.ع"), std::string::npos) << value->text;
+        EXPECT_EQ(value->text.find(c.digits + "-"), std::string::npos) << value->text;
+    }
+}
+
+// Level L as asked, whatever room a short link leaves; these lengths cover sizes where a symbol
+// version could also have held a stronger level.
+TEST_F(DocumentPdf, QrCodeKeepsLevelL)
+{
+    for (std::size_t length = 0; length <= 12; ++length) {
+        Json document = {{"type", "receipt"}, {"guest", std::string(length, 'a')}};
+        SCOPED_TRACE(HotelDocumentService::verificationUri(document).toStdString());
+        const test::QrSymbol symbol =
+            test::qrSymbol(test::pageImage(write(document), workDir(), 300), 38 + 5.8, 34 + 5.8, 72 - 2 * 5.8);
+        EXPECT_EQ(symbol.level, 'L');
+        EXPECT_GE(symbol.mask, 0);
+    }
+}
+
+TEST_F(DocumentPdf, LongGuestNameStillGivesACodeThatScansWithTheOtherKeysWhole)
+{
+    std::string arabic;
+    while (QString::fromStdString(arabic).size() < 600)
+        arabic += "ڕێبوار ";
+    struct Case {
+        const char *name;
+        std::string guest;
+    };
+    const Case cases[] = {
+        {"600 Arabic letters", arabic},
+        {"600 Latin letters", std::string(600, 'a')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = invoiceRecord();
+        document["guest"] = c.guest;
+        const std::string pdf = write(document);
+        EXPECT_EQ(test::pdfInfo(pdf)["Pages"], "1");
+
+        const std::string link = test::qrText(pdf, workDir(), 300);
+        EXPECT_EQ(link, HotelDocumentService::verificationUri(document).toStdString());
+        // Still read from half that resolution: room for ink spread and a phone's camera.
+        EXPECT_EQ(test::qrText(pdf, workDir(), 150), link);
+        const QUrlQuery query(QUrl(QString::fromStdString(link)).query());
+        const auto items = query.queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(items.size(), 4);
+        EXPECT_EQ(items[0], qMakePair(QString("type"), QString("checkout")));
+        EXPECT_EQ(items[2], qMakePair(QString("document"), QString("I-2026-00007")));
+        EXPECT_EQ(items[3], qMakePair(QString("booking"), QString("B-2026-1234567")));
+        ASSERT_EQ(items[1].first, "guest");
+        const QString guest = QString(items[1].second).replace(u'+', u' ');
+        EXPECT_FALSE(guest.isEmpty());
+        EXPECT_LT(guest.size(), QString::fromStdString(c.guest).size());
+        EXPECT_TRUE(QString::fromStdString(c.guest).startsWith(guest)) << guest.toStdString();
+
+        const test::QrSymbol symbol =
+            test::qrSymbol(test::pageImage(pdf, workDir(), 300), 38 + 5.8, 34 + 5.8, 72 - 2 * 5.8);
+        EXPECT_EQ(symbol.level, 'L');
+        EXPECT_LE(symbol.version, largestQrVersion);
+    }
+}
+
+// Whatever a text holds, it shows only inside its own box: a tower of stacked marks on a name
+// changes nothing outside the name's row.
+TEST_F(DocumentPdf, TextIsClippedToItsBox)
+{
+    Json plain = receiptRecord();
+    plain["guest"] = "ڕَ";
+    Json tower = plain;
+    std::string marks;
+    for (int i = 0; i < 200; ++i)
+        marks += "\u064E";
+    tower["guest"] = "ڕ" + marks;
+
+    const std::string plainPdf = write(plain);
+    const auto lines = test::pdfLines(plainPdf);
+    const PdfLine *label = findLine(lines, "اسم النزيل");
+    ASSERT_TRUE(label);
+    constexpr int dpi = 72;
+    const test::GreyImage before = test::pageImage(plainPdf, workDir(), dpi);
+    const test::GreyImage after = test::pageImage(write(tower), workDir(), dpi);
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+    // Below the header (the QR code holds the name) and outside the row: its padding, and a pixel
+    // of its edge smoothed into the next.
+    const int rowTop = int(label->top - 12);
+    const int rowBottom = int(label->bottom + 12) + 1;
+    int changed = 0;
+    for (int y = 120; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            if ((y < rowTop || y > rowBottom) && before.at(x, y) != after.at(x, y))
+                ++changed;
+    EXPECT_EQ(changed, 0);
+}
+
+// Document and booking numbers too long for any code still give a document.
+TEST_F(DocumentPdf, BuildsWhenNoCodeCanHoldTheLink)
+{
+    Json document = invoiceRecord();
+    document["bookingNumber"] = std::string(3000, 'B');
+    EXPECT_EQ(test::pdfInfo(write(document))["Pages"], "1");
+}
+
 TEST_F(DocumentPdf, BuildsOnSeveralThreadsAtOnce)
 {
     const Json document = invoiceRecord();
@@ -331,6 +666,33 @@ TEST_F(DocumentPdf, BuildsOnSeveralThreadsAtOnce)
         file.close();
         EXPECT_EQ(test::pdfText(path), expected);
     }
+}
+
+// Another font file brings its fallback faces from its own folder; without them the page still
+// builds, in the one face.
+TEST(DocumentBuild, FallbackFacesComeFromTheFontsFolder)
+{
+    FontconfigSetup::load();
+    QTemporaryDir dir;
+    const QDir shipped = QFileInfo(assetPath("fonts/Cairo.ttf")).dir();
+    ASSERT_TRUE(QFile::copy(shipped.filePath("Cairo.ttf"), dir.filePath("Cairo.ttf")));
+    Json document = receiptRecord();
+    document["guest"] = "ڕێبوار";
+    auto usesNoto = [&] {
+        const std::string pdf = dir.filePath("kurdish.pdf").toStdString();
+        QFile file(QString::fromStdString(pdf));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(HotelDocumentService::build(document, dir.filePath("Cairo.ttf")));
+        file.close();
+        const auto fonts = test::pdfFonts(pdf);
+        return std::any_of(fonts.begin(), fonts.end(), [](const test::PdfFont &font) {
+            return font.name.find("NotoSansArabic") != std::string::npos;
+        });
+    };
+    EXPECT_FALSE(usesNoto());
+    for (const char *face : {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"})
+        ASSERT_TRUE(QFile::copy(shipped.filePath(face), dir.filePath(face)));
+    EXPECT_TRUE(usesNoto());
 }
 
 TEST(DocumentBuild, FailsWithoutAReadableFont)

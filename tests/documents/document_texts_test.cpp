@@ -1,7 +1,12 @@
 // The texts that a document prints or is named by, without building a PDF.
 
 #include "document_records.h"
+#include "documents/document_page.h"
 #include "documents/hotel_documents.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,61 @@ TEST(DocumentLink, QueryKeepsItsOrderAndEncoding)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HotelDocumentService::verificationUri(c.document).toStdString(), page + c.query);
+    }
+}
+
+TEST(DocumentLink, VeryLongGuestGivesWayBetweenCharactersAndTheOtherKeysStayWhole)
+{
+    // Version 11 at level L holds 321 bytes (ISO/IEC 18004, table 7).
+    ASSERT_EQ(qrByteCapacity(), 321u);
+    const std::string start = std::string(RIVANTA_VERIFY_BASE_URL) + "/verify.html?type=checkout&guest=";
+    const std::string end = "&document=I-2026-00007&booking=B-2026-1234567";
+    static const QRegularExpression encoded("^([A-Za-z0-9._~+-]|%[0-9A-F]{2})*$");
+
+    struct Case {
+        const char *name;
+        QString unit;  // repeated to a few hundred characters
+    };
+    const Case cases[] = {
+        {"Kurdish name", "ڕێبوار "},
+        {"percent signs", "a%"},
+        {"accents as combining marks", "e\u0301"},
+        {"emoji with a skin tone", "\U0001F44D\U0001F3FD"},
+        {"spaces at the cut", "ا  "},
+        {"Latin letters", "a"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString guest = c.unit.repeated(600 / c.unit.size());
+        Json document = invoiceRecord();
+        document["guest"] = guest.toStdString();
+        const std::string link = HotelDocumentService::verificationUri(document).toStdString();
+        EXPECT_LE(link.size(), qrByteCapacity());
+        ASSERT_EQ(link.rfind(start, 0), 0u) << link;
+        ASSERT_GE(link.size(), start.size() + end.size());
+        ASSERT_EQ(link.substr(link.size() - end.size()), end) << link;
+
+        const std::string value = link.substr(start.size(), link.size() - start.size() - end.size());
+        ASSERT_TRUE(encoded.match(QString::fromStdString(value)).hasMatch()) << value;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(QByteArray::fromStdString(value).replace('+', ' '));
+        const QString kept = QString::fromUtf8(bytes);
+        EXPECT_EQ(kept.toUtf8(), bytes) << "a UTF-8 sequence was cut";
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_TRUE(guest.startsWith(kept));
+        EXPECT_FALSE(kept.back().isSpace());
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, guest);
+        graphemes.setPosition(kept.size());
+        EXPECT_TRUE(graphemes.isAtBoundary()) << "a letter lost its marks";
+
+        // Shortened no more than needed: the next character would not have fitted.
+        qsizetype next = kept.size();
+        while (next < guest.size() && guest[next].isSpace())
+            ++next;
+        graphemes.setPosition(next);
+        next = graphemes.toNextBoundary();
+        const std::string withNext =
+            QUrl::toPercentEncoding(guest.mid(kept.size(), next - kept.size()), "-._~ ").toStdString();
+        EXPECT_GT(link.size() + withNext.size(), qrByteCapacity());
     }
 }
 

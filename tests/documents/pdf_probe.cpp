@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
+#include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,14 +161,70 @@ const PdfLine *findLine(const std::vector<PdfLine> &lines, const std::string &ex
     return nullptr;
 }
 
-std::string qrText(const std::string &pdf, const std::string &workDir)
+std::string qrText(const std::string &pdf, const std::string &workDir, int dpi)
 {
     const std::string image = workDir + "/page";
-    run({RIVANTA_PDFTOPPM, "-r", "150", "-png", "-singlefile", pdf, image});
+    run({RIVANTA_PDFTOPPM, "-r", std::to_string(dpi), "-png", "-singlefile", pdf, image});
     std::string text = run({RIVANTA_ZBARIMG, "-q", "--raw", image + ".png"});
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
+}
+
+GreyImage pageImage(const std::string &pdf, const std::string &workDir, int dpi)
+{
+    const std::string image = workDir + "/grey";
+    run({RIVANTA_PDFTOPPM, "-r", std::to_string(dpi), "-gray", "-singlefile", pdf, image});
+    std::ifstream in(image + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    GreyImage page;
+    page.dpi = dpi;
+    in >> magic >> page.width >> page.height >> maxValue;
+    in.get();  // the one whitespace before the pixels
+    if (!in || magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0)
+        throw std::runtime_error("pdftoppm wrote no readable grey image");
+    page.pixels.resize(std::size_t(page.width) * std::size_t(page.height));
+    if (!in.read(reinterpret_cast<char *>(page.pixels.data()), std::streamsize(page.pixels.size())))
+        throw std::runtime_error("grey image is cut short");
+    return page;
+}
+
+QrSymbol qrSymbol(const GreyImage &page, double left, double top, double side)
+{
+    const double scale = page.dpi / 72.0;
+    const double x0 = left * scale, y0 = top * scale, size = side * scale;
+    auto dark = [&](double x, double y) { return page.at(int(x), int(y)) < 128; };
+
+    // The top left finder pattern is seven modules wide; its top row runs dark from the corner.
+    const double y = y0 + 1;
+    double run = 0;
+    while (run < size && dark(x0 + 0.5 + run, y))
+        ++run;
+    if (run < 7)
+        throw std::runtime_error("no finder pattern at the corner of the QR square");
+    const int version = int(std::lround((7 * size / run - 17) / 4));
+    if (version < 1 || version > 40)
+        throw std::runtime_error("QR square does not hold a symbol");
+    const int modules = 17 + 4 * version;
+    const double module = size / modules;
+    auto bit = [&](int column, int row) {
+        return dark(x0 + (column + 0.5) * module, y0 + (row + 0.5) * module) ? 1 : 0;
+    };
+
+    // The format information, bit 0 first, in its two places (ISO/IEC 18004, 7.9).
+    int first = 0, second = 0;
+    for (int i = 0; i < 15; ++i) {
+        const int row = i <= 5 ? i : i == 6 ? 7 : 8;
+        const int column = i <= 7 ? 8 : i == 8 ? 7 : 14 - i;
+        first |= bit(column, row) << i;
+        second |= (i < 8 ? bit(modules - 1 - i, 8) : bit(8, modules - 15 + i)) << i;
+    }
+    if (first != second)
+        throw std::runtime_error("the two copies of the QR format information differ");
+    const int format = (first ^ 0x5412) >> 10;
+    static constexpr char levels[] = {'M', 'L', 'H', 'Q'};
+    return {version, levels[format >> 3], format & 7};
 }
 
 std::size_t findLoosely(const std::string &text, const std::string &expected, std::size_t from)

@@ -35,8 +35,27 @@ std::vector<PdfLine> pdfLines(const std::string &pdf);
 // The first line whose text contains `expected` (loosely), or nullptr.
 const PdfLine *findLine(const std::vector<PdfLine> &lines, const std::string &expected);
 
-// What the page's QR code says, after rendering the page to an image in `workDir`.
-std::string qrText(const std::string &pdf, const std::string &workDir);
+// What the page's QR code says, after rendering the page to an image at `dpi` in `workDir`.
+std::string qrText(const std::string &pdf, const std::string &workDir, int dpi = 150);
+
+// The page rendered by pdftoppm in shades of grey, 0 black to 255 white.
+struct GreyImage {
+    int width = 0, height = 0;
+    int dpi = 0;
+    std::vector<unsigned char> pixels;
+    unsigned char at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+GreyImage pageImage(const std::string &pdf, const std::string &workDir, int dpi);
+
+// A QR symbol read module by module from the square of `side` points at (left, top) of the page:
+// its version, and the error-correction level ('L', 'M', 'Q', 'H') and mask of its format
+// information. Throws when the two copies of the format information disagree.
+struct QrSymbol {
+    int version = 0;
+    char level = '?';
+    int mask = -1;
+};
+QrSymbol qrSymbol(const GreyImage &page, double left, double top, double side);
 
 // Poppler writes some two-letter Arabic ligatures in reverse order and puts spaces in odd places,
 // so Arabic is compared with whitespace dropped and adjacent letter pairs allowed to be swapped.

@@ -4,6 +4,9 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace rivanta::test {
 namespace {
@@ -178,6 +181,35 @@ TEST_F(ControlsTest, ActionTellsEachOutcome)
     home->end();
     home->action(QtFuture::makeReadyFuture(), "بعد");
     EXPECT_NE(home->toastMessage(), "بعد");
+}
+
+}  // namespace
+}  // namespace rivanta::test
+
+namespace rivanta::test {
+namespace {
+
+// Kurdish letters that Cairo lacks are drawn by the shipped Noto Sans Arabic, whatever fonts the
+// machine has, at every weight the screens use.
+TEST_F(ControlsTest, KurdishLettersComeFromTheShippedFallback)
+{
+    start();
+    for (const char *weight : {"Font.Normal", "Font.Bold"}) {
+        SCOPED_TRACE(weight);
+        QQuickItem *text = place(QByteArray("HotelText { text: \"ڕێبوار ئەحمەد\"; font.weight: ") + weight + " }");
+        ASSERT_NE(text, nullptr);
+        QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList families;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            families << run.rawFont().familyName();
+        families.removeDuplicates();
+        families.sort();
+        EXPECT_EQ(families, (QStringList{"Cairo", "Noto Sans Arabic"}));
+        delete text;
+    }
 }
 
 }  // namespace
