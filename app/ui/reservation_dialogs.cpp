@@ -5,6 +5,7 @@
 #include "store/store_error.h"
 #include "ui/formatters.h"
 #include "ui/hotel_home_state.h"
+#include "ui/rooms_page.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -30,19 +31,11 @@ double amount(const Json &value)
     return value.is_number() ? value.get<double>() : 0.0;
 }
 
-// Accent of a reservation: its id modulo 5, never negative.
-int accentOf(const Json &id)
-{
-    const std::optional<std::int64_t> n = truncatedInteger(id);
-    return n ? int(*n % 5 < 0 ? -(*n % 5) : *n % 5) : 0;
-}
-
+// The number of the stored document of `type`, from the store's cache of the record.
 std::optional<QString> storedNumber(const Record &reservation, const QString &type)
 {
-    const std::optional<Json> document = HotelStore::documentFor(reservation, type);
-    if (!document)
-        return std::nullopt;
-    return text(document->value("number", Json()));
+    const std::optional<std::string> number = HotelStore::documentNumber(reservation, type);
+    return number ? std::optional<QString>(QString::fromStdString(*number)) : std::nullopt;
 }
 
 }  // namespace
@@ -218,11 +211,14 @@ QStringList ReservationDialogs::tileIcons()
             QStringLiteral("payments")};
 }
 
-RecordPtr ReservationDialogs::findReservation(const QString &id) const
+RecordPtr findReservation(const RecordList &reservations, const QString &id)
 {
-    for (const RecordPtr &reservation : m_store.reservations()) {
-        if (text((*reservation)["id"]) == id)
-            return reservation;
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    for (auto it = reservations.rbegin(); it != reservations.rend(); ++it) {
+        const Json &value = (**it)["id"];
+        if (ok && value.is_number_integer() ? value.get<std::int64_t>() == number : text(value) == id)
+            return *it;
     }
     return nullptr;
 }
@@ -235,13 +231,13 @@ bool ReservationDialogs::stored(const RecordPtr &reservation) const
 
 void ReservationDialogs::openDetails(const QString &reservationId)
 {
-    if (const RecordPtr reservation = findReservation(reservationId))
+    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
         reservationDetailsDialog(reservation);
 }
 
 void ReservationDialogs::openCheckout(const QString &reservationId)
 {
-    if (const RecordPtr reservation = findReservation(reservationId))
+    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
         checkoutDialog(reservation);
 }
 
@@ -313,7 +309,8 @@ void ReservationDialogs::refresh()
     shown.id = text(r["id"]);
     shown.guest = text(r["guest"]);
     shown.badge = badgeLetter(shown.guest);
-    shown.accent = accentOf(r["id"]);
+    const std::optional<std::int64_t> id = truncatedInteger(r["id"]);
+    shown.accent = id ? floorAccent(*id) : 0;
     shown.headerLine = reservationHeaderLine(room, status);
     shown.tiles = {text(r["bookingNumber"]),
                    text(r["phone"]),

@@ -72,6 +72,10 @@ private:
     std::vector<std::int64_t> m_paid;  // sorted, within 1..m_count
 };
 
+// The stay of `reservations` whose id reads as `id`, or null. Ids are compared as numbers when they
+// are integers (no text is made per record), and the newest stays are looked at first.
+RecordPtr findReservation(const RecordList &reservations, const QString &id);
+
 // The two dialogs that act on one reservation: its details (booking data, daily payments,
 // documents) and the check-out confirmation. Everything they show is worked out here from the
 // live record and follows the store and the clock; QML only lays it out.
@@ -182,7 +186,6 @@ private:
     void refresh();
     static QString checkoutQuestion(const Record &reservation);
     bool stored(const RecordPtr &reservation) const;
-    RecordPtr findReservation(const QString &id) const;
     void checkoutSettled(const std::shared_ptr<Checkout> &session, const QString &toast, bool confirmed);
     void finishCheckout(const std::shared_ptr<Checkout> &session);
 

@@ -99,6 +99,16 @@ void BookingSearch::prune(const RecordList &reservations)
     m_entries = std::move(kept);
 }
 
+QStringList bookingColumnTitles(bool identity)
+{
+    QStringList titles{QStringLiteral("النزيل"),  QStringLiteral("رقم الهاتف"),     QStringLiteral("الغرفة"),
+                       QStringLiteral("الدخول"),  QStringLiteral("الأيام"),         QStringLiteral("الحالة"),
+                       QStringLiteral("المبلغ المتبقي"), QStringLiteral("تسجيل الدخول"), QString()};
+    if (identity)
+        titles.insert(1, QStringLiteral("رقم الهوية"));
+    return titles;
+}
+
 RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
                        bool currentGuestsOnly)
 {
@@ -298,32 +308,21 @@ QString ReservationsPage::emptyMessage() const
 
 RecordPtr ReservationsPage::reservation(const QString &id) const
 {
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    const RecordList &all = m_store.reservations();
-    // Newest first: the stays people act on are mostly recent.
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const Json &value = (**it)["id"];
-        if (ok && value.is_number_integer() ? value.get<std::int64_t>() == number : text(value) == id)
-            return *it;
-    }
-    return nullptr;
+    return findReservation(m_store.reservations(), id);
 }
 
 void ReservationsPage::showAll() { m_home.setCurrentGuestsOnly(false); }
 
 void ReservationsPage::openDetails(const QString &reservationId)
 {
-    const RecordPtr r = reservation(reservationId);
-    if (r && m_dialogs)
-        m_dialogs->reservationDetailsDialog(r);
+    if (m_dialogs)
+        m_dialogs->openDetails(reservationId);
 }
 
 void ReservationsPage::openCheckout(const QString &reservationId)
 {
-    const RecordPtr r = reservation(reservationId);
-    if (r && m_dialogs)
-        m_dialogs->checkoutDialog(r);
+    if (m_dialogs)
+        m_dialogs->openCheckout(reservationId);
 }
 
 void ReservationsPage::askDelete(const QString &reservationId, QPointF windowPoint)

@@ -45,6 +45,10 @@ private:
 RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
                        bool currentGuestsOnly);
 
+// The table's column titles, the identity column second when it is shown; the last is empty (the
+// check-out link's column).
+QStringList bookingColumnTitles(bool identity);
+
 // The reservations table. It holds the records in display order and works a row's cells out
 // only when a view asks for them, so at any size only the rows on screen cost anything.
 class BookingRowsModel : public QAbstractListModel {
@@ -100,6 +104,7 @@ class ReservationsPage : public QObject {
 
     Q_PROPERTY(rivanta::BookingRowsModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool identity READ identity NOTIFY viewChanged)
+    Q_PROPERTY(QStringList columnTitles READ columnTitles NOTIFY viewChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY viewChanged)
     // The booking dialog's own part: capacity chips [{key, label, chosen, accent}], the room
@@ -120,6 +125,7 @@ public:
 
     BookingRowsModel *rows() { return &m_rows; }
     bool identity() const;
+    QStringList columnTitles() const { return bookingColumnTitles(identity()); }
     QString emptyTitle() const;
     QString emptyMessage() const;
     QVariantList capacityChips() const;

@@ -98,6 +98,9 @@ TEST_F(ReservationsFixture, NewestFirstUntilSearchedAndCurrentGuestsAlone)
     EXPECT_EQ(shownIds(), (QStringList{"3", "2", "1"}));
     EXPECT_FALSE(page->identity());
     EXPECT_EQ(page->emptyTitle(), "لا توجد حجوزات بعد");
+    EXPECT_EQ(page->columnTitles().size(), 9);
+    EXPECT_EQ(bookingColumnTitles(true).value(1), "رقم الهوية");
+    EXPECT_EQ(bookingColumnTitles(true).size(), 10);
 
     home->setCurrentGuestsOnly(true);
     EXPECT_EQ(shownIds(), (QStringList{"3", "1"}));

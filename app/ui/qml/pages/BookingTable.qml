@@ -10,14 +10,10 @@ Item {
     property string part: "top"
     property real tableWidth: width
     property real offset: 0
-    property bool identity: false
+    property var titles: []
     property string emptyTitle
     property string emptyMessage
-
-    readonly property var titles: identity
-        ? ["النزيل", "رقم الهوية", "رقم الهاتف", "الغرفة", "الدخول", "الأيام", "الحالة", "المبلغ المتبقي", "تسجيل الدخول", ""]
-        : ["النزيل", "رقم الهاتف", "الغرفة", "الدخول", "الأيام", "الحالة", "المبلغ المتبقي", "تسجيل الدخول", ""]
-    readonly property real columnWidth: tableWidth / titles.length
+    readonly property real columnWidth: tableWidth / Math.max(1, titles.length)
     readonly property color headerColor: HotelApp.theme.dark ? "#1A1C22" : "#F4F6FB"
 
     implicitHeight: part === "top" ? 44 : empty.implicitHeight + 56

@@ -80,7 +80,7 @@ PageList {
                 part: page.count > 0 ? "top" : "empty"
                 tableWidth: page.tableWidth
                 offset: page.offset
-                identity: page.identity
+                titles: page.reservations.columnTitles
                 emptyTitle: page.reservations.emptyTitle
                 emptyMessage: page.reservations.emptyMessage
             }
