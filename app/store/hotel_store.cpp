@@ -1,10 +1,12 @@
 #include "hotel_store.h"
 
 #include "store/hotel_store_internal.h"
+#include "store/json_text.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
 #include <QString>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <map>
@@ -71,46 +73,127 @@ std::optional<std::int64_t> integerField(const Json &record, const char *key, co
 
 }  // namespace
 
-struct HotelStore::Snapshot {
-    std::vector<std::shared_ptr<const Json>> floors, rooms, reservations;
-    std::shared_ptr<const Json> hotelInfo;
+// The document as of one `save`: version pointers only, so taking it costs a pointer per record.
+// Its text is the versions' own texts joined with the document's fixed frame, so writing it
+// serialises nothing that had been serialised before.
+struct HotelStore::Snapshot final : TextPieces {
+    std::vector<std::shared_ptr<const RecordVersion>> floors, rooms, reservations;
+    std::shared_ptr<const RecordVersion> hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
 
-    // The document's keys in their fixed order, compact, as one text.
-    std::string text() const
+    void forEach(const std::function<void(std::string_view)> &piece) const override
     {
-        std::string out;
-        auto list = [&out](const char *key, const std::vector<std::shared_ptr<const Json>> &items) {
-            out += '"';
-            out += key;
-            out += "\":[";
+        auto list = [&piece](std::string_view opening, const std::vector<std::shared_ptr<const RecordVersion>> &items) {
+            piece(opening);
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (i)
-                    out += ',';
-                out += compactJson(*items[i]);
+                    piece(",");
+                piece(items[i]->text());
             }
-            out += ']';
+            piece("]");
         };
-        out.reserve(512 + 1400 * reservations.size());
-        out += '{';
-        list("floors", floors);
-        out += ',';
-        list("rooms", rooms);
-        out += ',';
-        list("reservations", reservations);
-        out += ",\"hotelInfo\":" + compactJson(*hotelInfo);
-        out += ",\"nextReceiptNumber\":" + std::to_string(nextReceiptNumber);
-        out += ",\"nextInvoiceNumber\":" + std::to_string(nextInvoiceNumber);
-        out += '}';
-        return out;
+        list("{\"floors\":[", floors);
+        list(",\"rooms\":[", rooms);
+        list(",\"reservations\":[", reservations);
+        piece(",\"hotelInfo\":");
+        piece(hotelInfo->text());
+        const std::string counters = ",\"nextReceiptNumber\":" + std::to_string(nextReceiptNumber) +
+                                     ",\"nextInvoiceNumber\":" + std::to_string(nextInvoiceNumber) + "}";
+        piece(counters);
     }
 };
 
 struct HotelStore::LoadedData {
     std::vector<Json> floors, rooms, reservations;
+    // A reservation in the writer's form that needs no repair is its stored text, with its facts
+    // read from it (its Json stays null); otherwise the Json is the record and the text is empty.
+    std::vector<std::string_view> reservationTexts;
+    std::vector<std::shared_ptr<const detail::ReservationFacts>> reservationFacts;
+    std::shared_ptr<const std::string> buffer;
     Json hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
 };
+
+namespace {
+
+// The stored text split without building it whole: every top-level value but the reservations
+// is read as JSON; each reservation in the writer's form that needs no repair is kept as its text
+// with its facts. False when the text is not laid out the way the writer lays it out (or is not
+// JSON): the caller then reads it the ordinary way, which also gives the error.
+bool readStoredText(const std::string &text, Json &document, std::vector<Json> &reservations,
+                    std::vector<std::string_view> &reservationTexts,
+                    std::vector<std::shared_ptr<const detail::ReservationFacts>> &reservationFacts)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    if (p == end || *p != '{')
+        return false;
+    ++p;
+    document = Json::object();
+    bool sawReservations = false;
+    while (p < end && *p != '}') {
+        if (*p != '"')
+            return false;
+        const char *keyEnd = jsontext::canonicalEnd(p, end);
+        if (!keyEnd || keyEnd >= end || *keyEnd != ':')
+            return false;
+        const std::string key = jsontext::toJson(std::string_view(p, std::size_t(keyEnd - p))).get<std::string>();
+        if (document.contains(key) || (key == "reservations" && sawReservations))
+            return false;
+        p = keyEnd + 1;
+        if (key == "reservations") {
+            sawReservations = true;
+            if (p >= end || *p != '[')
+                return false;
+            ++p;
+            while (p < end && *p != ']') {
+                const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
+                const std::string_view element(p, elementEnd ? std::size_t(elementEnd - p) : 0);
+                if (elementEnd) {
+                    auto facts = detail::ReservationFacts::fromStoredText(element);
+                    reservations.emplace_back();
+                    reservationTexts.push_back(element);
+                    reservationFacts.push_back(
+                        facts ? std::make_shared<const detail::ReservationFacts>(std::move(*facts)) : nullptr);
+                } else {
+                    elementEnd = jsontext::skipValue(p, end);
+                    if (!elementEnd)
+                        return false;
+                    Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)));
+                    if (!value.is_object())
+                        return false;
+                    reservations.push_back(std::move(value));
+                    reservationTexts.emplace_back();
+                    reservationFacts.emplace_back();
+                }
+                p = elementEnd;
+                if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
+                    ++p;
+                else if (p >= end || *p != ']')
+                    return false;
+            }
+            if (p >= end)
+                return false;
+            ++p;
+        } else {
+            const char *valueEnd = jsontext::skipValue(p, end);
+            if (!valueEnd)
+                return false;
+            Json value = readJson(std::string_view(p, std::size_t(valueEnd - p)));
+            if (value.is_discarded())
+                return false;
+            document[key] = std::move(value);
+            p = valueEnd;
+        }
+        if (p < end && *p == ',' && p + 1 < end && p[1] == '"')
+            ++p;
+        else if (p >= end || *p != '}')
+            return false;
+    }
+    return sawReservations && p + 1 == end;
+}
+
+}  // namespace
 
 HotelStore::HotelStore(PreferencesStore &preferences, const Clock &clock, QObject *parent)
     : QObject(parent), m_hotelInfo(makeRecord(_defaultHotelInfo())), m_preferences(preferences), m_clock(clock)
@@ -141,7 +224,7 @@ void HotelStore::setDarkMode(bool dark)
 void HotelStore::load()
 {
     const bool dark = m_preferences.getString(kThemeKey) == std::optional<std::string>("dark");
-    const auto text = m_preferences.getString(kDataKey);
+    const std::shared_ptr<const std::string> text = m_preferences.getShared(kDataKey);
 
     LoadedData data;
     if (!text) {
@@ -150,11 +233,19 @@ void HotelStore::load()
         data.rooms.push_back(firstRoom());
         data.hotelInfo = _defaultHotelInfo();
     } else {
-        Json document = readJson(*text);
-        if (!document.is_object())
-            throw LoadError("the stored data is not a JSON object");
+        Json document;
+        if (readStoredText(*text, document, data.reservations, data.reservationTexts, data.reservationFacts)) {
+            data.buffer = text;
+        } else {
+            data.reservations.clear();
+            data.reservationTexts.clear();
+            data.reservationFacts.clear();
+            document = readJson(*text);
+            if (!document.is_object())
+                throw LoadError("the stored data is not a JSON object");
+            data.reservations = objectArray(document, "reservations", true);
+        }
         data.rooms = objectArray(document, "rooms", true);
-        data.reservations = objectArray(document, "reservations", true);
         data.hotelInfo = _defaultHotelInfo();
         if (const auto it = document.find("hotelInfo"); it != document.end() && it->is_object()) {
             for (const auto &[key, value] : it->items())
@@ -178,7 +269,19 @@ void HotelStore::load()
     };
     m_floors = records(data.floors);
     m_rooms = records(data.rooms);
-    m_reservations = records(data.reservations);
+    RecordList reservations;
+    reservations.reserve(data.reservations.size());
+    for (std::size_t i = 0; i < data.reservations.size(); ++i) {
+        if (i < data.reservationTexts.size() && !data.reservationTexts[i].empty()) {
+            auto record = std::make_shared<Record>(
+                std::make_shared<const RecordVersion>(data.buffer, data.reservationTexts[i]));
+            record->keepFacts(data.reservationFacts[i]);
+            reservations.push_back(std::move(record));
+        } else {
+            reservations.push_back(makeRecord(std::move(data.reservations[i])));
+        }
+    }
+    m_reservations = std::move(reservations);
     m_hotelInfo = makeRecord(std::move(data.hotelInfo));
     m_nextReceiptNumber = data.nextReceiptNumber;
     m_nextInvoiceNumber = data.nextInvoiceNumber;
@@ -201,12 +304,20 @@ void HotelStore::_replaceLegacyDemoData(LoadedData &data) const
         }
         return true;
     };
-    if (data.rooms.size() != 16 || data.reservations.size() != 5 || !holdsIds(data.rooms, 1, 16) ||
+    if (data.rooms.size() != 16 || data.reservations.size() != 5)
+        return;
+    for (std::size_t i = 0; i < data.reservationTexts.size(); ++i) {
+        if (!data.reservationTexts[i].empty())
+            data.reservations[i] = readJson(data.reservationTexts[i]);
+    }
+    if (!holdsIds(data.rooms, 1, 16) ||
         !holdsIds(data.reservations, 1001, 1005))
         return;
     data.floors = {floorJson(1, 1, defaultFloorName(1))};
     data.rooms = {firstRoom()};
     data.reservations.clear();
+    data.reservationTexts.clear();
+    data.reservationFacts.clear();
 }
 
 void HotelStore::_normalizeFloors(LoadedData &data) const
@@ -264,7 +375,7 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
         return it == record.end() || it->is_null();
     };
 
-    for (Json &reservation : data.reservations) {
+    auto normalizeOne = [&](Json &reservation) {
         if (absent(reservation, "phone"))
             reservation["phone"] = "";
 
@@ -314,6 +425,17 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
 
         if (const auto it = reservation.find("documents"); it == reservation.end() || !it->is_object())
             reservation["documents"] = Json::object();
+    };
+    for (std::size_t i = 0; i < data.reservations.size(); ++i) {
+        Json &reservation = data.reservations[i];
+        if (i < data.reservationTexts.size() && !data.reservationTexts[i].empty()) {
+            if (data.reservationFacts[i])
+                continue;  // stays its stored text
+            // Needs repair: read whole and written anew.
+            reservation = readJson(data.reservationTexts[i]);
+            data.reservationTexts[i] = {};
+        }
+        normalizeOne(reservation);
     }
 }
 
@@ -322,15 +444,18 @@ std::string HotelStore::_bookingNumber(const Json &reservation) const
     std::optional<std::int64_t> checkin;
     if (const auto it = reservation.find("checkin"); it != reservation.end() && it->is_string())
         checkin = parseTimeStamp(it->get<std::string>());
-    const int year = localYear(checkin.value_or(m_clock.nowMicros()));
-    return formatBookingNumber(year, reservation.contains("id") ? reservation["id"] : Json());
+    const std::int64_t now = m_clock.nowMicros();
+    const int year = localYear(checkin.value_or(now));
+    // Without an id the tail comes from now, as a fresh id would.
+    const auto id = reservation.find("id");
+    return formatBookingNumber(year, id == reservation.end() || id->is_null() ? Json(now) : *id);
 }
 
 std::shared_ptr<const HotelStore::Snapshot> HotelStore::snapshot() const
 {
     auto snap = std::make_shared<Snapshot>();
     auto versions = [](const RecordList &records) {
-        std::vector<std::shared_ptr<const Json>> out;
+        std::vector<std::shared_ptr<const RecordVersion>> out;
         out.reserve(records.size());
         for (const RecordPtr &record : records)
             out.push_back(record->version());
@@ -345,24 +470,47 @@ std::shared_ptr<const HotelStore::Snapshot> HotelStore::snapshot() const
     return snap;
 }
 
-std::string HotelStore::documentText() const { return snapshot()->text(); }
+void HotelStore::timeZoneChanged()
+{
+    forgetLocalTimeOffsets();
+    Record::forgetAllFacts();
+}
+
+bool HotelStore::followSystemTimeZone()
+{
+    QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (zone == m_timeZone)
+        return false;
+    const bool first = m_timeZone.isEmpty();
+    m_timeZone = std::move(zone);
+    if (first)
+        return false;
+    timeZoneChanged();
+    return true;
+}
+
+std::string HotelStore::documentText() const { return snapshot()->joined(); }
 
 QFuture<void> HotelStore::save()
 {
     emit changed();
-    // Only version pointers are copied here; the text is made on the writer's thread.
+    // Only version pointers are copied here; the pieces are joined on the writer's thread.
     std::shared_ptr<const Snapshot> snap = snapshot();
-    return _enqueueWrite([this, snap] {
-        return m_preferences.setString(kDataKey, PreferencesStore::Producer([snap] { return snap->text(); }));
-    });
+    return enqueue(
+        [this, snap] { return m_preferences.setPieces(kDataKey, std::shared_ptr<const TextPieces>(snap)); }, true);
 }
 
 QFuture<void> HotelStore::_enqueueWrite(WriteAction action)
 {
+    return enqueue(std::move(action), false);
+}
+
+QFuture<void> HotelStore::enqueue(WriteAction action, bool document)
+{
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    m_pendingWrite.push_back({std::move(action), std::move(promise)});
+    m_pendingWrite.push_back({std::move(action), {std::move(promise)}, document});
     if (!m_writing)
         startNextWrite();
     return future;
@@ -377,13 +525,22 @@ void HotelStore::startNextWrite()
     m_writing = true;
     PendingWrite write = std::move(m_pendingWrite.front());
     m_pendingWrite.pop_front();
+    // Documents that waited in a row behind the running write: each one holds all the changes of
+    // the ones before it, so only the newest is written, and its outcome is everyone's.
+    while (write.document && !m_pendingWrite.empty() && m_pendingWrite.front().document) {
+        PendingWrite newer = std::move(m_pendingWrite.front());
+        m_pendingWrite.pop_front();
+        newer.promises.insert(newer.promises.begin(), write.promises.begin(), write.promises.end());
+        write = std::move(newer);
+    }
 
-    auto promise = write.promise;
     // Whatever this write's outcome, the next one starts after it: a failure blocks nothing.
-    auto finish = [this, promise](std::exception_ptr error) {
-        if (error)
-            promise->setException(error);
-        promise->finish();
+    auto finish = [this, promises = write.promises](std::exception_ptr error) {
+        for (const auto &promise : promises) {
+            if (error)
+                promise->setException(error);
+            promise->finish();
+        }
         startNextWrite();
     };
     QFuture<bool> result;

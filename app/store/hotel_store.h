@@ -57,6 +57,13 @@ public:
     QFuture<void> updateHotelInfo(const QString &name, const QString &phone, const QString &address,
                                   const QString &email, const QString &receiptNote);
     QFuture<void> resetDatabase();
+    // Takes another store's data (a backup read with `load`) in place of this one's, keeping the
+    // theme, and writes it.
+    QFuture<void> replaceData(const HotelStore &source);
+    // Fills this store, which nothing else uses yet, with `source`'s data as it is now. The record
+    // versions are shared, so this costs a pointer per record, and the copy may then be read on
+    // another thread while `source` goes on changing.
+    void copyDataOf(const HotelStore &source);
     static Json _defaultHotelInfo();
 
     const RecordList &floors() const { return m_floors; }
@@ -67,6 +74,13 @@ public:
     std::int64_t nextInvoiceNumber() const { return m_nextInvoiceNumber; }
     bool darkMode() const { return m_darkMode; }
     const Clock &clock() const { return m_clock; }
+
+    // The machine's time zone changed: stamps are read again in the new zone from now on (cached
+    // offsets and the instants worked out from records are dropped). Cheap; writes nothing.
+    void timeZoneChanged();
+    // Calls timeZoneChanged() when the machine's time zone differs from the one seen last (at the
+    // first call it only remembers it); true when it did. A few microseconds: fine for a timer.
+    bool followSystemTimeZone();
 
     // The JSON text of the whole document as it is now.
     std::string documentText() const;
@@ -149,12 +163,15 @@ private:
     // The write queue: one write runs at a time; the rest wait here in call order.
     struct PendingWrite {
         WriteAction action;
-        std::shared_ptr<QPromise<void>> promise;
+        std::vector<std::shared_ptr<QPromise<void>>> promises;  // callers it answers, in call order
+        bool document = false;                                   // a data document from `save`
     };
+    QFuture<void> enqueue(WriteAction action, bool document);
     std::deque<PendingWrite> m_pendingWrite;
     bool m_writing = false;
 
     mutable std::unique_ptr<detail::RoomIndex> m_roomIndex;
+    QByteArray m_timeZone;  // the zone followSystemTimeZone saw last
 };
 
 }  // namespace rivanta

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -72,7 +73,13 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b);
 
 // What the stay queries need from one version of a reservation, read once.
 struct ReservationFacts {
+    // From a reservation object, of which only these keys are read.
     explicit ReservationFacts(const Json &reservation);
+    explicit ReservationFacts(const RecordVersion &version)
+        : ReservationFacts(version.fields(
+              {"checkin", "checkout", "room", "status", "rate", "paidDays", "paidAt", "documents"}))
+    {
+    }
 
     struct PaidDay {
         std::int64_t day;
@@ -90,6 +97,13 @@ struct ReservationFacts {
 
     std::int64_t days(std::int64_t now) const;
     std::int64_t paidCount(std::int64_t days) const;
+
+    // Read straight from a reservation's text in the writer's form, when the load rules would
+    // leave it exactly as it is; nothing when it needs repair (or is simply unusual).
+    static std::optional<ReservationFacts> fromStoredText(std::string_view text);
+
+private:
+    ReservationFacts() = default;
 };
 
 // The first room of each number, and its price when that is a number. It stays right while no

@@ -7,6 +7,7 @@
 #include "store/time_stamp.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rivanta {
 
@@ -17,6 +18,7 @@ const QString kRoomUnavailable = QStringLiteral("الغرفة غير متاحة 
 const QString kUnknownDocument = QStringLiteral("نوع المستند غير معروف");
 const QString kHotelDetailsMissing = QStringLiteral("أكمل معلومات الفندق من صفحة الإعدادات أولاً");
 const QString kNotCheckedOut = QStringLiteral("يتوفر تسجيل خروج النزيل بعد تسجيل المغادرة");
+const QString kCannotIssue = QStringLiteral("تعذر إنشاء المستند");
 
 const char *const kDefaultHotelName = "اسم الفندق";
 
@@ -149,6 +151,9 @@ QFuture<Json> HotelStore::issueDocument(const RecordPtr &reservation, const QStr
         return detail::failedFuture<Json>(kNotCheckedOut);
 
     std::int64_t &counter = invoice ? m_nextInvoiceNumber : m_nextReceiptNumber;
+    // A counter at the top of its range has no next number to give.
+    if (counter == std::numeric_limits<std::int64_t>::max())
+        return detail::failedFuture<Json>(kCannotIssue);
     const std::int64_t taken = counter++;
     const std::int64_t now = m_clock.nowMicros();
     const std::string typeKey = type.toStdString();

@@ -3,10 +3,14 @@
 #include "hotel_store.h"
 
 #include "store/hotel_store_internal.h"
+#include "store/json_text.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include <QtNumeric>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +21,7 @@ namespace detail {
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum;
-    if (__builtin_add_overflow(a, b, &sum))
+    if (qAddOverflow(a, b, &sum))
         return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     return sum;
 }
@@ -44,7 +48,7 @@ Json multiplyNumber(std::int64_t factor, const Json &number)
 {
     if (const auto integer = signedInteger(number)) {
         std::int64_t product;
-        if (!__builtin_mul_overflow(factor, *integer, &product))
+        if (!qMulOverflow(factor, *integer, &product))
             return product;
     }
     if (!number.is_number())
@@ -58,7 +62,7 @@ void NumberSum::add(const Json &number)
         return;
     if (const auto integer = signedInteger(number); !m_real && integer) {
         std::int64_t sum;
-        if (!__builtin_add_overflow(m_integer, *integer, &sum)) {
+        if (!qAddOverflow(m_integer, *integer, &sum)) {
             m_integer = sum;
             return;
         }
@@ -139,6 +143,91 @@ ReservationFacts::ReservationFacts(const Json &reservation)
     invoiceNumber = numberOfDocument(documents, "invoice");
 }
 
+std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_view text)
+{
+    std::string_view phone, floorId, rate, bookingNumber, documents, paidDays, paidAt, checkin, checkout, room,
+        status;
+    jsontext::forEachMember(text, [&](std::string_view key, std::string_view value) {
+        for (auto [name, slot] : {std::pair{"phone", &phone}, {"floorId", &floorId}, {"rate", &rate},
+                                  {"bookingNumber", &bookingNumber}, {"documents", &documents},
+                                  {"paidDays", &paidDays}, {"paidAt", &paidAt}, {"checkin", &checkin},
+                                  {"checkout", &checkout}, {"room", &room}, {"status", &status}}) {
+            if (key == name) {
+                *slot = value;
+                break;
+            }
+        }
+        return true;
+    });
+    auto present = [](std::string_view value) { return !value.empty() && value != "null"; };
+    if (!present(phone) || !present(floorId) || !present(rate) || !present(bookingNumber) ||
+        !documents.starts_with('{') || !paidDays.starts_with('[') || !paidAt.starts_with('{'))
+        return std::nullopt;
+    // A plain string's text, or nothing when it needs the full reader.
+    auto plain = [](std::string_view value) -> std::optional<std::string_view> {
+        if (value.size() < 2 || value.front() != '"' || value.find('\\') != std::string_view::npos)
+            return std::nullopt;
+        return value.substr(1, value.size() - 2);
+    };
+    auto stamp = [&](std::string_view value) -> std::optional<std::int64_t> {
+        if (!present(value))
+            return std::nullopt;
+        if (const auto inner = plain(value))
+            return parseTimeStamp(*inner);
+        return stampOf(jsontext::toJson(value));
+    };
+
+    ReservationFacts facts;
+    // Paid days as the rules keep them: whole numbers from 1, ascending, each once.
+    bool kept = true;
+    std::int64_t last = 0;
+    jsontext::forEachElement(paidDays, [&](std::string_view value) {
+        std::int64_t day = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), day);
+        if (!kept || error != std::errc() || end != value.data() + value.size() || day <= last) {
+            kept = false;
+            return;
+        }
+        last = day;
+        facts.paid.push_back({day, std::nullopt});
+    });
+    // Each payment moment under a paid day's own decimal text, and readable.
+    jsontext::forEachMember(paidAt, [&](std::string_view key, std::string_view value) {
+        std::int64_t day = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
+        const auto at = std::find_if(facts.paid.begin(), facts.paid.end(), [day](const PaidDay &p) { return p.day == day; });
+        const auto inner = plain(value);
+        if (error != std::errc() || end != key.data() + key.size() || key.front() == '0' || at == facts.paid.end() ||
+            !inner || !(at->paidAt = parseTimeStamp(*inner)))
+            kept = false;
+        return kept;
+    });
+    if (!kept)
+        return std::nullopt;
+
+    facts.checkin = stamp(checkin);
+    facts.open = !present(checkout);
+    if (!facts.open)
+        facts.checkout = stamp(checkout);
+    facts.room = room.empty() ? std::string("null") : std::string(room);
+    facts.checkedIn = status == "\"checked-in\"";
+    if (!rate.empty() && (rate.front() == '-' || (rate.front() >= '0' && rate.front() <= '9')))
+        facts.ownRate = jsontext::toJson(rate);
+    for (auto [type, number] : {std::pair{"receipt", &facts.receiptNumber}, {"invoice", &facts.invoiceNumber}}) {
+        const std::string_view document = jsontext::member(documents, type);
+        if (!document.starts_with('{'))
+            continue;
+        const std::string_view value = jsontext::member(document, "number");
+        if (!present(value))
+            continue;
+        if (const auto inner = plain(value))
+            *number = std::string(*inner);
+        else
+            *number = textOf(jsontext::toJson(value));
+    }
+    return facts;
+}
+
 std::int64_t ReservationFacts::days(std::int64_t now) const
 {
     // A stay whose moments cannot be read counts as one day rather than growing or failing.
@@ -146,7 +235,7 @@ std::int64_t ReservationFacts::days(std::int64_t now) const
         return 1;
     const std::int64_t endMicros = open ? now : *checkout;
     std::int64_t elapsed;
-    if (__builtin_sub_overflow(endMicros, *checkin, &elapsed))
+    if (qSubOverflow(endMicros, *checkin, &elapsed))
         elapsed = endMicros > *checkin ? std::numeric_limits<std::int64_t>::max() : 0;
     const std::int64_t elapsedMs = std::max<std::int64_t>(elapsed / 1000, 0);
     return elapsedMs / 86'400'000 + 1;

@@ -1,5 +1,7 @@
 #include "json_file_preferences.h"
 
+#include "store/json_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,11 +9,98 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cstdint>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace rivanta {
+
+namespace {
+
+// A large text about to be filled: backed by huge pages where the system offers them, so filling
+// it costs a few page faults instead of one per 4 KiB page (each of which is dear on some VMs).
+void preferLargePages([[maybe_unused]] std::string &text)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (text.capacity() < 4 * kHuge)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + text.capacity()) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// The file as the writer lays it out: {"key":"value",...} with no space and no key twice. The
+// values are read straight out of the bytes, at memory speed. False for any other layout, which
+// the full reader then takes.
+bool readWriterLayout(std::string_view bytes,
+                      std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> &out)
+{
+    const char *p = bytes.data();
+    const char *end = p + bytes.size();
+    if (p == end || *p != '{')
+        return false;
+    ++p;
+    auto text = [&](std::string &value) {
+        if (p >= end || *p != '"')
+            return false;
+        // Room for all that is left: its end is found in the same pass. The untouched tail of the
+        // room costs no memory, and a small value gives it back.
+        value.reserve(std::size_t(end - p));
+        preferLargePages(value);
+        p = jsontext::unescapeString(p, end, value);
+        if (value.size() < value.capacity() / 2)
+            value.shrink_to_fit();
+        return p != nullptr;
+    };
+    while (p < end && *p != '}') {
+        std::string key;
+        auto value = std::make_shared<std::string>();
+        if (!text(key) || p >= end || *p++ != ':' || !text(*value))
+            return false;
+        for (const auto &[seen, unused] : out) {
+            if (seen == key)
+                return false;
+        }
+        out.emplace_back(std::move(key), std::move(value));
+        if (p < end && *p == ',' && p + 1 < end && p[1] == '"')
+            ++p;
+        else if (p >= end || *p != '}')
+            return false;
+    }
+    return p + 1 == end;
+}
+
+// Writes through a buffer, so a large value goes to the file in a stream.
+class FileSink {
+public:
+    explicit FileSink(QSaveFile &file) : m_file(file) { m_buffer.reserve(kFlushAt + 4096); }
+    std::string &buffer() { return m_buffer; }
+    bool step() { return m_buffer.size() < kFlushAt || flush(); }
+    bool flush()
+    {
+        if (m_file.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
+            return false;
+        m_buffer.clear();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = 1 << 20;
+    QSaveFile &m_file;
+    std::string m_buffer;
+};
+
+}  // namespace
 
 JsonFilePreferences::JsonFilePreferences(QString path) : m_path(std::move(path))
 {
@@ -19,17 +108,33 @@ JsonFilePreferences::JsonFilePreferences(QString path) : m_path(std::move(path))
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
-        Json parsed = readJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-        if (!parsed.is_object())
-            throw PreferencesError(m_path.toStdString() + " is not a JSON object");
-        for (const auto &[key, value] : parsed.items()) {
-            if (!value.is_string())
-                throw PreferencesError(m_path.toStdString() + ": the value of " + key + " is not text");
+        // Mapped rather than read: the bytes are looked at once, straight from the page cache.
+        QByteArray read;
+        const qint64 size = file.size();
+        const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (!mapped) {
+            read = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
         }
-        m_values = std::move(parsed);
+        const std::string_view bytes = mapped ? std::string_view(reinterpret_cast<const char *>(mapped), std::size_t(size))
+                                              : std::string_view(read.constData(), std::size_t(read.size()));
+        std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> values;
+        if (!readWriterLayout(bytes, values)) {
+            values.clear();
+            Json parsed = readJson(bytes);
+            if (!parsed.is_object())
+                throw PreferencesError(m_path.toStdString() + " is not a JSON object");
+            for (auto &[key, value] : parsed.items()) {
+                if (!value.is_string())
+                    throw PreferencesError(m_path.toStdString() + ": the value of " + key + " is not text");
+                values.emplace_back(key, std::make_shared<const std::string>(value.get<std::string>()));
+            }
+        }
+        if (mapped)
+            file.unmap(const_cast<uchar *>(mapped));
+        for (auto &[key, value] : values)
+            m_values.emplace_back(std::move(key), Value{std::move(value), nullptr});
     }
     m_worker.moveToThread(&m_thread);
     m_thread.setObjectName("preferences-writer");
@@ -50,24 +155,49 @@ QString JsonFilePreferences::defaultPath()
 
 std::optional<std::string> JsonFilePreferences::getString(const std::string &key) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_values.find(key);
-    if (it == m_values.end())
+    const auto value = getShared(key);
+    if (!value)
         return std::nullopt;
-    return it->get<std::string>();
+    return *value;
+}
+
+std::shared_ptr<const std::string> JsonFilePreferences::getShared(const std::string &key) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &[name, value] : m_values) {
+        if (name == key)
+            return value.text ? value.text : std::make_shared<const std::string>(value.pieces->joined());
+    }
+    return nullptr;
 }
 
 QFuture<bool> JsonFilePreferences::setString(const std::string &key, Producer produce)
+{
+    return queueWrite(key, [produce = std::move(produce)] {
+        std::string text = produce();
+        // Bytes that are not UTF-8 are written as U+FFFD, so the file always reads back.
+        if (!jsontext::isValidUtf8(text))
+            text = readJson(compactJson(Json(text))).get<std::string>();
+        return Value{std::make_shared<const std::string>(std::move(text)), nullptr};
+    });
+}
+
+QFuture<bool> JsonFilePreferences::setPieces(const std::string &key, std::shared_ptr<const TextPieces> pieces)
+{
+    return queueWrite(key, [pieces = std::move(pieces)] { return Value{nullptr, pieces}; });
+}
+
+QFuture<bool> JsonFilePreferences::queueWrite(const std::string &key, std::function<Value()> make)
 {
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> future = promise->future();
     QMetaObject::invokeMethod(
         &m_worker,
-        [this, key, produce = std::move(produce), promise] {
+        [this, key, make = std::move(make), promise] {
             bool ok = false;
             try {
-                ok = writeFile(key, produce());
+                ok = writeFile(key, make());
             } catch (const std::exception &) {
                 ok = false;
             }
@@ -84,13 +214,17 @@ QFuture<bool> JsonFilePreferences::setString(const std::string &key, Producer pr
     return future;
 }
 
-bool JsonFilePreferences::writeFile(const std::string &key, const std::string &value)
+bool JsonFilePreferences::writeFile(const std::string &key, Value value)
 {
-    std::string text;
+    Values values;
     {
         std::lock_guard lock(m_mutex);
-        m_values[key] = value;
-        text = compactJson(m_values);
+        auto it = std::find_if(m_values.begin(), m_values.end(), [&key](const auto &entry) { return entry.first == key; });
+        if (it == m_values.end())
+            m_values.emplace_back(key, std::move(value));
+        else
+            it->second = std::move(value);
+        values = m_values;  // pointers only; the texts are shared
     }
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
@@ -105,7 +239,30 @@ bool JsonFilePreferences::writeFile(const std::string &key, const std::string &v
         return false;
     }
 #endif
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+    // One JSON object of texts, escaped on the way out: the one pass over the document's bytes.
+    FileSink sink(file);
+    bool ok = true;
+    auto put = [&](std::string_view piece) {
+        if (ok) {
+            jsontext::appendEscaped(sink.buffer(), piece);
+            ok = sink.step();
+        }
+    };
+    sink.buffer() += '{';
+    for (std::size_t i = 0; i < values.size() && ok; ++i) {
+        if (i)
+            sink.buffer() += ',';
+        sink.buffer() += '"';
+        put(values[i].first);
+        sink.buffer() += "\":\"";
+        if (values[i].second.text)
+            put(*values[i].second.text);
+        else
+            values[i].second.pieces->forEach(put);
+        sink.buffer() += '"';
+    }
+    sink.buffer() += '}';
+    if (!ok || !sink.flush()) {
         file.cancelWriting();
         return false;
     }

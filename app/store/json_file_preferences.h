@@ -7,8 +7,11 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace rivanta {
 
@@ -28,15 +31,26 @@ public:
 
     const QString &path() const { return m_path; }
     std::optional<std::string> getString(const std::string &key) const override;
+    std::shared_ptr<const std::string> getShared(const std::string &key) const override;
     using PreferencesStore::setString;
     QFuture<bool> setString(const std::string &key, Producer produce) override;
+    // Kept as the pieces and written through in a stream: the document is never joined.
+    QFuture<bool> setPieces(const std::string &key, std::shared_ptr<const TextPieces> pieces) override;
 
 private:
-    bool writeFile(const std::string &key, const std::string &value);
+    // A value as read from the file or as handed over, whichever it was.
+    struct Value {
+        std::shared_ptr<const std::string> text;
+        std::shared_ptr<const TextPieces> pieces;
+    };
+    using Values = std::vector<std::pair<std::string, Value>>;
+
+    QFuture<bool> queueWrite(const std::string &key, std::function<Value()> make);
+    bool writeFile(const std::string &key, Value value);
 
     QString m_path;
     mutable std::mutex m_mutex;  // guards m_values between the two threads
-    Json m_values = Json::object();
+    Values m_values;  // in the file's order
     QThread m_thread;
     QObject m_worker;  // lives on m_thread; writes are queued calls to it
 };

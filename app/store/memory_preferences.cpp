@@ -18,18 +18,26 @@ QFuture<bool> MemoryPreferences::setString(const std::string &key, Producer prod
     promise->start();
     const bool fail = std::exchange(m_failNext, false);
     // The text is produced later, as on the writer thread, so a test sees whether it was snapshot.
-    QMetaObject::invokeMethod(
-        this,
-        [this, key, produce = std::move(produce), promise, fail] {
-            if (!fail) {
-                m_values[key] = produce();
-                ++m_writes;
-            }
-            promise->addResult(!fail);
-            promise->finish();
-        },
-        Qt::QueuedConnection);
+    auto write = [this, key, produce = std::move(produce), promise, fail] {
+        if (!fail) {
+            m_values[key] = produce();
+            ++m_writes;
+        }
+        promise->addResult(!fail);
+        promise->finish();
+    };
+    if (m_held)
+        m_heldWrites.push_back(std::move(write));
+    else
+        QMetaObject::invokeMethod(this, std::move(write), Qt::QueuedConnection);
     return promise->future();
+}
+
+void MemoryPreferences::releaseWrites()
+{
+    m_held = false;
+    for (auto &write : std::exchange(m_heldWrites, {}))
+        QMetaObject::invokeMethod(this, std::move(write), Qt::QueuedConnection);
 }
 
 }  // namespace rivanta

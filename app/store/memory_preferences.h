@@ -4,12 +4,15 @@
 
 #include <QObject>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace rivanta {
 
-// Preferences kept in memory, for tests: writes complete on a later turn of the event loop, in
-// call order, and the next write can be told to fail.
+// Preferences kept in memory, for tests and for data read from a file before it is taken over:
+// writes complete on a later turn of the event loop, in call order, and the next write can be
+// told to fail.
 class MemoryPreferences final : public QObject, public PreferencesStore {
     Q_OBJECT
 
@@ -22,6 +25,9 @@ public:
     QFuture<bool> setString(const std::string &key, Producer produce) override;
 
     void failNextWrite() { m_failNext = true; }
+    // Writes handed over while held wait, in order, until released: a slow disk.
+    void holdWrites() { m_held = true; }
+    void releaseWrites();
     const std::map<std::string, std::string> &values() const { return m_values; }
     int writes() const { return m_writes; }
 
@@ -29,6 +35,8 @@ private:
     std::map<std::string, std::string> m_values;
     bool m_failNext = false;
     int m_writes = 0;
+    bool m_held = false;
+    std::vector<std::function<void()>> m_heldWrites;
 };
 
 }  // namespace rivanta

@@ -3,11 +3,28 @@
 #include <QFuture>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace rivanta {
+
+// A text made of pieces in order, written out piece by piece so that a large document is never
+// held as one text. Immutable, and read on the writer's thread.
+class TextPieces {
+public:
+    virtual ~TextPieces() = default;
+    virtual void forEach(const std::function<void(std::string_view)> &piece) const = 0;
+
+    std::string joined() const
+    {
+        std::string out;
+        forEach([&out](std::string_view piece) { out.append(piece); });
+        return out;
+    }
+};
 
 // Text values under text keys, read from memory once opened. A write hands over a producer of the
 // text, which runs off the user-interface thread, so a large document is serialised there; the
@@ -23,6 +40,19 @@ public:
     QFuture<bool> setString(const std::string &key, std::string value)
     {
         return setString(key, Producer([v = std::move(value)] { return v; }));
+    }
+
+    // The value as pieces: a store that can write them one by one never joins them.
+    virtual QFuture<bool> setPieces(const std::string &key, std::shared_ptr<const TextPieces> pieces)
+    {
+        return setString(key, Producer([pieces] { return pieces->joined(); }));
+    }
+
+    // The value without a copy, for a large one that the reader keeps parts of.
+    virtual std::shared_ptr<const std::string> getShared(const std::string &key) const
+    {
+        auto value = getString(key);
+        return value ? std::make_shared<const std::string>(std::move(*value)) : nullptr;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "time_stamp.h"
 
+#include <atomic>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,8 @@ constexpr std::int64_t kMillisLimit = std::numeric_limits<std::int64_t>::max() /
 // file again on every call when TZ is unset (microseconds each, and a load reads a hundred
 // thousand stamps). Days without a clock change have one offset, remembered per day; a day with a
 // change, or a moment Qt cannot place, takes Qt's own path.
+std::atomic<std::uint64_t> s_zoneGeneration{0};
+
 std::optional<std::int64_t> localMillis(QDate date, QTime time)
 {
     struct Day {
@@ -29,6 +32,11 @@ std::optional<std::int64_t> localMillis(QDate date, QTime time)
         int offsetSeconds;
     };
     thread_local std::unordered_map<qint64, Day> days;
+    thread_local std::uint64_t generation = 0;
+    if (const std::uint64_t now = s_zoneGeneration.load(std::memory_order_relaxed); now != generation) {
+        days.clear();
+        generation = now;
+    }
     auto it = days.find(date.toJulianDay());
     if (it == days.end()) {
         if (days.size() > 20000)
@@ -47,9 +55,16 @@ std::optional<std::int64_t> localMillis(QDate date, QTime time)
         return (days * 86400 - it->second.offsetSeconds) * 1000 + time.msecsSinceStartOfDay();
     }
     const QDateTime moment(date, time, Qt::LocalTime);
-    if (!moment.isValid())
+    if (moment.isValid())
+        return moment.toMSecsSinceEpoch();
+    // A wall time skipped when clocks go forward: read with the offset of the day before, which
+    // lands where the clock shows after the jump (02:30 reads as 03:30), as Qt's conversion does.
+    const std::int64_t wall = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86'400'000 +
+                              time.msecsSinceStartOfDay();
+    const QDateTime before = QDateTime::fromMSecsSinceEpoch(wall - 86'400'000, Qt::LocalTime);
+    if (!before.isValid())
         return std::nullopt;
-    return moment.toMSecsSinceEpoch();
+    return wall - std::int64_t(before.offsetFromUtc()) * 1000;
 }
 
 bool digitsAt(std::string_view text, std::size_t at, std::size_t count)
@@ -220,6 +235,11 @@ private:
 bool readAnyForm(std::string_view text, Fields &f) { return AnyFormReader(text, f).read(); }
 
 }  // namespace
+
+void forgetLocalTimeOffsets()
+{
+    s_zoneGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 QDateTime localDateTime(std::int64_t microsSinceEpoch)
 {

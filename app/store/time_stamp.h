@@ -19,6 +19,10 @@ std::string formatTimeStamp(std::int64_t microsSinceEpoch);
 // Returns microseconds since the Unix epoch, or nothing when the text is not a valid time stamp.
 std::optional<std::int64_t> parseTimeStamp(std::string_view text);
 
+// Local wall times are read through a per-day cache of UTC offsets; after the machine's time zone
+// changes, this makes every thread work them out again. Cheap: the caches empty at their next use.
+void forgetLocalTimeOffsets();
+
 // Local date-time of an instant (milliseconds precision, which is all QDateTime keeps).
 QDateTime localDateTime(std::int64_t microsSinceEpoch);
 

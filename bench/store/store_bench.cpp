@@ -12,7 +12,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <malloc.h>
+#include <fstream>
 #include <map>
+#include <string>
 
 namespace rivanta::bench {
 
@@ -105,7 +109,8 @@ void BM_SaveHandOff(benchmark::State &state)
         benchmark::DoNotOptimize(hotel.store.save());
 }
 
-// Not on the interface thread: the writer thread turns the snapshot into text.
+// Not on the interface thread: the writer thread joins the snapshot's pieces into one text (the
+// file writer streams them instead; this is the same pass over the bytes).
 void BM_SerialiseDocument(benchmark::State &state)
 {
     LoadedHotel hotel(int(state.range(0)));
@@ -157,6 +162,81 @@ void BM_SetDayPaid(benchmark::State &state)
     }
 }
 
+// A "Vm...:" line of /proc/self/status, in MB.
+double statusMB(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field))) / 1000;
+    }
+    return 0;
+}
+
+// Memory allocated and not yet freed.
+double allocatedMB() { return double(mallinfo2().uordblks) / 1e6; }
+
+// Resident memory now, and the kernel's peak of it since the last reset.
+double residentMB() { return statusMB("VmRSS:"); }
+double peakResidentMB() { return statusMB("VmHWM:"); }
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void writePreferencesFile(const QString &path, int reservations)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromStdString(compactJson(Json{{kDataKey, hotelText(reservations)}})));
+}
+
+// Start-up's whole share for the store: the preferences file opened and the data loaded. The
+// counter is the memory both hold afterwards (the peak on the way is measured on the program).
+void BM_StartFromFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    writePreferencesFile(path, int(state.range(0)));
+    ManualClock clock{kGeneratedNow};
+    double held = 0;
+    for (auto _ : state) {
+        const double before = allocatedMB();
+        auto preferences = std::make_unique<JsonFilePreferences>(path);
+        auto store = std::make_unique<HotelStore>(*preferences, clock);
+        store->load();
+        state.PauseTiming();
+        held = allocatedMB() - before;
+        store.reset();
+        preferences.reset();
+        state.ResumeTiming();
+    }
+    state.counters["heldMB"] = held;
+}
+
+// A ticked day, from the click until the write to the file has completed (when the toast shows).
+void BM_ChangeWrittenToFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("preferences.json");
+    writePreferencesFile(path, int(state.range(0)));
+    ManualClock clock{kGeneratedNow};
+    JsonFilePreferences preferences(path);
+    HotelStore store(preferences, clock);
+    store.load();
+    const RecordPtr guest = store.reservations().back();
+    bool paid = false;
+    const double before = residentMB();
+    resetPeakResident();
+    for (auto _ : state) {
+        paid = !paid;
+        QFuture<void> written = store.setDayPaid(guest, 1, !paid);
+        while (!written.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.counters["fileMB"] = double(QFile(path).size()) / 1e6;
+    // What writing adds to resident memory at its peak (memory freed before is used first).
+    state.counters["writePeakMB"] = peakResidentMB() - before;
+}
+
 #define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_OpenPreferencesFile)->SIZES;
@@ -166,6 +246,8 @@ BENCHMARK(BM_PageRows)->SIZES;
 BENCHMARK(BM_PageRowsFirstBuild)->SIZES;
 BENCHMARK(BM_WeeklyRevenue)->SIZES;
 BENCHMARK(BM_SetDayPaid)->SIZES;
+BENCHMARK(BM_StartFromFile)->SIZES;
+BENCHMARK(BM_ChangeWrittenToFile)->SIZES;
 
 }  // namespace
 

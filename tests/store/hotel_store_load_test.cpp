@@ -121,7 +121,9 @@ TEST_F(LoadTest, ReservationsGainTheirMissingKeys)
 {
     openAndLoad(R"({"rooms":[{"id":7,"number":"305","price":60000,"floorId":3}],
       "reservations":[{"id":1741000000123456,"guest":"أ","room":"305","checkin":"2025-03-01T10:00:00.000"},
-                      {"id":42,"guest":"ب","room":"999","checkin":"bad"}]})");
+                      {"id":42,"guest":"ب","room":"999","checkin":"bad"},
+                      {"guest":"ج","room":"305","checkin":"2024-12-31T10:00:00.000"},
+                      {"id":null,"guest":"د","room":"305","checkin":"2024-12-31T10:00:00.000"}]})");
     const Json &withRoom = store->reservations()[0]->json();
     EXPECT_EQ(withRoom["phone"], "");
     EXPECT_EQ(withRoom["floorId"], 3);
@@ -135,6 +137,10 @@ TEST_F(LoadTest, ReservationsGainTheirMissingKeys)
     EXPECT_EQ(withoutRoom["floorId"], 9);
     EXPECT_EQ(withoutRoom["rate"], 0);
     EXPECT_EQ(withoutRoom["bookingNumber"], "B-2025-42");  // this year: check-in unreadable
+    // No id: the tail is taken from now in microseconds, as a new booking's id would be.
+    const std::string tail = std::to_string(clock.nowMicros()).substr(9);
+    EXPECT_EQ((*store->reservations()[2])["bookingNumber"], "B-2024-" + tail);
+    EXPECT_EQ((*store->reservations()[3])["bookingNumber"], "B-2024-" + tail);
 }
 
 TEST_F(LoadTest, PaidDaysAreCleanedAndPaidAtPruned)

@@ -3,6 +3,8 @@
 
 #include "store/numbers.h"
 
+#include <limits>
+
 namespace rivanta::test {
 namespace {
 
@@ -216,6 +218,27 @@ TEST_F(ReservationTest, CountersRunPastFiveDigitsAndStartAgainAfterAReset)
     ASSERT_TRUE(waitFor(first));
     EXPECT_EQ(first.result()["number"], "R-2025-00001");
     EXPECT_EQ(first.result()["floor"], 1);
+}
+
+TEST_F(ReservationTest, ACounterAtItsLimitRefusesRatherThanWrapping)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    openHotel("فندق النخيل", kMax - 1);
+    QFuture<Json> last = store->issueDocument(store->reservations()[0], "receipt");
+    ASSERT_TRUE(waitFor(last));
+    EXPECT_EQ(last.result()["number"], "R-2025-" + std::to_string(kMax - 1));
+    EXPECT_EQ(store->nextReceiptNumber(), kMax);
+
+    ASSERT_TRUE(waitFor(store->book("علي", "1", "0770", "101")));
+    const int writes = prefs->writes();
+    const RecordPtr guest = store->reservations().back();
+    const Json before = guest->json();
+    QFuture<Json> refused = store->issueDocument(guest, "receipt");
+    EXPECT_EQ(failureOf(QFuture<void>(refused)), QString("تعذر إنشاء المستند"));
+    EXPECT_THROW(refused.waitForFinished(), StoreError);
+    EXPECT_EQ(store->nextReceiptNumber(), kMax);
+    EXPECT_EQ(guest->json(), before);
+    EXPECT_EQ(prefs->writes(), writes);
 }
 
 TEST_F(ReservationTest, AFailedWriteKeepsTheIssuedNumberConsumed)

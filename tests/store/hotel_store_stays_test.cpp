@@ -2,6 +2,7 @@
 #include "store_fixture.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace rivanta::test {
 namespace {
@@ -231,6 +232,45 @@ TEST_F(StayTest, DaylightSavingDaysStayWholeAndStaysCountElapsedTime)
     EXPECT_EQ(store->days(*store->reservations()[0]), 1);
     clock.advance(kHour);
     EXPECT_EQ(store->days(*store->reservations()[0]), 2);
+
+    // A stamp in the skipped hour is a time like any other: its payment stays, its stay counts
+    // from 03:30, the moment the clock showed.
+    clock.set(at("2025-03-31T03:31"));
+    openAndLoad(hotelText(Json::array(), Json::array({roomJson(1, "101", 1, 1000)}),
+                          Json::array({stayJson(10, "101", "2025-03-30T02:30:00.000", nullptr, {1},
+                                                {{"1", "2025-03-30T02:30:00.000"}})})));
+    const RecordPtr &stay = store->reservations()[0];
+    EXPECT_EQ((*stay)["paidAt"], Json({{"1", "2025-03-30T02:30:00.000"}}));
+    EXPECT_EQ(store->days(*stay), 2);
+    EXPECT_EQ(store->dailyRevenue(QDate(2025, 3, 30)), Json(1000));
+}
+
+TEST_F(StayTest, AfterATimeZoneChangeStaysAreCountedInTheNewZone)
+{
+    const std::string saved = std::getenv("TZ") ? std::getenv("TZ") : "";
+    auto setZone = [](const char *zone) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    };
+    setZone("Asia/Baghdad");
+    clock.set(parseTimeStamp("2025-03-06T08:30Z").value());
+    openAndLoad(hotelText(Json::array(), Json::array({roomJson(1, "101", 1)}),
+                          Json::array({stayJson(10, "101", "2025-03-05T10:00:00.000")})));
+    const RecordPtr &stay = store->reservations()[0];
+    EXPECT_EQ(store->days(*stay), 2);  // in at 07:00 UTC: 25.5 hours ago
+    EXPECT_FALSE(store->followSystemTimeZone());
+
+    setZone("UTC");
+    EXPECT_TRUE(store->followSystemTimeZone());
+    EXPECT_FALSE(store->followSystemTimeZone());
+    EXPECT_EQ(store->days(*stay), 1);  // in at 10:00 UTC: 22.5 hours ago
+    // What is written now reads back as the same moment.
+    ASSERT_TRUE(waitFor(store->setDayPaid(stay, 1, true)));
+    EXPECT_EQ((*stay)["paidAt"]["1"], "2025-03-06T08:30:00.000");
+    EXPECT_EQ(store->dailyRevenue(QDate(2025, 3, 6)), Json(60000));
+
+    setZone(saved.c_str());
+    store->timeZoneChanged();
 }
 
 }  // namespace

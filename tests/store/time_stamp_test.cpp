@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace rivanta {
 namespace {
 
@@ -56,6 +60,49 @@ TEST(TimeStamp, RoundTrips)
 {
     for (std::int64_t t : {kMarch5At1407, kMarch5At1407 + 999999, std::int64_t(0), std::int64_t(1735689599999000)})
         EXPECT_EQ(parseTimeStamp(formatTimeStamp(t)), t);
+}
+
+// Registered a second time with TZ=Europe/Berlin (see CMakeLists.txt); skipped in other zones.
+TEST(TimeStamp, DaylightSavingGapReadsAsTheWallClockAfterTheJump)
+{
+    const char *zone = std::getenv("TZ");
+    if (!zone || std::string(zone) != "Europe/Berlin")
+        GTEST_SKIP() << "runs with TZ=Europe/Berlin";
+    // Clocks went from 02:00 to 03:00 on 30 March 2025: 02:30 was never shown, and reads as 03:30.
+    const auto skipped = parseTimeStamp("2025-03-30T02:30:00.000");
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped, parseTimeStamp("2025-03-30T03:30"));
+    EXPECT_EQ(skipped, parseTimeStamp("2025-03-30T01:30Z"));
+    EXPECT_EQ(parseTimeStamp("2025-03-30T02:00"), parseTimeStamp("2025-03-30T03:00"));
+    EXPECT_EQ(parseTimeStamp("2025-03-30T01:59:59"), parseTimeStamp("2025-03-30T00:59:59Z"));
+}
+
+// Sets TZ for one test and puts the run's zone back afterwards.
+class ZoneSwitch {
+public:
+    ZoneSwitch() : m_saved(std::getenv("TZ") ? std::getenv("TZ") : "") {}
+    ~ZoneSwitch() { set(m_saved.c_str()); }
+    static void set(const char *zone)
+    {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        forgetLocalTimeOffsets();
+    }
+
+private:
+    std::string m_saved;
+};
+
+TEST(TimeStamp, AZoneChangeIsFollowedOnceTheOffsetsAreForgotten)
+{
+    ZoneSwitch zones;
+    ZoneSwitch::set("Asia/Baghdad");
+    EXPECT_EQ(parseTimeStamp("2025-03-05T14:07"), kMarch5At1407);
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    forgetLocalTimeOffsets();
+    EXPECT_EQ(parseTimeStamp("2025-03-05T14:07"), kMarch5At1407 + 3 * 3600000000LL);
+    EXPECT_EQ(parseTimeStamp(formatTimeStamp(kMarch5At1407)), kMarch5At1407);
 }
 
 }  // namespace

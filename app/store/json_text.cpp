@@ -1,0 +1,469 @@
+#include "json_text.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace rivanta::jsontext {
+
+namespace {
+
+// Length of the UTF-8 sequence at `p` when it is valid (no overlong forms, no surrogates, at most
+// U+10FFFF), else 0. `p` points at a byte of 0x80 or more.
+int utf8Length(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = p[0];
+    auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        if (c == 0xE0 && p[1] < 0xA0)
+            return 0;
+        if (c == 0xED && p[1] >= 0xA0)
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        if (c == 0xF0 && p[1] < 0x90)
+            return 0;
+        if (c == 0xF4 && p[1] >= 0x90)
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+bool isLowerHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A string as the writer escapes it; `p` is at the opening quote. Returns the end or null.
+const char *canonicalString(const char *p, const char *end)
+{
+    ++p;
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"')
+            return p + 1;
+        if (c < 0x20)
+            return nullptr;
+        if (c < 0x80 && c != '\\') {
+            ++p;
+            continue;
+        }
+        if (c == '\\') {
+            if (p + 1 >= end)
+                return nullptr;
+            switch (p[1]) {
+            case '"':
+            case '\\':
+            case 'b':
+            case 'f':
+            case 'n':
+            case 'r':
+            case 't':
+                p += 2;
+                continue;
+            case 'u': {
+                // Only control characters without a short form are written as \u00xx.
+                if (p + 6 > end || p[2] != '0' || p[3] != '0' || !isLowerHex(p[4]) || !isLowerHex(p[5]))
+                    return nullptr;
+                const int value = hexValue(p[4]) * 16 + hexValue(p[5]);
+                if (value >= 0x20 || value == 0x08 || value == 0x09 || value == 0x0A || value == 0x0C || value == 0x0D)
+                    return nullptr;
+                p += 6;
+                continue;
+            }
+            default:
+                return nullptr;
+            }
+        }
+        const int length =
+            utf8Length(reinterpret_cast<const unsigned char *>(p), reinterpret_cast<const unsigned char *>(end));
+        if (!length)
+            return nullptr;
+        p += length;
+    }
+    return nullptr;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+const char *canonicalNumber(const char *p, const char *end)
+{
+    const char *start = p;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    if (p >= end || !isDigit(*p))
+        return nullptr;
+    const char *digits = p;
+    if (*p == '0')
+        ++p;
+    else
+        while (p < end && isDigit(*p))
+            ++p;
+    if (p < end && (*p == '.' || *p == 'e' || *p == 'E')) {
+        // A real: written back the way the writer prints it, or it is not in its form.
+        const char *q = p;
+        while (q < end && (isDigit(*q) || *q == '.' || *q == 'e' || *q == 'E' || *q == '+' || *q == '-'))
+            ++q;
+        const std::string_view text(start, std::size_t(q - start));
+        const Json value = readJson(text);
+        if (!value.is_number_float() || compactJson(value) != text)
+            return nullptr;
+        return q;
+    }
+    if (negative) {
+        if (*digits == '0')
+            return nullptr;  // -0 reads as 0
+        std::int64_t value;
+        const auto result = std::from_chars(start, p, value);
+        return result.ec == std::errc() && result.ptr == p ? p : nullptr;
+    }
+    std::uint64_t value;
+    const auto result = std::from_chars(digits, p, value);
+    return result.ec == std::errc() && result.ptr == p ? p : nullptr;
+}
+
+const char *canonicalValue(const char *p, const char *end, int depth);
+
+const char *canonicalObject(const char *p, const char *end, int depth)
+{
+    ++p;
+    if (p < end && *p == '}')
+        return p + 1;
+    std::vector<std::string_view> keys;
+    while (p < end) {
+        if (*p != '"')
+            return nullptr;
+        const char *keyEnd = canonicalString(p, end);
+        if (!keyEnd)
+            return nullptr;
+        const std::string_view key(p, std::size_t(keyEnd - p));
+        // A repeated key reads as one member: not the form it would be written in.
+        for (std::string_view seen : keys) {
+            if (seen == key)
+                return nullptr;
+        }
+        keys.push_back(key);
+        p = keyEnd;
+        if (p >= end || *p != ':')
+            return nullptr;
+        p = canonicalValue(p + 1, end, depth);
+        if (!p || p >= end)
+            return nullptr;
+        if (*p == '}')
+            return p + 1;
+        if (*p != ',')
+            return nullptr;
+        ++p;
+    }
+    return nullptr;
+}
+
+const char *canonicalArray(const char *p, const char *end, int depth)
+{
+    ++p;
+    if (p < end && *p == ']')
+        return p + 1;
+    while (p < end) {
+        p = canonicalValue(p, end, depth);
+        if (!p || p >= end)
+            return nullptr;
+        if (*p == ']')
+            return p + 1;
+        if (*p != ',')
+            return nullptr;
+        ++p;
+    }
+    return nullptr;
+}
+
+bool literalAt(const char *p, const char *end, std::string_view word)
+{
+    return std::size_t(end - p) >= word.size() && std::memcmp(p, word.data(), word.size()) == 0;
+}
+
+const char *canonicalValue(const char *p, const char *end, int depth)
+{
+    if (p >= end || depth > 256)
+        return nullptr;
+    switch (*p) {
+    case '{':
+        return canonicalObject(p, end, depth + 1);
+    case '[':
+        return canonicalArray(p, end, depth + 1);
+    case '"':
+        return canonicalString(p, end);
+    case 't':
+        return literalAt(p, end, "true") ? p + 4 : nullptr;
+    case 'f':
+        return literalAt(p, end, "false") ? p + 5 : nullptr;
+    case 'n':
+        return literalAt(p, end, "null") ? p + 4 : nullptr;
+    default:
+        return canonicalNumber(p, end);
+    }
+}
+
+// The end of the string whose opening quote is at `p`, escapes followed but not checked.
+const char *skipString(const char *p, const char *end)
+{
+    ++p;
+    while (p < end) {
+        const char *stop = static_cast<const char *>(std::memchr(p, '"', std::size_t(end - p)));
+        if (!stop)
+            return nullptr;
+        // Count the backslashes before the quote: an odd number escapes it.
+        const char *b = stop;
+        while (b > p && b[-1] == '\\')
+            --b;
+        if ((stop - b) % 2 == 0)
+            return stop + 1;
+        p = stop + 1;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char *canonicalEnd(const char *begin, const char *end)
+{
+    return canonicalValue(begin, end, 0);
+}
+
+const char *skipValue(const char *p, const char *end)
+{
+    int depth = 0;
+    while (p < end) {
+        const char c = *p;
+        if (c == '"') {
+            p = skipString(p, end);
+            if (!p)
+                return nullptr;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+            ++p;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return p;
+            --depth;
+            ++p;
+        } else if (depth == 0 && (c == ',' || c == ':')) {
+            return p;
+        } else {
+            ++p;
+        }
+        if (depth == 0 && (c == '"' || c == '}' || c == ']'))
+            return p;
+    }
+    return depth == 0 ? p : nullptr;
+}
+
+void forEachMember(std::string_view object, const std::function<bool(std::string_view, std::string_view)> &visit)
+{
+    const char *p = object.data() + 1;
+    const char *end = object.data() + object.size() - 1;
+    while (p < end) {
+        const char *keyEnd = skipString(p, end);
+        const char *valueEnd = skipValue(keyEnd + 1, end);
+        if (!visit(std::string_view(p + 1, std::size_t(keyEnd - p - 2)),
+                   std::string_view(keyEnd + 1, std::size_t(valueEnd - keyEnd - 1))))
+            return;
+        p = valueEnd + 1;
+    }
+}
+
+void forEachElement(std::string_view array, const std::function<void(std::string_view)> &visit)
+{
+    const char *p = array.data() + 1;
+    const char *end = array.data() + array.size() - 1;
+    while (p < end) {
+        const char *valueEnd = skipValue(p, end);
+        visit(std::string_view(p, std::size_t(valueEnd - p)));
+        p = valueEnd + 1;
+    }
+}
+
+std::string_view member(std::string_view object, std::string_view key)
+{
+    std::string_view found;
+    forEachMember(object, [&](std::string_view name, std::string_view value) {
+        if (name != key)
+            return true;
+        found = value;
+        return false;
+    });
+    return found;
+}
+
+Json toJson(std::string_view value)
+{
+    if (value.empty())
+        return Json();
+    const char first = value.front();
+    if (first == '"' && value.find('\\') == std::string_view::npos)
+        return Json(std::string(value.substr(1, value.size() - 2)));
+    if (isDigit(first) && value.find_first_of(".eE") == std::string_view::npos) {
+        std::uint64_t number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        return Json(number);
+    }
+    if (value == "null")
+        return Json();
+    return readJson(value);
+}
+
+void appendEscaped(std::string &out, std::string_view text)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
+    while (p < end) {
+        const char *run = p;
+        while (p < end && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\')
+            ++p;
+        out.append(run, std::size_t(p - run));
+        if (p == end)
+            break;
+        const auto c = static_cast<unsigned char>(*p++);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        }
+    }
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = utf8Length(p, end);
+        if (!length)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+bool unescape(std::string_view escaped, std::string &out)
+{
+    std::string quoted;
+    quoted.reserve(escaped.size() + 2);
+    quoted += '"';
+    quoted.append(escaped);
+    quoted += '"';
+    return unescapeString(quoted.data(), quoted.data() + quoted.size(), out) == quoted.data() + quoted.size();
+}
+
+const char *unescapeString(const char *begin, const char *end, std::string &out)
+{
+    if (begin >= end || *begin != '"')
+        return nullptr;
+    const char *p = begin + 1;
+    const char *run = p;
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        // Plain bytes, letters of any script included, are copied a run at a time.
+        if (c >= 0x20 && c < 0x80 && c != '\\' && c != '"') {
+            ++p;
+            continue;
+        }
+        if (c >= 0x80) {
+            const int length =
+                utf8Length(reinterpret_cast<const unsigned char *>(p), reinterpret_cast<const unsigned char *>(end));
+            if (!length)
+                return nullptr;
+            p += length;
+            continue;
+        }
+        out.append(run, std::size_t(p - run));
+        if (c == '"')
+            return p + 1;
+        if (c < 0x20 || p + 1 >= end)
+            return nullptr;
+        switch (p[1]) {
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '/':
+            out += '/';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        default:
+            return nullptr;  // \u and anything else: the full reader decides
+        }
+        p += 2;
+        run = p;
+    }
+    return nullptr;
+}
+
+}  // namespace rivanta::jsontext
