@@ -1,6 +1,8 @@
 // The rivanta program: the application object and its window, handed to the library's entry point.
 
+#include "app_icon.h"
 #include "save_pdf.h"
+#include "single_instance.h"
 #include "ui/app_main.h"
 
 #include <QApplication>
@@ -8,12 +10,74 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include "win32_console.h"
+#include "win32_title_bar.h"
+
+#include <QAbstractNativeEventFilter>
+
+namespace {
+
+// Puts the dark title bar back after anything that may have repainted the caption, once Qt has
+// handled that message itself (Qt may set the frame's dark mode after the system theme).
+class TitleBarKeeper : public QAbstractNativeEventFilter {
+public:
+    explicit TitleBarKeeper(QWindow &window) : m_window(window) {}
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType == "windows_generic_MSG" && rivanta::win32::resetsTitleBar(message))
+            QMetaObject::invokeMethod(
+                &m_window, [this] { rivanta::win32::applyDarkTitleBar(reinterpret_cast<void *>(m_window.winId())); },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWindow &m_window;
+};
+
+}  // namespace
+#endif
+
+namespace {
+
+void bringToFront(QWindow &window)
+{
+    if (window.windowStates() & Qt::WindowMinimized)
+        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_WIN
+    // Before anything prints, so that Qt's own messages reach the console too.
+    rivanta::win32::attachConsole();
+#endif
     // Widgets, not only GUI: the Save As and print dialogs are widgets.
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rivanta"));
     QApplication::setOrganizationName(QString());
+    QGuiApplication::setDesktopFileName(QLatin1String(rivanta::kDesktopId));
+    QGuiApplication::setWindowIcon(rivanta::applicationIcon());
+
+    // Settled before the data is opened: a second copy must neither read nor write it.
+    rivanta::SingleInstance instance(rivanta::dataFolder());
+    const rivanta::SingleInstance::Role role = instance.claim();
+    if (role == rivanta::SingleInstance::Role::Second) {
+        if (instance.askFirstToRaise())
+            std::fprintf(stderr, "rivanta: already running on this data; its window was brought to the front\n");
+        else
+            std::fprintf(stderr, "rivanta: already running on this data, but it did not answer\n");
+        return 0;
+    }
+    if (role == rivanta::SingleInstance::Role::Unguarded)
+        std::fprintf(stderr, "rivanta: cannot lock %s; not guarding against a second copy\n",
+                     qPrintable(instance.lockFilePath()));
 
     QQuickView window;
     if (!window.engine()) {
@@ -24,10 +88,18 @@ int main(int argc, char **argv)
     window.setPosition(10, 10);
     window.resize(1280, 720);  // the size it returns to when restored
     window.setResizeMode(QQuickView::SizeRootObjectToView);
-    QObject::connect(&window, &QQuickWindow::sceneGraphError, [](QQuickWindow::SceneGraphError, const QString &message) {
-        std::fprintf(stderr, "rivanta: the window cannot be drawn: %s\n", qPrintable(message));
-        QCoreApplication::exit(1);
-    });
+    QObject::connect(&window, &QQuickWindow::sceneGraphError,
+                     [](QQuickWindow::SceneGraphError, const QString &message) {
+                         std::fprintf(stderr, "rivanta: the window cannot be drawn: %s\n", qPrintable(message));
+                         QCoreApplication::exit(1);
+                     });
+    QObject::connect(&instance, &rivanta::SingleInstance::raiseRequested, &window, [&window] { bringToFront(window); });
+
+#ifdef Q_OS_WIN
+    rivanta::win32::applyDarkTitleBar(reinterpret_cast<void *>(window.winId()));
+    TitleBarKeeper titleBarKeeper(window);
+    application.installNativeEventFilter(&titleBarKeeper);
+#endif
 
     // Lives as long as the program: the channel stays registered to the end.
     rivanta::QtFileChooser fileChooser(&window);

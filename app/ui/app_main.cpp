@@ -7,6 +7,7 @@
 #include "ui/hotel_app.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -116,6 +117,8 @@ void registerAppResources()
             delete translator;
     }
 }
+
+QString dataFolder() { return QFileInfo(JsonFilePreferences::defaultPath()).absolutePath(); }
 
 bool appMain(QQuickView &view, const QStringList &arguments)
 {

@@ -19,6 +19,9 @@ struct StartOptions {
 // the host's command line, which the application does not use. Returns false when the engine
 // could not build either page.
 bool appMain(QQuickView &view, const QStringList &arguments);
+// The folder whose preferences file appMain opens (the user's own); the host keeps one running
+// copy per folder.
+QString dataFolder();
 bool startApp(QQuickView &view, const StartOptions &options);
 
 class HotelHomeState;

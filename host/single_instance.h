@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+namespace rivanta {
+
+// One running copy per data folder: two copies would each keep the data in memory and overwrite
+// each other's changes at every save. The first start holds a lock file in the folder and
+// listens on a local socket named after the folder; a later start finds the lock held, asks the
+// first copy over the socket to bring its window to the front, and leaves without reading or
+// writing the data.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        First,      // this process holds the folder's lock and answers later starts
+        Second,     // another live process holds it
+        Unguarded,  // the folder cannot hold a lock (say, not writable); run without the guard
+    };
+
+    explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the folder's lock, creating the folder when needed. A lock left by a process that
+    // has died is taken over. The first copy starts listening at once.
+    Role claim();
+
+    // Second copy: asks the first to raise its window, waiting while it is still starting up
+    // (it answers from its event loop). False when it did not answer within `timeoutMs`.
+    bool askFirstToRaise(int timeoutMs = 10000);
+
+    // Where the lock lives, and the socket's name: both derive from the data folder alone.
+    QString lockFilePath() const;
+    QString serverName() const;
+
+    static constexpr const char *kLockFileName = "rivanta.lock";
+
+signals:
+    // A later start asked for the window.
+    void raiseRequested();
+
+private:
+    void _listen();
+    void _answer();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+};
+
+}  // namespace rivanta
