@@ -15,11 +15,15 @@ QString groupedNumber(long long value)
     return negative ? '-' + digits : digits;
 }
 
+QString groupedRounded(double value)
+{
+    const double rounded = std::isfinite(value) ? std::round(value) : 0.0;
+    return groupedNumber(std::fabs(rounded) < 9e18 ? (long long)rounded : 0);
+}
+
 QString money(double amount)
 {
-    const double thousands = std::isfinite(amount) ? std::round(amount / 1000.0) : 0.0;
-    const long long whole = std::fabs(thousands) < 9e18 ? (long long)thousands : 0;
-    return groupedNumber(whole) + QStringLiteral(" ألف دينار عراقي");
+    return groupedRounded(amount / 1000.0) + QStringLiteral(" ألف دينار عراقي");
 }
 
 QString date(const QString &timeStamp)

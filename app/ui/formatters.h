@@ -10,6 +10,8 @@ namespace rivanta {
 QString money(double amount);
 // Grouped whole number with Western digits: 1234567 -> "1,234,567".
 QString groupedNumber(long long value);
+// A real number rounded (halves away from zero) and grouped: 1234.5 -> "1,235".
+QString groupedRounded(double value);
 // Stored time stamp to its local calendar day, "dd/MM/yyyy"; "-" when it is not a time stamp.
 QString date(const QString &timeStamp);
 // Room status to its Arabic label.
@@ -26,6 +28,7 @@ class Format : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE static QString money(double amount) { return rivanta::money(amount); }
+    Q_INVOKABLE static QString grouped(double value) { return rivanta::groupedRounded(value); }
     Q_INVOKABLE static QString date(const QString &timeStamp) { return rivanta::date(timeStamp); }
     Q_INVOKABLE static QString statusLabel(const QString &status) { return rivanta::statusLabel(status); }
     Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }

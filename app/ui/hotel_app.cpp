@@ -28,10 +28,17 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     });
     m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_deleteMenu);
     m_reservations->setDialogs(m_reservationDialogs.get());
+    m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
+    m_fileDialogs = std::make_unique<QtDataFileDialogs>();
+    m_settings = std::make_unique<SettingsPage>(store, *m_home);
+    m_settings->setFileDialogs(m_fileDialogs.get());
+    m_linkOpener = std::make_unique<DesktopLinkOpener>();
+    m_about = std::make_unique<AboutPage>(store, *m_home);
+    m_about->setLinkOpener(m_linkOpener.get());
     for (QObject *part : std::initializer_list<QObject *>{
              m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
              m_rooms->overview(), m_reservations.get(), m_reservations->rows(), m_documents.get(),
-             m_reservationDialogs.get()})
+             m_reservationDialogs.get(), m_dashboard.get(), m_dashboard->latest(), m_settings.get(), m_about.get()})
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);

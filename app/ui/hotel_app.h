@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/about_page.h"
+#include "ui/dashboard_page.h"
+#include "ui/data_files.h"
 #include "ui/delete_menu.h"
+#include "ui/settings_page.h"
 #include "ui/form_dialog.h"
 #include "ui/hotel_home_state.h"
 #include "ui/document_preview.h"
@@ -41,6 +45,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::ReservationsPage *reservations READ reservations CONSTANT)
     Q_PROPERTY(rivanta::DocumentPreview *documents READ documents CONSTANT)
     Q_PROPERTY(rivanta::ReservationDialogs *reservationDialogs READ reservationDialogs CONSTANT)
+    Q_PROPERTY(rivanta::DashboardPage *dashboard READ dashboard CONSTANT)
+    Q_PROPERTY(rivanta::SettingsPage *settings READ settings CONSTANT)
+    Q_PROPERTY(rivanta::AboutPage *about READ about CONSTANT)
 
 public:
     explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
@@ -60,6 +67,9 @@ public:
     ReservationsPage *reservations() const { return m_reservations.get(); }
     DocumentPreview *documents() const { return m_documents.get(); }
     ReservationDialogs *reservationDialogs() const { return m_reservationDialogs.get(); }
+    DashboardPage *dashboard() const { return m_dashboard.get(); }
+    SettingsPage *settings() const { return m_settings.get(); }
+    AboutPage *about() const { return m_about.get(); }
 
     // The instance QML sees; set by the entry point before the frame is loaded.
     static HotelApp *create(QQmlEngine *, QJSEngine *);
@@ -83,6 +93,11 @@ private:
     std::unique_ptr<ShareFolder> m_shareFolder;
     std::unique_ptr<FileOpener> m_opener;
     std::unique_ptr<ReservationDialogs> m_reservationDialogs;
+    std::unique_ptr<DashboardPage> m_dashboard;
+    std::unique_ptr<QtDataFileDialogs> m_fileDialogs;
+    std::unique_ptr<SettingsPage> m_settings;
+    std::unique_ptr<DesktopLinkOpener> m_linkOpener;
+    std::unique_ptr<AboutPage> m_about;
     bool m_screenReader = false;
     bool m_byKeyboard = false;
 };

@@ -63,17 +63,17 @@ QFuture<void> readyFuture()
 
 HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    m_hotelName = infoText(store, "name");
-    m_hotelPhone = infoText(store, "phone");
-    m_hotelAddress = infoText(store, "address");
-    m_hotelEmail = infoText(store, "email");
-    m_hotelNote = infoText(store, "receiptNote");
+    refillHotelForm();
+    m_store.followSystemTimeZone();  // remembers the zone the data was read in
 
     // Clock-dependent figures (days of stay, today's revenue, this week) move on by themselves.
     m_timer.setInterval(kRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (!m_shown)
             return;
+        // The machine's zone may have changed since the last tick: local days are read anew
+        // before the tick has anything counted again.
+        m_store.followSystemTimeZone();
         ++m_clockTick;
         emit clockTickChanged();
     });
@@ -342,6 +342,16 @@ void HotelHomeState::showRooms(const QVariant &floorId, const QVariant &focusedR
     changed |= assign(m_availableCapacity, availableCapacity);
     if (changed)
         emit viewChanged();
+}
+
+void HotelHomeState::refillHotelForm()
+{
+    m_hotelName = infoText(m_store, "name");
+    m_hotelPhone = infoText(m_store, "phone");
+    m_hotelAddress = infoText(m_store, "address");
+    m_hotelEmail = infoText(m_store, "email");
+    m_hotelNote = infoText(m_store, "receiptNote");
+    emit settingsChanged();
 }
 
 void HotelHomeState::resetAfterDatabaseReset()

@@ -98,6 +98,10 @@ public:
     Q_INVOKABLE static QString pageIcon(int page);
     // After the database was reset: the first page, and every view state as at start.
     Q_INVOKABLE void resetAfterDatabaseReset();
+    // The settings form's texts again from the store's hotel details.
+    void refillHotelForm();
+    // The settings form's five texts as typed: name, phone, address, e-mail, note.
+    QStringList hotelForm() const { return {m_hotelName, m_hotelPhone, m_hotelAddress, m_hotelEmail, m_hotelNote}; }
 
     // Open dialogs and pop-ups, so the back action can close the topmost one.
     Q_INVOKABLE void registerPopup(QObject *popup);

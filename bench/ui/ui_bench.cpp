@@ -5,6 +5,8 @@
 
 #include "hotel_generator.h"
 #include "ui/app_main.h"
+#include "ui/dashboard_page.h"
+#include "ui/data_files.h"
 #include "store/hotel_store.h"
 #include "ui/hotel_app.h"
 #include "ui/hotel_home_state.h"
@@ -252,6 +254,69 @@ BENCHMARK(BM_BookingToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_BookingUiThread(benchmark::State &state) { bookings(state, false); }
 BENCHMARK(BM_BookingUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The dashboard at ten years of stays: its figures (room counts, the week's revenue over every
+// stay, the chart, the latest five), and a day ticked paid until the dashboard's next frame.
+
+void BM_DashboardFigures(benchmark::State &state)
+{
+    App &a = app();
+    a.home->navigate(0);
+    rivanta::DashboardPage &page = *rivanta::hotelAppOf(a.view)->dashboard();
+    for (auto _ : state)
+        page.refresh();
+}
+BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void dayPaid(benchmark::State &state, bool frame)
+{
+    App &a = app();
+    a.home->navigate(1);
+    a.home->navigate(0);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelStore &store = *rivanta::storeOf(a.view);
+    bool paid = true;
+    for (auto _ : state) {
+        store.setDayPaid(store.reservations().back(), 1, paid);
+        if (frame)
+            benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        paid = !paid;
+        settle(a, a.home->toastSerial());
+        QTest::qWait(50);
+        state.ResumeTiming();
+    }
+}
+
+void BM_DayPaidToDashboardFrame(benchmark::State &state) { dayPaid(state, true); }
+BENCHMARK(BM_DayPaidToDashboardFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_DayPaidDashboardUiThread(benchmark::State &state) { dayPaid(state, false); }
+BENCHMARK(BM_DayPaidDashboardUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The spreadsheet export of every stay: the copy taken on the interface thread, then the CSV text
+// made on a worker (measured here on this thread).
+void BM_ExportCopyUiThread(benchmark::State &state)
+{
+    rivanta::HotelStore &store = *rivanta::storeOf(app().view);
+    for (auto _ : state) {
+        rivanta::DetachedStore copy(store.clock());
+        copy.store.copyDataOf(store);
+        benchmark::DoNotOptimize(copy.store.reservations().size());
+    }
+}
+BENCHMARK(BM_ExportCopyUiThread)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ExportCsv35000(benchmark::State &state)
+{
+    rivanta::HotelStore &store = *rivanta::storeOf(app().view);
+    for (auto _ : state) {
+        rivanta::DetachedStore copy(store.clock());
+        copy.store.copyDataOf(store);
+        benchmark::DoNotOptimize(rivanta::reservationsCsv(copy.store).size());
+    }
+}
+BENCHMARK(BM_ExportCsv35000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -79,7 +79,10 @@ Item {
             transform: Translate { id: entranceOffset }
             sourceComponent: home.state.page === 2 ? (HotelApp.rooms.view === "floor" ? floorView
                                                       : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
-                                                   : home.state.page === 1 ? reservationsPage : emptyPage
+                                                   : home.state.page === 1 ? reservationsPage
+                                                   : home.state.page === 0 ? dashboardPage
+                                                   : home.state.page === 3 ? settingsPage
+                                                   : home.state.page === 4 ? aboutPage : emptyPage
             // Another view of the same page keeps the scroll position (the back link, say); the
             // state's scroll-to-top comes after this when the view was meant to start at the top.
             onLoaded: {
@@ -105,6 +108,18 @@ Item {
     Component {
         id: emptyPage
         EmptyPage {}
+    }
+    Component {
+        id: dashboardPage
+        DashboardBody {}
+    }
+    Component {
+        id: settingsPage
+        SettingsBody {}
+    }
+    Component {
+        id: aboutPage
+        AboutBody {}
     }
     Component {
         id: reservationsPage

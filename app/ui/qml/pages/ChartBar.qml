@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Shapes
+import Rivanta
+
+// One day of the weekly chart. It grows from 0 when first shown (620 ms plus 55 ms per day, so
+// the bars rise one after another) and moves to a new height the same way; the value label rides
+// above it, the day label sits under the chart's base. Under the pointer it lifts a little.
+Item {
+    id: bar
+
+    required property int index
+    property real barHeight: 25
+    property string day
+    property string value
+    property string tip
+    property bool today: false
+    // Room under the bars for the day labels.
+    property real base: 22
+
+    property real shown: 0
+    readonly property int duration: 620 + 55 * index
+    readonly property var todayStops: [["#8190FF", "#6978EF"], ["#FFAA5E", "#EF9145"], ["#4BD2C4", "#31B7AD"],
+        ["#FF88AC", "#E9709A"], ["#BC82EF", "#A168DF"], ["#62D493", "#47B979"], ["#64C3EE", "#4AA7DC"]]
+    readonly property var stops: today ? todayStops[index] : HotelApp.theme.dark ? ["#F4F4F6", "#D9DBE1"] : ["#C4C8CF", "#A3A8B1"]
+
+    Behavior on shown {
+        NumberAnimation { duration: bar.duration; easing.type: Easing.OutCubic }
+    }
+    Component.onCompleted: shown = Qt.binding(() => bar.barHeight)
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: day + "، " + tip
+
+    HoverHandler {
+        id: hover
+    }
+
+    Item {
+        id: body
+        width: bar.width
+        height: bar.height - bar.base
+        transformOrigin: Item.Bottom
+        scale: hover.hovered ? 1.035 : 1
+        transform: Translate {
+            y: hover.hovered ? -0.018 * bar.shown : 0
+            Behavior on y {
+                NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+            }
+        }
+        Behavior on scale {
+            NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+        }
+
+        // Corners 10 at the top, 2 at the bottom; the fill runs top to bottom.
+        Shape {
+            id: fill
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: bar.shown
+            visible: height > 0
+            readonly property real topRadius: Math.min(10, height / 2, width / 2)
+            readonly property real lowRadius: Math.min(2, height / 2)
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: LinearGradient {
+                    x1: 0; y1: 0; x2: 0; y2: fill.height
+                    GradientStop { position: 0; color: bar.stops[0] }
+                    GradientStop { position: 1; color: bar.stops[1] }
+                }
+                startX: 0; startY: fill.topRadius
+                PathArc { x: fill.topRadius; y: 0; radiusX: fill.topRadius; radiusY: fill.topRadius }
+                PathLine { x: fill.width - fill.topRadius; y: 0 }
+                PathArc { x: fill.width; y: fill.topRadius; radiusX: fill.topRadius; radiusY: fill.topRadius }
+                PathLine { x: fill.width; y: fill.height - fill.lowRadius }
+                PathArc { x: fill.width - fill.lowRadius; y: fill.height; radiusX: fill.lowRadius; radiusY: fill.lowRadius }
+                PathLine { x: fill.lowRadius; y: fill.height }
+                PathArc { x: 0; y: fill.height - fill.lowRadius; radiusX: fill.lowRadius; radiusY: fill.lowRadius }
+                PathLine { x: 0; y: fill.topRadius }
+            }
+        }
+        Text {
+            x: -20
+            width: parent.width + 40
+            y: parent.height - bar.shown - 21
+            text: bar.value
+            font.family: HotelApp.theme.fontFamily
+            font.pixelSize: 9
+            font.weight: Font.DemiBold
+            color: "#6B7280"
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+    }
+    Text {
+        x: -10
+        width: parent.width + 20
+        anchors.bottom: parent.bottom
+        text: bar.day
+        font.family: HotelApp.theme.fontFamily
+        font.pixelSize: 10
+        font.weight: Font.Bold
+        color: "#9CA3AF"
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        Accessible.ignored: true
+    }
+
+    // Made only under the pointer: a hidden tool tip would still sit in the accessibility tree.
+    Loader {
+        active: hover.hovered
+        sourceComponent: ToolTip {
+            visible: true
+            delay: 300
+            text: bar.tip
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// The dashboard, settings and about pages in the real window, offscreen: animations that a
+// rebuild does not restart, and the flows driven by clicks and keys.
+
+#include "store/hotel_data.h"
+#include "store/numbers.h"
+#include "ui/about_page.h"
+#include "ui/hotel_app.h"
+#include "ui_fixture.h"
+
+namespace rivanta::test {
+namespace {
+
+class PagesTest : public UiFixture {
+protected:
+    void seed()
+    {
+        Json rooms = Json::array({roomJson(101, "101", 1, 60000, "occupied", "Sara Ahmed"),
+                                  roomJson(102, "102", 1, 50000, "available"), roomJson(103, "103", 1, 70000)});
+        const QString today = QDateTime::currentDateTime().addSecs(-3600).toString("yyyy-MM-ddTHH:mm:ss.000");
+        Json stays = Json::array({stayJson(1, "101", today.toUtf8().constData())});
+        QFile file(dir.filePath("preferences.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(
+            Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}), rooms, stays)},
+                 {"rivanta_theme", "light"}}
+                .dump()));
+    }
+    HotelApp &app() const { return *hotelAppOf(*view); }
+};
+
+TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
+{
+    seed();
+    start(1366, 900);
+    ASSERT_EQ(home->page(), 0);
+    QTest::qWait(1200);  // the slowest bar takes 950 ms
+    QList<QQuickItem *> items;
+    for (int i = 0; i < 7; ++i)
+        items << find(QString("chart-bar-%1").arg(i));
+    QQuickItem *available = find("stat-available-value");
+    items << available;
+    for (QQuickItem *item : items)
+        ASSERT_NE(item, nullptr);
+    EXPECT_DOUBLE_EQ(available->property("shown").toDouble(), 2.0);
+    const double sunday = items[0]->property("shown").toDouble();
+    EXPECT_EQ(sunday, items[0]->property("barHeight").toDouble());
+
+    // A store change, the minute tick, a theme switch and a resize: the same items, still in place.
+    ASSERT_TRUE(waitFor(store->renameFloor(store->floors()[0], "الطابق الأرضي")));
+    emit home->clockTickChanged();
+    home->changeTheme();
+    resize(700, 800);
+    resize(1366, 900);
+    QTest::qWait(30);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(find(QString("chart-bar-%1").arg(i)), items[i]) << i;
+        EXPECT_EQ(items[i]->property("shown").toDouble(), items[i]->property("barHeight").toDouble()) << i;
+    }
+    EXPECT_EQ(find("stat-available-value"), available);
+    EXPECT_DOUBLE_EQ(available->property("shown").toDouble(), 2.0);
+
+    // A new target animates from the value shown, not from 0.
+    ASSERT_TRUE(waitFor(store->book("ضيف", "1", "2", "102")));
+    QTest::qWait(100);
+    const double moving = available->property("shown").toDouble();
+    EXPECT_GT(moving, 1.0);
+    EXPECT_LT(moving, 2.0);
+}
+
+TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
+{
+    seed();
+    start(1366, 900);
+    click("stat-occupancy");
+    click("stat-weekly-revenue");
+    EXPECT_EQ(home->page(), 0);
+    click("stat-available");
+    EXPECT_EQ(home->page(), 2);
+    EXPECT_TRUE(home->availableRoomsMode());
+    EXPECT_EQ(home->roomFilter(), "available");
+    home->navigate(0);
+    QTest::qWait(50);
+    click("stat-current-guests");
+    EXPECT_EQ(home->page(), 1);
+    EXPECT_TRUE(home->currentGuestsOnly());
+    home->navigate(0);
+    QTest::qWait(50);
+    ASSERT_NE(find("booking-row-1"), nullptr);  // the latest stays
+    click("show-all-reservations");
+    EXPECT_EQ(home->page(), 1);
+    EXPECT_FALSE(home->currentGuestsOnly());
+}
+
+TEST_F(PagesTest, HotelDetailsTypedAndSavedWithTheKeyboard)
+{
+    seed();
+    start(1366, 900);
+    home->navigate(3);
+    QTest::qWait(100);
+    click("settings-name");
+    key(Qt::Key_A, Qt::ControlModifier);
+    for (const char c : std::string("Grand Hotel"))
+        QTest::keyClick(view.get(), c);
+    QTest::qWait(20);
+    EXPECT_EQ(home->property("hotelName").toString(), "Grand Hotel");
+    EXPECT_EQ(rivanta::textOf(store->hotelInfo()["name"]), "فندق النخيل");  // not before the save
+    click("save-hotel-info");
+    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حفظ معلومات الفندق"; }));
+    EXPECT_EQ(rivanta::textOf(store->hotelInfo()["name"]), "Grand Hotel");
+}
+
+TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
+{
+    seed();
+    start(1366, 900);
+    home->navigate(2);
+    home->navigate(3);
+    QTest::qWait(100);
+    click("reset-database");
+    ASSERT_TRUE(home->confirmOpen());
+    EXPECT_EQ(home->confirmTitle(), "مسح قاعدة البيانات");
+    home->confirmAccepted();
+    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
+    EXPECT_EQ(home->page(), 0);
+    EXPECT_EQ(home->pageHistory(), QList<int>{0});
+    EXPECT_EQ(home->property("hotelName").toString(), "اسم الفندق");
+    QTest::qWait(900);
+    EXPECT_EQ(find("stat-current-guests-value")->property("target").toDouble(), 0.0);
+    EXPECT_EQ(find("booking-row-1"), nullptr);
+}
+
+class FakeOpener : public LinkOpener {
+public:
+    bool open(const QUrl &link) override
+    {
+        opened << link;
+        return answer;
+    }
+    bool answer = true;
+    QList<QUrl> opened;
+};
+
+TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
+{
+    seed();
+    start(1366, 900);
+    FakeOpener opener;
+    app().about()->setLinkOpener(&opener);
+    home->navigate(4);
+    QTest::qWait(100);
+    for (const char *logo : {"whatsapp", "instagram", "facebook"})
+        click(QString("contact-") + logo);
+    ASSERT_EQ(opener.opened.size(), 3);
+    EXPECT_EQ(opener.opened[0].host(), "wa.me");
+    EXPECT_EQ(opener.opened[1].host(), "www.instagram.com");
+    opener.answer = false;
+    click("contact-facebook");
+    EXPECT_EQ(home->toastMessage(), "تعذر فتح الرابط");
+    app().about()->setLinkOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace rivanta::test

@@ -1,0 +1,307 @@
+// The settings page's rules without a window (saving the hotel's details, the reset, backup,
+// restore and the spreadsheet export) and the about page's links.
+
+#include "store/hotel_data.h"
+#include "store/numbers.h"
+#include "store/store_fixture.h"
+#include "ui/about_page.h"
+#include "ui/data_files.h"
+#include "ui/hotel_home_state.h"
+#include "ui/settings_page.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace rivanta::test {
+namespace {
+
+class FakeDialogs : public DataFileDialogs {
+public:
+    std::optional<QString> chooseSaveFile(const QString &name, const QString &, const QString &suffix) override
+    {
+        suggested = name;
+        lastSuffix = suffix;
+        return savePath;
+    }
+    std::optional<QString> chooseOpenFile(const QString &) override { return openPath; }
+
+    std::optional<QString> savePath, openPath;
+    QString suggested, lastSuffix;
+};
+
+class SettingsFixture : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        Json stays = Json::array({stayJson(1, "101", "2025-03-01T12:00:00.000", "2025-03-03T12:00:00.000",
+                                           Json::array({1, 2}), Json::object(), 60000, 1, "=HYPERLINK(\"x\")"),
+                                  stayJson(2, "102", "2025-03-04T08:00:00.000", nullptr, Json::array({1}),
+                                           Json::object(), Json(45000.5), 2, "علي، \"الكبير\"\nحسن")});
+        stays[1]["phone"] = "+9647701234567";
+        stays[0]["documents"] = Json{{"invoice", {{"type", "invoice"}, {"number", "I-2025-00007"}}}};
+        openAndLoad(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}),
+                              Json::array({roomJson(101, "101", 1), roomJson(102, "102", 2, Json(45000.5), "occupied")}),
+                              stays));
+        home = std::make_unique<HotelHomeState>(*store);
+        page = std::make_unique<SettingsPage>(*store, *home);
+        page->setFileDialogs(&dialogs);
+        home->navigate(3);
+    }
+
+    QString path(const char *name) const { return dir.filePath(name); }
+
+    void writeFile(const QString &file, const QByteArray &bytes) const
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<HotelHomeState> home;
+    std::unique_ptr<SettingsPage> page;
+};
+
+TEST_F(SettingsFixture, SaveOutcomesAndTheFormLeftAsTyped)
+{
+    const struct {
+        const char *name;
+        bool failWrite;
+        const char *toast;
+        const char *stored;
+    } cases[] = {
+        {"  فندق الرشيد  ", false, "تم حفظ معلومات الفندق", "فندق الرشيد"},
+        {"   ", false, "اكتب اسم الفندق", "فندق الرشيد"},
+        {"", false, "اكتب اسم الفندق", "فندق الرشيد"},
+        {"فندق دجلة", true, "تعذر حفظ البيانات", "فندق دجلة"},  // in memory, not written
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        home->setProperty("hotelName", QString(c.name));
+        home->setProperty("hotelNote", QStringLiteral("سطر أول\nسطر ثان"));
+        if (c.failWrite)
+            prefs->failNextWrite();
+        waitFor(page->save());
+        EXPECT_EQ(home->toastMessage(), c.toast);
+        EXPECT_EQ(textOf(store->hotelInfo()["name"]), c.stored);
+        EXPECT_EQ(home->property("hotelName").toString(), c.name);
+    }
+    EXPECT_EQ(textOf(written()["hotelInfo"]["receiptNote"]), "سطر أول\nسطر ثان");
+}
+
+TEST_F(SettingsFixture, ResetWhoseWriteFailsShowsTheEmptyHotelAndKeepsTheQuestion)
+{
+    home->setProperty("hotelName", QStringLiteral("مكتوب ولم يحفظ"));
+    home->setRoomFilter("occupied");
+    page->resetDatabaseDialog();
+    ASSERT_TRUE(home->confirmOpen());
+    EXPECT_EQ(home->confirmActionLabel(), "مسح البيانات");
+
+    prefs->failNextWrite();
+    home->confirmAccepted();
+    ASSERT_TRUE(waitUntil([&] { return !home->confirmBusy(); }));
+    EXPECT_TRUE(home->confirmOpen());
+    EXPECT_EQ(home->toastMessage(), "تعذر حفظ البيانات");
+    EXPECT_EQ(store->reservations().size(), 0u);
+    EXPECT_EQ(home->property("hotelName").toString(), "اسم الفندق");
+    EXPECT_EQ(home->page(), 0);
+    EXPECT_EQ(home->pageHistory(), QList<int>{0});
+    EXPECT_EQ(home->roomFilter(), "all");
+
+    // Again: written this time.
+    home->confirmAccepted();
+    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
+    EXPECT_EQ(home->toastMessage(), "تم مسح قاعدة البيانات وبدء النظام من جديد");
+    EXPECT_EQ(written()["reservations"].size(), 0u);
+    EXPECT_EQ(written()["floors"].size(), 1u);
+}
+
+TEST_F(SettingsFixture, CancelledResetChangesNothing)
+{
+    const std::string before = store->documentText();
+    page->resetDatabaseDialog();
+    home->confirmCancelled();
+    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_EQ(store->documentText(), before);
+    EXPECT_EQ(home->page(), 3);
+}
+
+TEST_F(SettingsFixture, BackupIsTheStoredDocumentAndReadsBackEqual)
+{
+    dialogs.savePath = path("backup.json");
+    ASSERT_TRUE(waitFor(page->backup()));
+    EXPECT_EQ(dialogs.suggested, "Rivanta-backup-2025-03-05.json");
+    EXPECT_EQ(home->toastMessage(), "تم حفظ النسخة الاحتياطية");
+    QFile file(*dialogs.savePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), store->documentText());
+    EXPECT_EQ(readBackup(*dialogs.savePath, clock)->store.documentText(), store->documentText());
+
+    // A folder that cannot be written: told, and nothing half-written is left.
+    dialogs.savePath = path("missing/backup.json");
+    ASSERT_TRUE(waitFor(page->backup()));
+    EXPECT_EQ(home->toastMessage(), "تعذر حفظ النسخة الاحتياطية");
+    EXPECT_FALSE(page->busy());
+}
+
+TEST_F(SettingsFixture, UnreadableBackupsAreRefusedAndTheDataStays)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not JSON", "hotel data"},
+        {"cut short", "{\"floors\":[],\"rooms\":["},
+        {"an array", "[1,2,3]"},
+        {"no rooms", "{\"floors\":[],\"reservations\":[]}"},
+        {"rooms not a list", "{\"rooms\":5,\"reservations\":[]}"},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)},
+    };
+    const std::string before = store->documentText();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.openPath = path("bad.json");
+        writeFile(*dialogs.openPath, c.bytes);
+        waitFor(page->restore());
+        EXPECT_EQ(home->toastMessage(), "تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
+        EXPECT_FALSE(home->confirmOpen());
+        EXPECT_EQ(store->documentText(), before);
+        home->toast("");
+    }
+    dialogs.openPath = path("does-not-exist.json");
+    waitFor(page->restore());
+    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_EQ(store->documentText(), before);
+}
+
+TEST_F(SettingsFixture, RestoreNamesWhatTheFileHoldsThenReplacesEverything)
+{
+    dialogs.savePath = path("backup.json");
+    ASSERT_TRUE(waitFor(page->backup()));
+    const std::string backedUp = store->documentText();
+    ASSERT_TRUE(waitFor(store->resetDatabase()));
+    home->refillHotelForm();
+
+    dialogs.openPath = dialogs.savePath;
+    page->restore();
+    ASSERT_TRUE(waitUntil([&] { return home->confirmOpen(); }));
+    EXPECT_EQ(home->confirmMessage(),
+              "تحتوي النسخة على: الطوابق 2، الغرف 2، الحجوزات 2. ستحل محل جميع البيانات الحالية نهائياً.");
+    EXPECT_EQ(store->reservations().size(), 0u);  // nothing before the answer
+
+    home->confirmAccepted();
+    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
+    EXPECT_EQ(home->toastMessage(), "تمت استعادة النسخة الاحتياطية");
+    EXPECT_EQ(store->documentText(), backedUp);
+    EXPECT_EQ(prefs->values().at(kDataKey), backedUp);
+    EXPECT_EQ(home->property("hotelName").toString(), "فندق النخيل");
+    EXPECT_EQ(home->page(), 0);
+}
+
+TEST_F(SettingsFixture, ExportReadsBackInPythonsCsvWithFormulasKeptAsText)
+{
+    dialogs.savePath = path("stays.csv");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    EXPECT_EQ(dialogs.suggested, "Rivanta-reservations-2025-03-05.csv");
+    EXPECT_EQ(home->toastMessage(), "تم تصدير الحجوزات");
+    EXPECT_EQ(page->exportProgress(), -1);
+
+    QFile file(*dialogs.savePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.peek(3) == "\xEF\xBB\xBF");
+
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import csv, json, sys\n"
+                             "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                             "    print(json.dumps(list(csv.reader(f))))\n",
+                             *dialogs.savePath});
+    if (!python.waitForStarted())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(python.waitForFinished());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const Json rows = Json::parse(python.readAllStandardOutput().toStdString());
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::string> titles{"رقم الحجز", "النزيل",       "رقم الهوية",     "الهاتف",
+                                          "الغرفة",    "الطابق",       "تاريخ الدخول",   "تاريخ المغادرة",
+                                          "الحالة",    "عدد الأيام",   "سعر اليوم",      "المجموع",
+                                          "المدفوع",   "المتبقي",      "رقم الوصل",      "رقم الفاتورة"};
+    EXPECT_EQ(rows[0].get<std::vector<std::string>>(), titles);
+    EXPECT_EQ(rows[1].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"B-2025-1", "'=HYPERLINK(\"x\")", "A123", "0770", "101", "1",
+                                        "2025-03-01 12:00", "2025-03-03 12:00", "تم تسجيل المغادرة", "3", "60000",
+                                        "180000", "120000", "60000", "", "I-2025-00007"}));
+    const auto second = rows[2].get<std::vector<std::string>>();
+    EXPECT_EQ(second[1], "علي، \"الكبير\"\nحسن");  // quotes, commas and a line break survive
+    EXPECT_EQ(second[3], "'+9647701234567");
+    EXPECT_EQ(second[5], "2");
+    EXPECT_EQ(second[7], "");
+    EXPECT_EQ(second[8], "داخل الفندق");
+    EXPECT_EQ(second[9], "2");
+    EXPECT_EQ(second[10], "45000.5");
+    EXPECT_EQ(second[12], "45000.5");
+    EXPECT_EQ(second[13], "45000.5");
+}
+
+TEST(SpreadsheetText, OnlyFormulaLikeTextGetsTheApostrophe)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {{"=1+1", "'=1+1"}, {"+964", "'+964"}, {"-5", "'-5"}, {"@SUM(A1)", "'@SUM(A1)"},
+                 {"\tx", "'\tx"},   {"علي", "علي"},  {"0770", "0770"}, {"a=b", "a=b"}, {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(spreadsheetText(c.in), c.out) << c.in;
+}
+
+class FakeOpener : public LinkOpener {
+public:
+    bool open(const QUrl &link) override
+    {
+        opened << link;
+        return answer;
+    }
+    bool answer = true;
+    QList<QUrl> opened;
+};
+
+TEST_F(SettingsFixture, ContactLinksOpenOrAreToldAsNotOpened)
+{
+    FakeOpener opener;
+    AboutPage about(*store, *home);
+    about.setLinkOpener(&opener);
+    const struct {
+        const char *link;
+        bool answer, opened, asked;
+    } cases[] = {
+        {"https://wa.me/9647700000000", true, true, true},
+        {"https://www.instagram.com/qorvix", false, false, true},  // no program for it
+        {"http://[::1", true, false, false},                        // does not parse
+        {"no scheme at all", true, false, false},
+        {"", true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        home->toast("");
+        opener.opened.clear();
+        opener.answer = c.answer;
+        EXPECT_EQ(about.openContact(c.link), c.opened);
+        EXPECT_EQ(opener.opened.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(home->toastMessage(), c.opened ? "" : "تعذر فتح الرابط");
+    }
+}
+
+TEST(AboutPage, ContactsAreIsolatedForDisplayAndTheYearFollowsTheClock)
+{
+    EXPECT_EQ(isolatedLeftToRight("@qorvix"), QString(QChar(0x2066)) + "@qorvix" + QChar(0x2069));
+    EXPECT_EQ(rightsLine(2031), "جميع الحقوق محفوظة " + isolatedLeftToRight("© 2031 Qorvix"));
+    const auto &maker = makerPresentation();
+    ASSERT_EQ(maker.channels.size(), 3);
+    EXPECT_EQ(maker.channels[0].service, "WhatsApp");
+    EXPECT_EQ(maker.channels[1].detail.front(), '@');
+    EXPECT_EQ(maker.paragraphs.size(), 6);
+}
+
+}  // namespace
+}  // namespace rivanta::test
