@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace rivanta::test {
@@ -161,7 +162,8 @@ TEST_F(AccessibilityTest, TheCurrentEntryIsReportedSelected)
             home->navigate(current);
             QTest::qWait(20);
             for (int page = 0; page <= 3; ++page) {
-                const Node *entry = first(shown(), QAccessible::Button, pageTitle(page));
+                const std::vector<Node> nodes = shown();
+                const Node *entry = first(nodes, QAccessible::Button, pageTitle(page));
                 ASSERT_NE(entry, nullptr) << page;
                 EXPECT_TRUE(entry->state.selectable) << page;
                 EXPECT_EQ(bool(entry->state.selected), page == current) << page;
@@ -183,7 +185,9 @@ TEST_F(AccessibilityTest, ToastsAreAlertsAnnouncedEachTimeOneShows)
     ASSERT_NE(alert, nullptr);
     // Qt announces an alert (ObjectShow: "showing" to a screen reader) each time it comes into view.
     int shows = 0;
-    QObject::connect(alert, &QQuickItem::visibleChanged, alert, [&] { shows += alert->isVisible(); });
+    // Let go before this frame ends: the window, torn down later, hides the alert once more.
+    const std::unique_ptr<QObject> counting = std::make_unique<QObject>();
+    QObject::connect(alert, &QQuickItem::visibleChanged, counting.get(), [&] { shows += alert->isVisible(); });
 
     click("theme-toggle");
     ASSERT_TRUE(waitUntil([&] { return home->toastVisible(); }));

@@ -3,6 +3,7 @@
 
 #include "store/hotel_data.h"
 #include "store/numbers.h"
+#include "fake_link_opener.h"
 #include "ui/about_page.h"
 #include "ui/hotel_app.h"
 #include "ui_fixture.h"
@@ -129,22 +130,11 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     EXPECT_EQ(find("booking-row-1"), nullptr);
 }
 
-class FakeOpener : public LinkOpener {
-public:
-    bool open(const QUrl &link) override
-    {
-        opened << link;
-        return answer;
-    }
-    bool answer = true;
-    QList<QUrl> opened;
-};
-
 TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
 {
     seed();
     start(1366, 900);
-    FakeOpener opener;
+    FakeLinkOpener opener;
     app().about()->setLinkOpener(&opener);
     home->navigate(4);
     QTest::qWait(100);

@@ -4,6 +4,7 @@
 #include "store/hotel_data.h"
 #include "store/numbers.h"
 #include "store/store_fixture.h"
+#include "fake_link_opener.h"
 #include "ui/about_page.h"
 #include "ui/data_files.h"
 #include "ui/hotel_home_state.h"
@@ -255,20 +256,9 @@ TEST(SpreadsheetText, OnlyFormulaLikeTextGetsTheApostrophe)
         EXPECT_EQ(spreadsheetText(c.in), c.out) << c.in;
 }
 
-class FakeOpener : public LinkOpener {
-public:
-    bool open(const QUrl &link) override
-    {
-        opened << link;
-        return answer;
-    }
-    bool answer = true;
-    QList<QUrl> opened;
-};
-
 TEST_F(SettingsFixture, ContactLinksOpenOrAreToldAsNotOpened)
 {
-    FakeOpener opener;
+    FakeLinkOpener opener;
     AboutPage about(*store, *home);
     about.setLinkOpener(&opener);
     const struct {

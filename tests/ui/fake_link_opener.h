@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/about_page.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace rivanta::test {
+
+// Records the links it is asked to open and answers as told.
+class FakeLinkOpener : public LinkOpener {
+public:
+    bool open(const QUrl &link) override
+    {
+        opened << link;
+        return answer;
+    }
+    bool answer = true;
+    QList<QUrl> opened;
+};
+
+}  // namespace rivanta::test
