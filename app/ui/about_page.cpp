@@ -6,24 +6,7 @@
 
 #include <QDesktopServices>
 
-#ifndef RIVANTA_CONTACT_WHATSAPP
-#define RIVANTA_CONTACT_WHATSAPP "+964 770 000 0000"
-#endif
-#ifndef RIVANTA_CONTACT_WHATSAPP_LINK
-#define RIVANTA_CONTACT_WHATSAPP_LINK "https://wa.me/9647700000000"
-#endif
-#ifndef RIVANTA_CONTACT_INSTAGRAM
-#define RIVANTA_CONTACT_INSTAGRAM "@qorvix"
-#endif
-#ifndef RIVANTA_CONTACT_INSTAGRAM_LINK
-#define RIVANTA_CONTACT_INSTAGRAM_LINK "https://www.instagram.com/qorvix"
-#endif
-#ifndef RIVANTA_CONTACT_FACEBOOK
-#define RIVANTA_CONTACT_FACEBOOK "Qorvix"
-#endif
-#ifndef RIVANTA_CONTACT_FACEBOOK_LINK
-#define RIVANTA_CONTACT_FACEBOOK_LINK "https://www.facebook.com/qorvix"
-#endif
+// The contact details and links come from the build (RIVANTA_CONTACT_* in app/ui/CMakeLists.txt).
 
 namespace rivanta {
 

@@ -20,6 +20,12 @@ double amountOf(const Json &amount) { return amount.is_number() ? amount.get<dou
 
 }  // namespace
 
+int statCardColumns(qreal windowWidth) { return windowWidth > 1100 ? 4 : 2; }
+
+bool chartBesideStatus(qreal windowWidth) { return windowWidth > 800; }
+
+int statusTilesPerLine(qreal panelWidth) { return panelWidth >= 420 ? 4 : 2; }
+
 int occupancyPercent(int occupied, int total)
 {
     if (total <= 0)
@@ -70,10 +76,8 @@ std::vector<ChartBarFigures> chartBars(const std::vector<RevenueDay> &week, int 
             const double share = std::clamp(std::round(amount / scale * 100.0), 8.0, 100.0);
             raw = 2 * int(share);
         }
-        const QString thousands = groupedRounded(amount / 1000.0);
-        bars.push_back({std::max(raw, 25), dayNames[i], thousands + QStringLiteral(" ألف"),
-                        QString::number(week[i].bookings) + QStringLiteral(" تسجيل جديد · ") + thousands +
-                            QStringLiteral(" ألف دينار عراقي"),
+        bars.push_back({std::max(raw, 25), dayNames[i], thousandsLabel(amount),
+                        QString::number(week[i].bookings) + QStringLiteral(" تسجيل جديد · ") + money(amount),
                         int(i) == todayIndex});
     }
     return bars;

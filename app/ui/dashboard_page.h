@@ -31,6 +31,13 @@ struct ChartBarFigures {
     bool today = false;
 };
 
+// Layout by window width: stat cards per line (4 above 1100, else 2), and the chart beside the
+// status panel above 800 (else stacked); status tiles per line by the panel's own width (4 from
+// 420, else 2).
+int statCardColumns(qreal windowWidth);
+bool chartBesideStatus(qreal windowWidth);
+int statusTilesPerLine(qreal panelWidth);
+
 // Occupied rooms as a rounded percentage of all rooms; 0 without rooms.
 int occupancyPercent(int occupied, int total);
 // Sunday 0, Monday 1 .. Saturday 6.
@@ -76,6 +83,10 @@ public:
     BookingRowsModel *latest() { return &m_latest; }
     // The reservations table in its default form: no identity column.
     static QStringList columnTitles() { return bookingColumnTitles(false); }
+
+    Q_INVOKABLE static int statColumns(qreal windowWidth) { return statCardColumns(windowWidth); }
+    Q_INVOKABLE static bool chartBeside(qreal windowWidth) { return chartBesideStatus(windowWidth); }
+    Q_INVOKABLE static int tilesPerLine(qreal panelWidth) { return statusTilesPerLine(panelWidth); }
 
     // The shortcuts of the cards and of "عرض الكل": navigate first, then set the filters.
     Q_INVOKABLE void openAvailableRooms();

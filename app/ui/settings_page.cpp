@@ -18,6 +18,8 @@ QFuture<void> done() { return readyFuture(); }
 
 }  // namespace
 
+bool sharesLine(qreal contentWidth) { return contentWidth > 620; }
+
 SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent)
     : QObject(parent), m_store(store), m_home(home)
 {
@@ -43,27 +45,28 @@ QFuture<void> SettingsPage::save()
                          QStringLiteral("تم حفظ معلومات الفندق"));
 }
 
-void SettingsPage::afterDataReplaced()
+QFuture<void> SettingsPage::replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure)
 {
-    m_home.refillHotelForm();
-    if (m_home.shown())
-        m_home.resetAfterDatabaseReset();
+    QPointer<SettingsPage> self(this);
+    auto show = [self] {
+        self->m_home.refillHotelForm();
+        if (self->m_home.shown())
+            self->m_home.resetAfterDatabaseReset();
+    };
+    return startOperation(change).then(this, show).onFailed(this, [show, retryOnWriteFailure](const WriteError &error) {
+        show();
+        if (retryOnWriteFailure)
+            throw StoreError(error.message());
+        throw error;
+    });
 }
 
 QFuture<void> SettingsPage::resetDatabaseDialog()
 {
     QPointer<SettingsPage> self(this);
+    // A wipe whose write failed is still shown, with the question kept open to write it again.
     auto run = [self]() -> QFuture<void> {
-        if (!self)
-            return done();
-        return startOperation([self] { return self->m_store.resetDatabase(); })
-            .then(self, [self] { self->afterDataReplaced(); })
-            // The data is wiped in memory even when the write fails: show the empty hotel, but
-            // keep the question open (a refusal, not a WriteError) so the wipe can be written again.
-            .onFailed(self, [self](const WriteError &error) {
-                self->afterDataReplaced();
-                throw StoreError(error.message());
-            });
+        return self ? self->replaceAll([self] { return self->m_store.resetDatabase(); }, true) : done();
     };
     return m_home.confirmDelete(
         QStringLiteral("سيتم حذف جميع الطوابق والغرف والحجوزات والدفعات وإعدادات الفندق نهائياً."),
@@ -90,7 +93,8 @@ QFuture<void> SettingsPage::backup()
     setBusy(true);
     QPointer<SettingsPage> self(this);
     return QtConcurrent::run([copy = copyOfData(), path = *path] {
-               return writeFileAtomically(path, QByteArray::fromStdString(copy->store.documentText()));
+               const std::string text = copy->store.documentText();
+               return writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())));
            })
         .then(this, [self](bool written) {
             self->setBusy(false);
@@ -142,14 +146,8 @@ QFuture<void> SettingsPage::askRestore(std::shared_ptr<DetachedStore> candidate)
             .arg(data.reservations().size());
     QPointer<SettingsPage> self(this);
     auto run = [self, candidate]() -> QFuture<void> {
-        if (!self)
-            return done();
-        return startOperation([&] { return self->m_store.replaceData(candidate->store); })
-            .then(self, [self] { self->afterDataReplaced(); })
-            .onFailed(self, [self](const WriteError &error) {
-                self->afterDataReplaced();
-                throw error;
-            });
+        return self ? self->replaceAll([self, candidate] { return self->m_store.replaceData(candidate->store); }, false)
+                    : done();
     };
     return m_home.confirmDelete(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"),
                                 QStringLiteral("استعادة نسخة احتياطية"), run, QStringLiteral("استعادة البيانات"),

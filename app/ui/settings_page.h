@@ -9,6 +9,10 @@
 
 namespace rivanta {
 
+// A card's content shares one line (the name and phone fields, the reset block and its button,
+// the contact buttons) only when it is wider than 620.
+bool sharesLine(qreal contentWidth);
+
 class HotelStore;
 class HotelHomeState;
 class DataFileDialogs;
@@ -41,6 +45,7 @@ public:
     QFuture<void> restore();
     QFuture<void> exportReservations();
 
+    Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
     Q_INVOKABLE void saveHotelInfo() { save(); }
     Q_INVOKABLE void askReset() { resetDatabaseDialog(); }
     Q_INVOKABLE void saveBackup() { backup(); }
@@ -52,8 +57,11 @@ signals:
 
 private:
     void setBusy(bool busy, double progress = -1);
-    // New data is in memory: the form shows its details and the view starts again on the dashboard.
-    void afterDataReplaced();
+    // Runs a change that replaces all data in memory, then shows it: the form gets its details and
+    // the view starts again on the dashboard, also when only the write failed. Such a failure
+    // comes out as `WriteError` or, with `retryOnWriteFailure`, as a refusal that keeps the
+    // confirmation open.
+    QFuture<void> replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure);
     QFuture<void> askRestore(std::shared_ptr<DetachedStore> candidate);
     std::shared_ptr<DetachedStore> copyOfData() const;
 

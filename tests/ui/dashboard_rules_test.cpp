@@ -4,6 +4,7 @@
 #include "store/store_fixture.h"
 #include "ui/dashboard_page.h"
 #include "ui/hotel_home_state.h"
+#include "ui/settings_page.h"
 
 namespace rivanta::test {
 namespace {
@@ -15,6 +16,27 @@ TEST(DashboardRules, OccupancyRoundsHalvesUpAndIsZeroWithoutRooms)
     } cases[] = {{0, 0, 0}, {3, 8, 38}, {1, 8, 13}, {1, 3, 33}, {2, 3, 67}, {8, 8, 100}, {0, 5, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(occupancyPercent(c.occupied, c.total), c.percent) << c.occupied << "/" << c.total;
+}
+
+TEST(DashboardRules, LayoutTurnsAtItsWidths)
+{
+    const struct {
+        qreal width;
+        int cards;
+        bool chartBeside;
+        int tiles;
+        bool shares;
+    } cases[] = {
+        {1101, 4, true, 4, true}, {1100, 2, true, 4, true}, {801, 2, true, 4, true}, {800, 2, false, 4, true},
+        {621, 2, false, 4, true}, {620, 2, false, 4, false}, {420, 2, false, 4, false}, {419, 2, false, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(statCardColumns(c.width), c.cards);
+        EXPECT_EQ(chartBesideStatus(c.width), c.chartBeside);
+        EXPECT_EQ(statusTilesPerLine(c.width), c.tiles);
+        EXPECT_EQ(sharesLine(c.width), c.shares);  // settings form, reset block, contact buttons
+    }
 }
 
 TEST(DashboardRules, WeekdayIndexCountsFromSunday)

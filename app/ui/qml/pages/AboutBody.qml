@@ -8,7 +8,7 @@ PageList {
     model: 0
 
     readonly property AboutPage about: HotelApp.about
-    readonly property bool roomy: HotelApp.home.viewport > 520
+    readonly property bool roomy: !HotelApp.home.compactWidth
     // Gradients of the channels, in the order of the page's contacts.
     readonly property var tileColors: [["#25D366", "#16A34A"], ["#833AB4", "#FD1D1D", "#FCAF45"], ["#1877F2", "#0866FF"]]
 
@@ -70,7 +70,7 @@ PageList {
                     Item { width: 1; height: 17 }
                     Grid {
                         id: channels
-                        readonly property bool inRow: contact.width > 620
+                        readonly property bool inRow: HotelApp.settings.sideBySide(contact.width)
                         width: parent.width
                         columns: inRow ? 3 : 1
                         spacing: 10

@@ -20,8 +20,8 @@ PageList {
 
             Grid {
                 id: stats
-                readonly property int columns4: page.windowWidth > 1100 ? 4 : 2
-                readonly property real gap: page.windowWidth > 520 ? 15 : 9
+                readonly property int columns4: page.dashboard.statColumns(page.windowWidth)
+                readonly property real gap: HotelApp.home.compactWidth ? 9 : 15
                 width: parent.width
                 columns: columns4
                 columnSpacing: gap
@@ -70,7 +70,7 @@ PageList {
             // Side by side above 800 units of window, 135 to 85 shares; stacked below.
             Item {
                 id: middle
-                readonly property bool sideBySide: page.windowWidth > 800
+                readonly property bool sideBySide: page.dashboard.chartBeside(page.windowWidth)
                 readonly property real share: (width - 16) / 220
                 width: parent.width
                 height: sideBySide ? 312 : chartPanel.implicitHeight + 16 + statusPanel.implicitHeight
@@ -115,7 +115,7 @@ PageList {
                         }
                         Flow {
                             id: tiles
-                            readonly property int perRow: width >= 420 ? 4 : 2
+                            readonly property int perRow: page.dashboard.tilesPerLine(width)
                             readonly property real tileWidth: (width - 9 * (perRow - 1)) / perRow
                             width: parent.width
                             spacing: 9

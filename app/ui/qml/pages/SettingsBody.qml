@@ -10,7 +10,7 @@ PageList {
 
     readonly property SettingsPage settings: HotelApp.settings
     readonly property HotelHomeState home: HotelApp.home
-    readonly property bool roomy: home.viewport > 520
+    readonly property bool roomy: !home.compactWidth
 
     heading: Component {
         Column {
@@ -25,7 +25,7 @@ PageList {
                 Column {
                     id: infoColumn
                     width: parent.width
-                    readonly property bool sideBySide: width > 620
+                    readonly property bool sideBySide: page.settings.sideBySide(width)
                     HotelText {
                         width: parent.width
                         text: "معلومات الفندق"
@@ -107,7 +107,7 @@ PageList {
                 implicitHeight: resetBox.height + 2 * padding
                 Item {
                     id: resetBox
-                    readonly property bool inline: width > 620
+                    readonly property bool inline: page.settings.sideBySide(width)
                     width: parent.width
                     height: inline ? Math.max(info.implicitHeight, resetButton.height)
                                    : info.implicitHeight + 15 + resetButton.height

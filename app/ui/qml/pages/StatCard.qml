@@ -11,7 +11,7 @@ HotelButton {
     property string icon
     property var colors: []
     property bool tappable: false
-    readonly property bool roomy: HotelApp.home.viewport > 520
+    readonly property bool roomy: !HotelApp.home.compactWidth
 
     radius: 18
     actionable: tappable
