@@ -6,9 +6,13 @@
 #include "ui/app_main.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QThreadPool>
 #include <QQuickView>
 
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_WIN
 #include "win32_console.h"
@@ -50,6 +54,22 @@ void bringToFront(QWindow &window)
     window.requestActivate();
 }
 
+// Lets the program end when its window has closed, whatever a worker is still doing: a backup,
+// restore or export hung on a slow or dead device would otherwise keep the process, and the data
+// folder's lock, alive for good. By then the data's own writes have finished with the window, and a
+// worker's file is renamed into place only once complete, so leaving it unfinished loses nothing.
+struct WorkersAtExit {
+    int exitCode = 0;
+    ~WorkersAtExit()
+    {
+        if (QThreadPool::globalInstance()->waitForDone(3000))
+            return;
+        std::fprintf(stderr, "rivanta: leaving a file operation unfinished\n");
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -75,10 +95,23 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "rivanta: already running on this data, but it did not answer\n");
         return 0;
     }
+    if (role == rivanta::SingleInstance::Role::Blocked) {
+        std::fprintf(stderr, "rivanta: %s is in the way of the lock file; move it aside and start again\n",
+                     qPrintable(instance.lockFilePath()));
+        rivanta::registerAppResources();  // Qt's own button texts in Arabic
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Rivanta"),
+                        QStringLiteral("تعذر تشغيل البرنامج: يوجد مجلد باسم ملف القفل في مجلد البيانات. انقله ثم أعد التشغيل."),
+                        QMessageBox::Ok);
+        box.setInformativeText(QDir::toNativeSeparators(instance.lockFilePath()));
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.exec();
+        return 1;
+    }
     if (role == rivanta::SingleInstance::Role::Unguarded)
         std::fprintf(stderr, "rivanta: cannot lock %s; not guarding against a second copy\n",
                      qPrintable(instance.lockFilePath()));
 
+    WorkersAtExit workers;  // after the window in destruction order, before the application
     QQuickView window;
     if (!window.engine()) {
         std::fprintf(stderr, "rivanta: the user-interface engine could not be created\n");
@@ -112,5 +145,5 @@ int main(int argc, char **argv)
 
     // The content is built by now, so the first frame shown is already the application.
     window.showMaximized();
-    return QApplication::exec();
+    return workers.exitCode = QApplication::exec();
 }

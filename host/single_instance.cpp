@@ -71,13 +71,37 @@ SingleInstance::Role SingleInstance::claim()
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // Held for the whole run, however long: only a dead owner makes a lock stale, never its age.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (m_lock->tryLock(0) || (m_lock->error() == QLockFile::LockFailedError && _takeOverDamagedLock())) {
         _listen();
         return Role::First;
     }
     const QLockFile::LockError error = m_lock->error();
     m_lock.reset();
-    return error == QLockFile::LockFailedError ? Role::Second : Role::Unguarded;
+    if (error != QLockFile::LockFailedError)
+        return Role::Unguarded;
+    const QFileInfo lock(lockFilePath());
+    return lock.exists() && !lock.isFile() ? Role::Blocked : Role::Second;
+}
+
+bool SingleInstance::_takeOverDamagedLock()
+{
+    qint64 pid = 0;
+    QString host, app;
+    // A readable lock is Qt's to judge: a dead owner on this machine was already taken over.
+    if (m_lock->getLockInfo(&pid, &host, &app) || !QFileInfo(lockFilePath()).isFile())
+        return false;
+    if (_answersOnSocket(500))
+        return false;
+    // Removal takes the file's own lock first, so a copy that has just created the file and not
+    // yet written it keeps it.
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
+}
+
+bool SingleInstance::_answersOnSocket(int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    return socket.waitForConnected(timeoutMs);
 }
 
 void SingleInstance::_listen()

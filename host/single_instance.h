@@ -22,13 +22,15 @@ public:
         First,      // this process holds the folder's lock and answers later starts
         Second,     // another live process holds it
         Unguarded,  // the folder cannot hold a lock (say, not writable); run without the guard
+        Blocked,    // something that is not a lock file (a folder) sits in the lock's place
     };
 
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // Takes the folder's lock, creating the folder when needed. A lock left by a process that
-    // has died is taken over. The first copy starts listening at once.
+    // has died is taken over, and so is one that cannot be read (emptied or garbled by a power
+    // cut) when no copy answers on the socket. The first copy starts listening at once.
     Role claim();
 
     // Second copy: asks the first to raise its window, waiting while it is still starting up
@@ -47,6 +49,8 @@ signals:
 
 private:
     void _listen();
+    bool _answersOnSocket(int timeoutMs) const;
+    bool _takeOverDamagedLock();
     void _answer();
 
     QString m_folder;

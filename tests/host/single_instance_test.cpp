@@ -100,6 +100,60 @@ TEST(SingleInstanceTest, AFolderThatCannotBeMadeRunsUnguarded)
     EXPECT_EQ(guard.claim(), SingleInstance::Role::Unguarded);
 }
 
+// What a power cut or a stray copy can leave in the lock's place, with no copy running.
+TEST(SingleInstanceTest, ADamagedLockIsTakenOverUnlessSomethingElseSitsThere)
+{
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> plant;
+        SingleInstance::Role expected;
+    } cases[] = {
+        {"empty", [](const QString &path) { QFile(path).open(QIODevice::WriteOnly); }, SingleInstance::Role::First},
+        {"junk",
+         [](const QString &path) {
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write(QByteArray("\x00\xff\xfe garbage\n\n\n", 15));
+         },
+         SingleInstance::Role::First},
+        {"folder", [](const QString &path) { QDir().mkpath(path); }, SingleInstance::Role::Blocked},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir root;
+        SingleInstance guard(root.path());
+        c.plant(guard.lockFilePath());
+        EXPECT_EQ(guard.claim(), c.expected) << c.what;
+        if (c.expected == SingleInstance::Role::First) {
+            qint64 pid = 0;
+            QString host, app;
+            EXPECT_TRUE(QLockFile(guard.lockFilePath()).getLockInfo(&pid, &host, &app)) << c.what;
+            EXPECT_EQ(pid, QCoreApplication::applicationPid()) << c.what;
+        }
+    }
+}
+
+// An unreadable lock is only damaged when nobody holds it: a live copy keeps its folder.
+TEST(SingleInstanceTest, AnUnreadableLockWithALiveOwnerIsKept)
+{
+    QTemporaryDir root;
+    SingleInstance first(root.path());
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    QFile lock(first.lockFilePath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.close();
+    SingleInstance second(root.path());
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Second);
+
+    // A copy that has created its lock file and not yet written it or started listening.
+    QTemporaryDir other;
+    QLockFile holder(QDir(other.path()).filePath(SingleInstance::kLockFileName));
+    ASSERT_TRUE(holder.tryLock(0));
+    QFile(holder.fileName()).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    SingleInstance late(other.path());
+    EXPECT_EQ(late.claim(), SingleInstance::Role::Second);
+    EXPECT_TRUE(QFileInfo(holder.fileName()).isFile());
+}
+
 // The real program, offscreen, on a data folder of the test's own.
 class RivantaProgramTest : public ::testing::Test {
 protected:
@@ -211,6 +265,30 @@ TEST_F(RivantaProgramTest, LockLeftByAKilledCopyDoesNotBlockTheNextStart)
     // And it answers on the socket the dead copy left behind.
     expectSecondStartLeaves();
     EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+TEST_F(RivantaProgramTest, AnEmptyLockLeftByAPowerCutDoesNotBlockTheStart)
+{
+    QFile lock(QDir(dataFolder()).filePath(SingleInstance::kLockFileName));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    QProcess *next = start();
+    EXPECT_FALSE(next->waitForFinished(3000));
+    ASSERT_EQ(next->state(), QProcess::Running);
+    expectSecondStartLeaves();
+}
+
+TEST_F(RivantaProgramTest, AFolderInTheLockFilesPlaceStopsTheStartWithAnError)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(dataFolder()).filePath(SingleInstance::kLockFileName)));
+    QProcess *blocked = start();
+    // It says why on its error stream and waits on its message box, touching nothing.
+    QByteArray said;
+    EXPECT_TRUE(waitUntil([&] {
+        said += blocked->readAllStandardError();
+        return said.contains("is in the way of the lock file");
+    }, 10000)) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(dataFolder()).filePath("rivanta.lock/preferences.json")));
 }
 
 }  // namespace

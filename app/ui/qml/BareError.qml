@@ -10,6 +10,7 @@ Rectangle {
         width: Math.min(implicitWidth, parent.width - 32)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
         color: "black"
         font.pixelSize: 16
         text: "تعذر قراءة البيانات المحفوظة. لم يتم تغيير بياناتك."

@@ -32,6 +32,8 @@ Text {
     lineHeight: Math.round(size * factor)
     lineHeightMode: Text.FixedHeight
     wrapMode: Text.WordWrap
+    // Names, notes and numbers the desk typed are shown as typed: markup in them is never run.
+    textFormat: Text.PlainText
 
     Accessible.role: Accessible.StaticText
     Accessible.name: text

@@ -8,6 +8,7 @@ Text {
     font.family: "Material Icons"
     font.pixelSize: size
     text: name
+    textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     Accessible.ignored: true

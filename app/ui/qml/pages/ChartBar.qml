@@ -90,6 +90,7 @@ Item {
             color: "#6B7280"
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             Accessible.ignored: true
         }
     }
@@ -104,6 +105,7 @@ Item {
         color: "#9CA3AF"
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         Accessible.ignored: true
     }
 

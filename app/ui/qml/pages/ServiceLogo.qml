@@ -61,6 +61,7 @@ Item {
         anchors.centerIn: parent
         visible: logo.service === "facebook"
         text: "f"
+        textFormat: Text.PlainText
         color: "white"
         font.family: "DejaVu Sans"
         font.bold: true
