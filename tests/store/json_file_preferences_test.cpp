@@ -1,6 +1,7 @@
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
 #include "support/qt_test_support.h"
+#include "support/write_failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,57 @@ TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
         EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
         EXPECT_EQ(readAll(path()), bytes);
     }
+}
+
+TEST_F(JsonFilePreferencesTest, AWriteThatFailsOnTheDeviceIsFalseAndTheFileStays)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    const QByteArray before = R"({"rivanta_theme":"light","rivanta_data_v2":"{}"})";
+    // Small values stay below Qt's own write buffer; the large one streams in several pieces.
+    const std::string large(3 << 20, 'x');
+    struct Case {
+        const char *name;
+        qint64 room;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"theme, no room", 0, "dark"},
+        {"theme, cut short", 20, "dark"},
+        {"large, no room", 0, large},
+        {"large, cut after the first piece", 1 << 20, large},
+        {"large, a few bytes short", qint64(large.size()) + 40, large},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), before);
+        JsonFilePreferences prefs(path(), deviceWithRoom(c.room));
+        QFuture<bool> write = prefs.setString(kThemeKey, c.value);
+        ASSERT_TRUE(waitFor(write));
+        EXPECT_FALSE(write.result());
+        EXPECT_EQ(readAll(path()), before);
+        EXPECT_EQ(QDir(dir.filePath("Rivanta")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"preferences.json"});
+    }
+}
+
+TEST(JsonFilePreferencesOnAFullDisk, TheThemeSwitchFailsAndTheFileStaysByteForByte)
+{
+    TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal();
+    const QString path = disk.filePath("Rivanta/preferences.json");
+    {
+        JsonFilePreferences prefs(path);
+        ASSERT_TRUE(waitFor(prefs.setString(kDataKey, std::string(6000, 'h'))));
+    }
+    const QByteArray before = readAll(path);
+    disk.fill();
+
+    JsonFilePreferences prefs(path);
+    QFuture<bool> write = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(write));
+    EXPECT_FALSE(write.result());
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST_F(JsonFilePreferencesTest, PendingWritesFinishBeforeTheStoreCloses)
