@@ -28,6 +28,7 @@ public:
     // False when this or an earlier write failed or wrote less than asked.
     bool write(QByteArrayView bytes);
     bool commit();
+
 private:
     // Tells the log why, once, and drops what was written.
     bool fail(const QString &reason);

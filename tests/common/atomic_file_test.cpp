@@ -129,7 +129,7 @@ TEST_F(AtomicFileTest, AWriteTheSystemRefusesIsNoticedAlsoWhenSmall)
         SCOPED_TRACE(size);
         put(path(), kOld, kReadableByAll);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
+        rlimit old{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
         rlimit tight = old;
         tight.rlim_cur = 10;
