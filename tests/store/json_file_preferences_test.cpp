@@ -127,29 +127,42 @@ TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
     }
 }
 
+class Pieces : public TextPieces {
+public:
+    explicit Pieces(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}
+    void forEach(const std::function<void(std::string_view)> &piece) const override
+    {
+        for (const std::string &text : m_pieces)
+            piece(text);
+    }
+
+private:
+    std::vector<std::string> m_pieces;
+};
+
 TEST_F(JsonFilePreferencesTest, AWriteThatFailsOnTheDeviceIsFalseAndTheFileStays)
 {
     QDir().mkpath(dir.filePath("Rivanta"));
     const QByteArray before = R"({"rivanta_theme":"light","rivanta_data_v2":"{}"})";
-    // Small values stay below Qt's own write buffer; the large one streams in several pieces.
-    const std::string large(3 << 20, 'x');
+    // A small value stays below Qt's own write buffer; the large one goes out in several writes.
+    const std::vector<std::string> large(5, std::string(600000, 'x'));
     struct Case {
         const char *name;
         qint64 room;
-        std::string value;
+        std::vector<std::string> pieces;
     };
     const Case cases[] = {
-        {"theme, no room", 0, "dark"},
-        {"theme, cut short", 20, "dark"},
+        {"small, no room", 0, {"dark"}},
+        {"small, cut short", 20, {"dark"}},
         {"large, no room", 0, large},
-        {"large, cut after the first piece", 1 << 20, large},
-        {"large, a few bytes short", qint64(large.size()) + 40, large},
+        {"large, the second write cut short", 1500000, large},
+        {"large, the last write a few bytes short", 3000040, large},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path(), before);
         JsonFilePreferences prefs(path(), deviceWithRoom(c.room));
-        QFuture<bool> write = prefs.setString(kThemeKey, c.value);
+        QFuture<bool> write = prefs.setPieces(kThemeKey, std::make_shared<Pieces>(c.pieces));
         ASSERT_TRUE(waitFor(write));
         EXPECT_FALSE(write.result());
         EXPECT_EQ(readAll(path()), before);
