@@ -4,7 +4,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QVariantHash>
 #include <QVariantMap>
 #include <QWindow>
@@ -101,16 +100,10 @@ MethodReply handleSavePdf(const QString &method, const QVariant &arguments, File
     if (!path || path->isEmpty())
         return MethodReply::success();
 
-    // Written beside the chosen file and renamed over it only once complete.
-    const std::unique_ptr<QSaveFile> file = openFile ? openFile(*path) : std::make_unique<QSaveFile>(*path);
-    if (!file || !file->open(QIODevice::WriteOnly))
+    AtomicFile file(*path, openFile);
+    if (!file.open())
         return MethodReply::error(kSaveFailed, QStringLiteral("Unable to create selected PDF file"));
-    const QByteArray data = bytes.toByteArray();
-    if (file->write(data) != data.size()) {
-        file->cancelWriting();
-        return MethodReply::error(kSaveFailed, QStringLiteral("Unable to write the complete PDF file"));
-    }
-    if (!file->commit())
+    if (!file.write(bytes.toByteArray()) || !file.commit())
         return MethodReply::error(kSaveFailed, QStringLiteral("Unable to write the complete PDF file"));
     return MethodReply::success(QFileInfo(*path).absoluteFilePath());
 }

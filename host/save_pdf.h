@@ -2,18 +2,16 @@
 
 // The host's side of the document channel: the Save As dialog and the file it writes.
 
+#include "common/atomic_file.h"
 #include "documents/method_channel.h"
 #include "documents/pdf_file_name.h"
 
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 class QFileDialog;
-class QSaveFile;
 class QWindow;
 
 namespace rivanta {
@@ -38,12 +36,10 @@ private:
 // Filters, default suffix, overwrite question and the suggested name, as every save shows them.
 void prepareSaveDialog(QFileDialog &dialog, const QString &suggestedName);
 
-// Opens the file a save writes into. Tests hand in one whose writes fail.
-using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
-
 // One call on the document channel: "savePdf" with {"fileName": text, "bytes": byte array}. Replies
 // with the written path, null when the user cancelled, or an INVALID_ARGUMENTS / SAVE_FAILED error.
-// The file is replaced in one step, so a failed write leaves an existing file as it was.
+// The file is replaced in one step, so a failed write leaves an existing file as it was. `openFile`
+// opens the device the file is written through; tests hand in one whose writes fail.
 MethodReply handleSavePdf(const QString &method, const QVariant &arguments, FileChooser &chooser);
 MethodReply handleSavePdf(const QString &method, const QVariant &arguments, FileChooser &chooser,
                           const SaveFileFactory &openFile);

@@ -1,20 +1,17 @@
 #include "json_file_preferences.h"
 
+#include "common/atomic_file.h"
 #include "store/json_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdint>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -83,12 +80,12 @@ bool readWriterLayout(std::string_view bytes,
 // Writes through a buffer, so a large value goes to the file in a stream.
 class FileSink {
 public:
-    explicit FileSink(QSaveFile &file) : m_file(file) { m_buffer.reserve(kFlushAt + 4096); }
+    explicit FileSink(AtomicFile &file) : m_file(file) { m_buffer.reserve(kFlushAt + 4096); }
     std::string &buffer() { return m_buffer; }
     bool step() { return m_buffer.size() < kFlushAt || flush(); }
     bool flush()
     {
-        if (m_file.write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
+        if (!m_file.write(QByteArrayView(m_buffer.data(), qsizetype(m_buffer.size()))))
             return false;
         m_buffer.clear();
         return true;
@@ -96,13 +93,14 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 20;
-    QSaveFile &m_file;
+    AtomicFile &m_file;
     std::string m_buffer;
 };
 
 }  // namespace
 
-JsonFilePreferences::JsonFilePreferences(QString path) : m_path(std::move(path))
+JsonFilePreferences::JsonFilePreferences(QString path, SaveFileFactory makeFile)
+    : m_path(std::move(path)), m_makeFile(std::move(makeFile))
 {
     QFile file(m_path);
     if (file.exists()) {
@@ -226,22 +224,12 @@ bool JsonFilePreferences::writeFile(const std::string &key, Value value)
             it->second = std::move(value);
         values = m_values;  // pointers only; the texts are shared
     }
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-#ifdef Q_OS_UNIX
-    // Guests' identity numbers and phones are in here: owner only, before any byte is written.
-    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-#endif
+    // A folder that cannot be made shows as the file failing to open.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    AtomicFile file(m_path, m_makeFile);
+    bool ok = file.open();
     // One JSON object of texts, escaped on the way out: the one pass over the document's bytes.
     FileSink sink(file);
-    bool ok = true;
     auto put = [&](std::string_view piece) {
         if (ok) {
             jsontext::appendEscaped(sink.buffer(), piece);
@@ -262,11 +250,7 @@ bool JsonFilePreferences::writeFile(const std::string &key, Value value)
         sink.buffer() += '"';
     }
     sink.buffer() += '}';
-    if (!ok || !sink.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ok && sink.flush() && file.commit();
 }
 
 }  // namespace rivanta

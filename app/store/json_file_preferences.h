@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/atomic_file.h"
 #include "store/json.h"
 #include "store/preferences_store.h"
 
@@ -22,8 +23,9 @@ class JsonFilePreferences final : public QObject, public PreferencesStore {
 
 public:
     // Reads the file. A missing file is an empty store; a file that exists but cannot be read or is
-    // not a JSON object of texts throws PreferencesError, and is never written.
-    explicit JsonFilePreferences(QString path);
+    // not a JSON object of texts throws PreferencesError, and is never written. `makeFile` opens
+    // the device each write goes through.
+    explicit JsonFilePreferences(QString path, SaveFileFactory makeFile = {});
     ~JsonFilePreferences() override;
 
     // <AppDataLocation>/preferences.json.
@@ -49,6 +51,7 @@ private:
     bool writeFile(const std::string &key, Value value);
 
     QString m_path;
+    SaveFileFactory m_makeFile;
     mutable std::mutex m_mutex;  // guards m_values between the two threads
     Values m_values;  // in the file's order
     QThread m_thread;

@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QWindow>
 
 namespace rivanta {
@@ -120,18 +119,6 @@ std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &cloc
     auto candidate = std::make_unique<DetachedStore>(clock, std::map<std::string, std::string>{{kDataKey, bytes.toStdString()}});
     candidate->store.load();
     return candidate;
-}
-
-bool writeFileAtomically(const QString &path, QByteArrayView bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QString backupFileName(QDate day)

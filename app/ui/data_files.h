@@ -49,9 +49,6 @@ struct DetachedStore {
 // when the file cannot be read as the hotel's data; `path` is only read.
 std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &clock);
 
-// Writes `bytes` to `path` in one step: an existing file stays as it was when the write fails.
-bool writeFileAtomically(const QString &path, QByteArrayView bytes);
-
 // "Rivanta-backup-2026-12-15.json" for that day.
 QString backupFileName(QDate day);
 QString exportFileName(QDate day);

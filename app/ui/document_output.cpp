@@ -1,5 +1,6 @@
 #include "document_output.h"
 
+#include "common/atomic_file.h"
 #include "documents/hotel_documents.h"
 #include "documents/pdf_file_name.h"
 
@@ -12,7 +13,6 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
@@ -64,6 +64,13 @@ void printPages(QPrinter &printer, const PdfPages &pages)
     }
     if (!painter.end())
         throw DocumentError("the printer did not take the pages");
+}
+
+constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+bool makeOwnerOnlyFolder(const QString &dir)
+{
+    return QDir().mkpath(dir) && QFile::setPermissions(dir, kOwnerOnlyFolder);
 }
 
 // Widget dialogs over the Quick main window, which is no widget that could be their parent.
@@ -166,7 +173,7 @@ bool DesktopFileOpener::open(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-ShareFolder::ShareFolder(QString dir) : m_dir(std::move(dir))
+ShareFolder::ShareFolder(QString dir, SaveFileFactory makeFile) : m_dir(std::move(dir)), m_makeFile(std::move(makeFile))
 {
 }
 
@@ -183,10 +190,18 @@ void ShareFolder::clear()
 {
     if (m_dir.isEmpty())
         return;
-    const QFileInfo info(m_dir);
-    if (info.isSymLink())
-        QFile::remove(m_dir);
-    else if (info.isDir())
+    // A link where the application's folder or this one belongs is removed, never followed
+    // (emptying through it would delete somebody else's files), and a real folder takes its place.
+    bool replaced = false;
+    for (const QString &place : {QFileInfo(m_dir).absolutePath(), m_dir}) {
+        if (!QFileInfo(place).isSymLink())
+            continue;
+        if (!QFile::remove(place))
+            return;
+        QDir().mkdir(place, kOwnerOnlyFolder);
+        replaced = true;
+    }
+    if (!replaced && QFileInfo(m_dir).isDir())
         QDir(m_dir).removeRecursively();
 }
 
@@ -195,22 +210,16 @@ QString ShareFolder::write(const QByteArray &bytes, const QString &fileName)
     if (m_dir.isEmpty())
         throw DocumentError("there is no folder for shared files");
     // A link would send the file, and the permissions below, somewhere else.
-    if (QFileInfo(m_dir).isSymLink())
+    if (QFileInfo(m_dir).isSymLink() || QFileInfo(QFileInfo(m_dir).absolutePath()).isSymLink())
         throw DocumentError("the folder for shared files is a link");
-    constexpr QFile::Permissions ownerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
-    if (!QDir().mkpath(m_dir) || !QFile::setPermissions(m_dir, ownerOnlyFolder))
+    if (!makeOwnerOnlyFolder(m_dir))
         throw DocumentError("the folder for shared files cannot be made");
 
     const QString path = QDir(m_dir).filePath(plainPdfName(fileName));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path, m_makeFile);
+    if (!file.open())
         throw DocumentError("a file for sharing cannot be created");
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw DocumentError("a file for sharing cannot be written");
-    }
-    if (!file.commit() || !QFile::setPermissions(path, ownerOnlyFile))
+    if (!file.write(bytes) || !file.commit())
         throw DocumentError("a file for sharing cannot be written");
     return path;
 }

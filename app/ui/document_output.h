@@ -2,6 +2,8 @@
 
 // Where a built document goes besides a file: on screen, to a printer, to another program.
 
+#include "common/atomic_file.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -61,20 +63,23 @@ public:
 
 // A private folder (0700) that shared files are written into under their own names. Another
 // program reads them after we hand them over, so the folder is emptied at the next start, not at
-// exit.
+// exit. `makeFile` opens the device each file is written through.
 class ShareFolder {
 public:
-    explicit ShareFolder(QString dir);
+    explicit ShareFolder(QString dir, SaveFileFactory makeFile = {});
     // "share" in the application's cache folder, or in its local data folder when there is no cache.
     static QString defaultDir();
 
     const QString &dir() const { return m_dir; }
+    // Empties the folder. A link in its place or in place of the folder holding it is replaced by
+    // a real folder, and nothing is deleted through it.
     void clear();
     // The path of the file written (0600), named by `fileName` made plain. Throws DocumentError.
     QString write(const QByteArray &bytes, const QString &fileName);
 
 private:
     QString m_dir;
+    SaveFileFactory m_makeFile;
 };
 
 // Writes the document into the folder and opens it with the desktop's handler, from where the

@@ -92,9 +92,9 @@ QFuture<void> SettingsPage::backup()
         return done();
     setBusy(true);
     QPointer<SettingsPage> self(this);
-    return QtConcurrent::run([copy = copyOfData(), path = *path] {
+    return QtConcurrent::run([copy = copyOfData(), path = *path, makeFile = m_makeFile] {
                const std::string text = copy->store.documentText();
-               return writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())));
+               return writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())), makeFile);
            })
         .then(this, [self](bool written) {
             self->setBusy(false);
@@ -169,8 +169,8 @@ QFuture<void> SettingsPage::exportReservations()
         QMetaObject::invokeMethod(
             self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([copy = copyOfData(), path = *path, report] {
-               return writeFileAtomically(path, reservationsCsv(copy->store, report));
+    return QtConcurrent::run([copy = copyOfData(), path = *path, report, makeFile = m_makeFile] {
+               return writeFileAtomically(path, reservationsCsv(copy->store, report), makeFile);
            })
         .then(this, [self](bool written) {
             self->setBusy(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/atomic_file.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -35,6 +37,8 @@ public:
     ~SettingsPage() override;
 
     void setFileDialogs(DataFileDialogs *dialogs) { m_dialogs = dialogs; }
+    // How backups and exports open the file they write.
+    void setSaveFileFactory(SaveFileFactory makeFile) { m_makeFile = std::move(makeFile); }
     bool busy() const { return m_busy; }
     double exportProgress() const { return m_exportProgress; }
 
@@ -68,6 +72,7 @@ private:
     HotelStore &m_store;
     HotelHomeState &m_home;
     DataFileDialogs *m_dialogs = nullptr;
+    SaveFileFactory m_makeFile;
     bool m_busy = false;
     double m_exportProgress = -1;
 };

@@ -5,10 +5,10 @@
 #include "fake_chooser.h"
 #include "save_pdf.h"
 #include "support/qt_test_support.h"
+#include "support/write_failures.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,39 +164,24 @@ TEST_F(SavePdfWrite, AFileThatCannotBeCreatedIsReported)
     EXPECT_TRUE(entriesOf(dir.path()).isEmpty());
 }
 
-// Takes `accepted` bytes in all, then fails every write (a full disk, a pulled stick).
-class FailingSaveFile : public QSaveFile {
-public:
-    FailingSaveFile(const QString &path, qint64 accepted) : QSaveFile(path), m_accepted(accepted) {}
-
-protected:
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        const qint64 taken = std::min(length, m_accepted);
-        if (taken <= 0)
-            return -1;
-        m_accepted -= taken;
-        return QSaveFile::writeData(data, taken);
-    }
-
-private:
-    qint64 m_accepted;
-};
-
 TEST_F(SavePdfWrite, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne)
 {
     const QByteArray old("%PDF-1.4 the guest's earlier receipt");
     const QByteArray large(200000, 'p');
-    for (const qint64 accepted : {qint64(0), qint64(1000), large.size() - 1}) {
-        SCOPED_TRACE(accepted);
+    const struct {
+        QByteArray bytes;
+        qint64 room;
+    } cases[] = {
+        {kPdf, 0}, {kPdf, 10}, {kPdf, kPdf.size() - 1}, {large, 0}, {large, 1000}, {large, large.size() - 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes, room for " + std::to_string(c.room));
         const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
         writeFile(path, old);
         FakeChooser chooser(path);
-        const SaveFileFactory failing = [accepted](const QString &file) {
-            return std::make_unique<FailingSaveFile>(file, accepted);
-        };
 
-        const MethodReply reply = handleSavePdf(kSavePdf, saveArguments(kName, large), chooser, failing);
+        const MethodReply reply =
+            handleSavePdf(kSavePdf, saveArguments(kName, c.bytes), chooser, test::deviceWithRoom(c.room));
 
         EXPECT_EQ(reply.kind, MethodReply::Error);
         EXPECT_EQ(reply.code, QStringLiteral("SAVE_FAILED"));
@@ -204,6 +189,38 @@ TEST_F(SavePdfWrite, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne)
         EXPECT_EQ(contentsOf(path), old);
         EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("receipt.pdf")});
     }
+}
+
+TEST_F(SavePdfWrite, TheSavedFileIsOwnerOnlyWhateverTheUmask)
+{
+    const test::ScopedUmask mask(022);
+    const QString path = dir.filePath(QStringLiteral("receipt.pdf"));
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over a file readable by all" : "a new file");
+        if (existing)
+            writeFile(path, "readable by all");
+        FakeChooser chooser(path);
+        EXPECT_EQ(handleSavePdf(kSavePdf, saveArguments(), chooser).kind, MethodReply::Success);
+        EXPECT_EQ(test::modeBits(path), 0600u);
+    }
+}
+
+TEST(SavePdfOnAFullDisk, TheSaveFailsAndTheEarlierFileStaysByteForByte)
+{
+    test::TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal();
+    const QString path = disk.filePath(QStringLiteral("receipt.pdf"));
+    const QByteArray old("%PDF-1.4 the guest's earlier receipt");
+    writeFile(path, old);
+    disk.fill();
+    FakeChooser chooser(path);
+
+    const MethodReply reply = handleSavePdf(kSavePdf, saveArguments(), chooser);
+
+    EXPECT_EQ(reply.kind, MethodReply::Error);
+    EXPECT_EQ(reply.code, QStringLiteral("SAVE_FAILED"));
+    EXPECT_EQ(contentsOf(path), old);
 }
 
 TEST(PlainPdfName, KeepsLettersAndDropsWhatCouldLeaveTheFolderOrHideTheName)

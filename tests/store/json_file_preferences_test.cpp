@@ -1,6 +1,7 @@
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
 #include "support/qt_test_support.h"
+#include "support/write_failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,70 @@ TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
         EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
         EXPECT_EQ(readAll(path()), bytes);
     }
+}
+
+class Pieces : public TextPieces {
+public:
+    explicit Pieces(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}
+    void forEach(const std::function<void(std::string_view)> &piece) const override
+    {
+        for (const std::string &text : m_pieces)
+            piece(text);
+    }
+
+private:
+    std::vector<std::string> m_pieces;
+};
+
+TEST_F(JsonFilePreferencesTest, AWriteThatFailsOnTheDeviceIsFalseAndTheFileStays)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    const QByteArray before = R"({"rivanta_theme":"light","rivanta_data_v2":"{}"})";
+    // A small value stays below Qt's own write buffer; the large one goes out in several writes.
+    const std::vector<std::string> large(5, std::string(600000, 'x'));
+    struct Case {
+        const char *name;
+        qint64 room;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"small, no room", 0, {"dark"}},
+        {"small, cut short", 20, {"dark"}},
+        {"large, no room", 0, large},
+        {"large, the second write cut short", 1500000, large},
+        {"large, the last write a few bytes short", 3000040, large},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), before);
+        JsonFilePreferences prefs(path(), deviceWithRoom(c.room));
+        QFuture<bool> write = prefs.setPieces(kThemeKey, std::make_shared<Pieces>(c.pieces));
+        ASSERT_TRUE(waitFor(write));
+        EXPECT_FALSE(write.result());
+        EXPECT_EQ(readAll(path()), before);
+        EXPECT_EQ(QDir(dir.filePath("Rivanta")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"preferences.json"});
+    }
+}
+
+TEST(JsonFilePreferencesOnAFullDisk, TheThemeSwitchFailsAndTheFileStaysByteForByte)
+{
+    TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal();
+    const QString path = disk.filePath("Rivanta/preferences.json");
+    {
+        JsonFilePreferences prefs(path);
+        ASSERT_TRUE(waitFor(prefs.setString(kDataKey, std::string(6000, 'h'))));
+    }
+    const QByteArray before = readAll(path);
+    disk.fill();
+
+    JsonFilePreferences prefs(path);
+    QFuture<bool> write = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(write));
+    EXPECT_FALSE(write.result());
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST_F(JsonFilePreferencesTest, PendingWritesFinishBeforeTheStoreCloses)

@@ -2,6 +2,7 @@
 
 #include "documents/document_records.h"
 #include "documents/hotel_documents.h"
+#include "support/write_failures.h"
 #include "ui/document_output.h"
 
 #include <QApplication>
@@ -269,6 +270,7 @@ protected:
 
 TEST_F(DocumentOutputShare, WritesAPrivateCopyUnderAPlainNameInsideTheFolder)
 {
+    const test::ScopedUmask mask(022);
     ASSERT_TRUE(QDir().mkpath(folderPath()));
     ASSERT_TRUE(QFile::setPermissions(folderPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -308,21 +310,83 @@ TEST_F(DocumentOutputShare, ClearingEmptiesTheFolderAndAFolderMadeAgainIsPrivate
     EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Somebody's link in place of the folder: neither emptied through nor written through.
-TEST_F(DocumentOutputShare, ALinkInPlaceOfTheFolderIsNotFollowed)
+// Somebody's link in place of the folder, or of the application's folder holding it: neither
+// emptied through nor written through, and a real private folder takes its place.
+TEST_F(DocumentOutputShare, ALinkInPlaceOfTheFolderOrItsParentIsNotFollowed)
 {
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
-    ASSERT_TRUE(QFile(QDir(elsewhere).filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly));
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("cache"))));
-    ASSERT_TRUE(QFile::link(elsewhere, folderPath()));
-    ShareFolder folder(folderPath());
+    const QString theirs = QDir(elsewhere).filePath(QStringLiteral("share"));
+    const struct {
+        const char *name;
+        QString link;
+    } cases[] = {
+        {"the application's folder", dir.filePath(QStringLiteral("cache"))},
+        {"the share folder", folderPath()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Files of somebody else's, laid out as ours would be.
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(QFile(QDir(elsewhere).filePath(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QFile(QDir(theirs).filePath(QStringLiteral("keep.pdf"))).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.link).absolutePath()));
+        ASSERT_TRUE(QFile::link(elsewhere, c.link));
+        ShareFolder folder(folderPath());
 
-    EXPECT_THROW(folder.write("%PDF", QStringLiteral("a.pdf")), DocumentError);
-    folder.clear();
+        EXPECT_THROW(folder.write("%PDF", QStringLiteral("a.pdf")), DocumentError);
+        folder.clear();
 
-    EXPECT_EQ(entriesOf(elsewhere), QStringList{QStringLiteral("keep.txt")});
-    EXPECT_FALSE(QFileInfo(folderPath()).isSymLink());
+        EXPECT_EQ(entriesOf(elsewhere), (QStringList{QStringLiteral("keep.txt"), QStringLiteral("share")}));
+        EXPECT_EQ(entriesOf(theirs), QStringList{QStringLiteral("keep.pdf")});
+        EXPECT_FALSE(QFileInfo(c.link).isSymLink());
+        EXPECT_TRUE(QFileInfo(c.link).isDir());
+        EXPECT_EQ(modeOf(c.link), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_EQ(folder.write("%PDF", QStringLiteral("a.pdf")), QDir(folderPath()).filePath(QStringLiteral("a.pdf")));
+        EXPECT_EQ(entriesOf(theirs), QStringList{QStringLiteral("keep.pdf")});
+        EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("cache"))).isSymLink());
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("cache"))).removeRecursively());
+        ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+    }
+}
+
+TEST_F(DocumentOutputShare, AFileNotWrittenWholeIsNotHandedOverAndTheEarlierCopyStays)
+{
+    const QString name = QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf");
+    const QString path = ShareFolder(folderPath()).write("%PDF earlier", name);
+    const struct {
+        QByteArray bytes;
+        qint64 room;
+    } cases[] = {
+        {"%PDF small", 0},
+        {"%PDF small", 3},
+        {receiptPdf(), 0},
+        {receiptPdf(), receiptPdf().size() - 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes, room for " + std::to_string(c.room));
+        ShareFolder folder(folderPath(), test::deviceWithRoom(c.room));
+        EXPECT_THROW(folder.write(c.bytes, name), DocumentError);
+        FakeOpener opener;
+        EXPECT_FALSE(shareDocument(c.bytes, name, folder, opener));
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
+        EXPECT_EQ(entriesOf(folderPath()), QStringList{name});
+    }
+}
+
+TEST(DocumentOutputShareOnAFullDisk, ASharedFileFailsAndTheEarlierCopyStays)
+{
+    test::TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal();
+    ShareFolder folder(disk.filePath(QStringLiteral("share")));
+    const QString path = folder.write("%PDF earlier", QStringLiteral("a.pdf"));
+    disk.fill();
+    FakeOpener opener;
+    EXPECT_FALSE(shareDocument("%PDF later", QStringLiteral("a.pdf"), folder, opener));
+    EXPECT_TRUE(opener.opened.isEmpty());
+    EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
 }
 
 TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)

@@ -5,6 +5,7 @@
 #include "store/numbers.h"
 #include "store/store_fixture.h"
 #include "fake_link_opener.h"
+#include "support/write_failures.h"
 #include "ui/about_page.h"
 #include "ui/data_files.h"
 #include "ui/hotel_home_state.h"
@@ -144,6 +145,78 @@ TEST_F(SettingsFixture, BackupIsTheStoredDocumentAndReadsBackEqual)
     ASSERT_TRUE(waitFor(page->backup()));
     EXPECT_EQ(home->toastMessage(), "تعذر حفظ النسخة الاحتياطية");
     EXPECT_FALSE(page->busy());
+}
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
+}
+
+// The two actions that write a file the user chose, with what each tells.
+struct FileAction {
+    const char *name;
+    const char *file;
+    QFuture<void> (SettingsPage::*run)();
+    const char *written;
+    const char *failed;
+};
+const FileAction kFileActions[] = {
+    {"backup", "backup.json", &SettingsPage::backup, "تم حفظ النسخة الاحتياطية", "تعذر حفظ النسخة الاحتياطية"},
+    {"export", "stays.csv", &SettingsPage::exportReservations, "تم تصدير الحجوزات", "تعذر تصدير الحجوزات"},
+};
+
+TEST_F(SettingsFixture, AFileWhoseWriteFailsIsToldAndTheEarlierOneStays)
+{
+    const QByteArray earlier("an earlier good copy");
+    for (const FileAction &action : kFileActions) {
+        for (const qint64 room : {qint64(0), qint64(100)}) {
+            SCOPED_TRACE(std::string(action.name) + ", room for " + std::to_string(room));
+            dialogs.savePath = path(action.file);
+            writeFile(*dialogs.savePath, earlier);
+            page->setSaveFileFactory(deviceWithRoom(room));
+            home->toast("");
+            ASSERT_TRUE(waitFor((page.get()->*action.run)()));
+            EXPECT_EQ(home->toastMessage(), action.failed);
+            EXPECT_FALSE(page->busy());
+            EXPECT_EQ(contentsOf(*dialogs.savePath), earlier);
+        }
+    }
+}
+
+TEST_F(SettingsFixture, FilesAreOwnerOnlyWhateverTheUmask)
+{
+    const ScopedUmask mask(022);
+    for (const FileAction &action : kFileActions) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(action.name) + (existing ? " over a file readable by all" : " as a new file"));
+            dialogs.savePath = path(action.file);
+            QFile::remove(*dialogs.savePath);
+            if (existing)
+                writeFile(*dialogs.savePath, "readable by all");
+            ASSERT_TRUE(waitFor((page.get()->*action.run)()));
+            EXPECT_EQ(home->toastMessage(), action.written);
+            EXPECT_EQ(modeBits(*dialogs.savePath), 0600u);
+        }
+    }
+}
+
+TEST_F(SettingsFixture, OnAFullDiskEveryFileIsToldAsNotWrittenAndTheEarlierOneStays)
+{
+    TinyDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.refusal();
+    for (const FileAction &action : kFileActions)
+        writeFile(disk.filePath(action.file), QByteArray("an earlier ") + action.name);
+    disk.fill();
+    for (const FileAction &action : kFileActions) {
+        SCOPED_TRACE(action.name);
+        dialogs.savePath = disk.filePath(action.file);
+        home->toast("");
+        ASSERT_TRUE(waitFor((page.get()->*action.run)()));
+        EXPECT_EQ(home->toastMessage(), action.failed);
+        EXPECT_EQ(contentsOf(*dialogs.savePath), QByteArray("an earlier ") + action.name);
+    }
 }
 
 TEST_F(SettingsFixture, UnreadableBackupsAreRefusedAndTheDataStays)
