@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         return 1;
 
     // Remembered at the close, whichever way it comes (the close button, Ctrl+Q).
-    QObject::connect(&window, &QQuickWindow::closing, &keeper,
+    QObject::connect(&keeper, &rivanta::WindowKeeper::closing, &keeper,
                      [&window, &keeper] { rivanta::storeWindowState(window, keeper.placement().toText()); });
     // The content is built by now, so the first frame shown is already the application: where and
     // as the window was left, maximised at the first start.

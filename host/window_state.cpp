@@ -1,5 +1,6 @@
 #include "window_state.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -16,6 +17,7 @@ namespace {
 // of the title bar to grab and move it back.
 constexpr int kGripHeight = 32;
 constexpr int kGripWidth = 96;
+constexpr int kSettleMs = 250;
 
 std::optional<int> intField(const nlohmann::json &object, const char *key)
 {
@@ -72,33 +74,42 @@ FittedPlacement fitToScreens(const WindowPlacement &placement, const QList<QRect
     return fitted;
 }
 
-WindowKeeper::WindowKeeper(QWindow &window) : m_window(window)
+WindowKeeper::WindowKeeper(QWindow &window) : m_window(window), m_normal(current())
 {
-    m_normal = QRect(window.framePosition(), window.size());
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (normalShown())
+            m_normal = current();
+    });
     for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(&window, changed, this, &WindowKeeper::follow);
     connect(&window, &QWindow::windowStateChanged, this, &WindowKeeper::stateChanged);
+    window.installEventFilter(this);
 }
+
+bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::Close)
+        emit closing();
+    return QObject::eventFilter(watched, event);
+}
+
+QRect WindowKeeper::current() const { return QRect(m_window.framePosition(), m_window.size()); }
+
+bool WindowKeeper::normalShown() const { return m_window.isVisible() && m_window.windowStates() == Qt::WindowNoState; }
 
 void WindowKeeper::follow()
 {
-    if (!m_window.isVisible() || m_window.windowStates() != Qt::WindowNoState)
-        return;
-    const QRect now(m_window.framePosition(), m_window.size());
-    if (now != m_normal) {
-        m_previousNormal = m_normal;
-        m_normal = now;
-    }
+    if (normalShown())
+        m_settle.start();
+    else
+        m_settle.stop();
 }
 
 void WindowKeeper::stateChanged()
 {
     const Qt::WindowStates states = m_window.windowStates();
-    // The window system may report the maximised size before the state: that was no normal size.
-    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        if (m_previousNormal.isValid() && m_normal.size() == m_window.size())
-            m_normal = m_previousNormal;
-    }
     if (!(states & Qt::WindowMinimized))
         m_shownStates = states;
     follow();
@@ -108,7 +119,7 @@ void WindowKeeper::show(const std::optional<std::string> &stored)
 {
     const std::optional<WindowPlacement> placement = stored ? WindowPlacement::fromText(*stored) : std::nullopt;
     if (!placement) {
-        m_normal = QRect(m_window.framePosition(), m_window.size());
+        m_normal = current();
         m_window.showMaximized();
         return;
     }
@@ -119,7 +130,7 @@ void WindowKeeper::show(const std::optional<std::string> &stored)
     m_window.resize(fitted.size);
     if (fitted.position)
         m_window.setFramePosition(*fitted.position);
-    m_normal = QRect(m_window.framePosition(), m_window.size());
+    m_normal = current();
     if (fitted.maximized)
         m_window.showMaximized();
     else
@@ -130,7 +141,8 @@ WindowPlacement WindowKeeper::placement() const
 {
     const Qt::WindowStates states = m_window.windowStates();
     const Qt::WindowStates shown = states & Qt::WindowMinimized ? m_shownStates : states;
-    return {m_normal, bool(shown & Qt::WindowMaximized)};
+    // A move or resize just before the close has not settled yet, but it is the normal geometry.
+    return {m_settle.isActive() && normalShown() ? current() : m_normal, bool(shown & Qt::WindowMaximized)};
 }
 
 void WindowKeeper::bringToFront()

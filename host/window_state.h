@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -49,12 +50,24 @@ public:
     // active; a maximised window stays maximised.
     void bringToFront();
 
+signals:
+    // The window is being closed, whichever way (its close button, Ctrl+Q): time to store it.
+    void closing();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    QRect current() const;
+    bool normalShown() const;
     void follow();
     void stateChanged();
 
     QWindow &m_window;
-    QRect m_normal, m_previousNormal;
+    QRect m_normal;
+    // A window system may move or size the window just before it reports it maximised: a new
+    // geometry counts as the normal one only once it has stayed a moment in the normal state.
+    QTimer m_settle;
     Qt::WindowStates m_shownStates = Qt::WindowNoState;
 };
 

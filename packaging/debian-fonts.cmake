@@ -1,6 +1,7 @@
 # Run by cpack on the staged tree of the Debian package (CPACK_PRE_BUILD_SCRIPTS): each font that
 # a Debian font package ships becomes a relative link to that package's file, which the package
-# depends on, instead of a second copy; the licences of the linked fonts go with them.
+# depends on, instead of a second copy; the licence texts beside the assets go, as the
+# package's copyright file carries them.
 set(rivanta_assets "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/rivanta/assets")
 if(NOT IS_DIRECTORY "${rivanta_assets}")
   message(FATAL_ERROR "no assets staged at ${rivanta_assets}")

@@ -77,8 +77,8 @@ set(CPACK_RIVANTA_FONT_LINKS
   "fonts/NotoSansArabic-Regular.ttf|fonts-noto-core|/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"
   "fonts/NotoSansArabic-Bold.ttf|fonts-noto-core|/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"
   "icons/MaterialIcons-Regular.ttf|fonts-material-design-icons-iconfont|/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf")
-# Licences that the package's copyright file carries instead.
-set(CPACK_RIVANTA_DROPPED_ASSETS fonts/NotoSansArabic-OFL.txt icons/LICENSE.txt)
+# Licence texts of the assets: the package carries them in its copyright file instead.
+set(CPACK_RIVANTA_DROPPED_ASSETS fonts/OFL.txt fonts/NotoSansArabic-OFL.txt icons/LICENSE.txt)
 set(CPACK_PROJECT_CONFIG_FILE ${RIVANTA_PACKAGING_DIR}/debian-depends.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${RIVANTA_PACKAGING_DIR}/debian-fonts.cmake)
 

@@ -72,9 +72,11 @@ TEST(WindowKeeper, TheSizeBeforeMaximisingIsKeptAndAMinimisedWindowComesBackMaxi
     EXPECT_EQ(window.size(), QSize(500, 400));
     EXPECT_EQ(window.framePosition(), QPoint(40, 30));
 
-    // The offscreen platform, like some window managers, reports the new size before the state.
+    // Some window systems size the window to the screen just before they report it maximised.
+    window.setGeometry(QRect(0, 0, 700, 550));
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowStates() == Qt::WindowMaximized; }));
+    QTest::qWait(400);
     EXPECT_NE(window.size(), QSize(500, 400));
     EXPECT_EQ(keeper.placement().normal, left.normal);
     EXPECT_TRUE(keeper.placement().maximized);
@@ -90,7 +92,9 @@ TEST(WindowKeeper, TheSizeBeforeMaximisingIsKeptAndAMinimisedWindowComesBackMaxi
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowStates() == Qt::WindowNoState; }));
     window.setFramePosition(QPoint(60, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.framePosition() == QPoint(60, 50); }));
-    EXPECT_EQ(keeper.placement().normal, QRect(60, 50, 500, 400));
+    EXPECT_EQ(keeper.placement().normal, QRect(QPoint(60, 50), window.size()));  // at once, and settled
+    QTest::qWait(400);
+    EXPECT_EQ(keeper.placement().normal, QRect(QPoint(60, 50), window.size()));
     EXPECT_FALSE(keeper.placement().maximized);
 }
 

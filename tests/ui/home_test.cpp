@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QRegularExpression>
-#include <QSignalSpy>
 
 namespace rivanta::test {
 namespace {
@@ -161,7 +160,8 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
         QQuickItem *field = find(c.field);
         ASSERT_NE(field, nullptr);
         EXPECT_TRUE(field->hasActiveFocus());
-        QTest::keyClicks(view.get(), "12");
+        for (char typed : {'1', '2'})
+            QTest::keyClick(view.get(), typed);
         EXPECT_EQ(field->property("text").toString(), "12");
     }
 
@@ -175,10 +175,9 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
     key(Qt::Key_F1);
     EXPECT_EQ(home->page(), 4);
 
-    QSignalSpy closing(view.get(), &QQuickWindow::closing);
     key(Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(closing.count(), 1);
     EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->handle(), nullptr);  // closed, not only hidden
 }
 
 TEST_F(HomeTest, ThemeSwitchToastsAndKeepsPageAndFilters)

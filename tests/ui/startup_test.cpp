@@ -145,7 +145,7 @@ TEST_F(StartupTest, AMissingQmlModuleShowsTheInterfaceErrorAndLeavesTheData)
         GTEST_SKIP() << "QtQuick.Shapes was loaded by an earlier test in this process";
     QTemporaryDir imports;
     linkModulesBut(QLibraryInfo::path(QLibraryInfo::QmlImportsPath), imports.path(), "QtQuick/Shapes");
-    const QByteArray stored = R"({"rivanta_data_v2":"{\"rooms\":[]}","rivanta_theme":"dark"})";
+    const QByteArray stored = R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}","rivanta_theme":"dark"})";
     writePreferences(stored);
 
     view = std::make_unique<QQuickView>();
