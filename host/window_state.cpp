@@ -95,9 +95,15 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QRect WindowKeeper::current() const { return QRect(m_window.framePosition(), m_window.size()); }
+QRect WindowKeeper::current() const
+{
+    return QRect(m_window.framePosition(), m_window.size());
+}
 
-bool WindowKeeper::normalShown() const { return m_window.isVisible() && m_window.windowStates() == Qt::WindowNoState; }
+bool WindowKeeper::normalShown() const
+{
+    return m_window.isVisible() && m_window.windowStates() == Qt::WindowNoState;
+}
 
 void WindowKeeper::follow()
 {

@@ -42,7 +42,8 @@ TEST(WindowPlacement, APositionOffEveryScreenIsDroppedAndTheSizeFitsTheScreen)
         QSize size;
     } cases[] = {
         {"on the first screen", QRect(100, 80, 1200, 700), twoScreens, QPoint(100, 80), QSize(1200, 700)},
-        {"on the second screen, sized to it", QRect(2000, 50, 1600, 1200), twoScreens, QPoint(2000, 50), QSize(1280, 984)},
+        {"on the second screen, sized to it", QRect(2000, 50, 1600, 1200), twoScreens, QPoint(2000, 50),
+         QSize(1280, 984)},
         {"hanging off the left with its title bar to grab", QRect(-1000, 10, 1200, 700), twoScreens, QPoint(-1000, 10),
          QSize(1200, 700)},
         {"a sliver of title bar left", QRect(-1190, 10, 1200, 700), twoScreens, std::nullopt, QSize(1200, 700)},

@@ -33,7 +33,7 @@ Item {
         onActivated: home.Window.window.close()
     }
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: "Ctrl+F"
         onActivated: HotelApp.findInPage()
     }
     Shortcut {
