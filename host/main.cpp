@@ -4,6 +4,7 @@
 #include "save_pdf.h"
 #include "single_instance.h"
 #include "ui/app_main.h"
+#include "window_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,15 +45,6 @@ private:
 #endif
 
 namespace {
-
-void bringToFront(QWindow &window)
-{
-    if (window.windowStates() & Qt::WindowMinimized)
-        window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.requestActivate();
-}
 
 // Lets the program end when its window has closed, whatever a worker is still doing: a backup,
 // restore or export hung on a slow or dead device would otherwise keep the process, and the data
@@ -119,14 +111,15 @@ int main(int argc, char **argv)
     }
     window.setTitle(QStringLiteral("Rivanta"));
     window.setPosition(10, 10);
-    window.resize(1280, 720);  // the size it returns to when restored
+    window.resize(1280, 720);  // the size it returns to when restored, until the user picks another
     window.setResizeMode(QQuickView::SizeRootObjectToView);
     QObject::connect(&window, &QQuickWindow::sceneGraphError,
                      [](QQuickWindow::SceneGraphError, const QString &message) {
                          std::fprintf(stderr, "rivanta: the window cannot be drawn: %s\n", qPrintable(message));
                          QCoreApplication::exit(1);
                      });
-    QObject::connect(&instance, &rivanta::SingleInstance::raiseRequested, &window, [&window] { bringToFront(window); });
+    rivanta::WindowKeeper keeper(window);
+    QObject::connect(&instance, &rivanta::SingleInstance::raiseRequested, &keeper, &rivanta::WindowKeeper::bringToFront);
 
 #ifdef Q_OS_WIN
     rivanta::win32::applyDarkTitleBar(reinterpret_cast<void *>(window.winId()));
@@ -143,7 +136,13 @@ int main(int argc, char **argv)
     if (!rivanta::appMain(window, arguments))
         return 1;
 
-    // The content is built by now, so the first frame shown is already the application.
-    window.showMaximized();
-    return workers.exitCode = QApplication::exec();
+    // Remembered at the close, whichever way it comes (the close button, Ctrl+Q).
+    QObject::connect(&keeper, &rivanta::WindowKeeper::closing, &keeper,
+                     [&window, &keeper] { rivanta::storeWindowState(window, keeper.placement().toText()); });
+    // The content is built by now, so the first frame shown is already the application: where and
+    // as the window was left, maximised at the first start.
+    keeper.show(rivanta::storedWindowState(window));
+    workers.exitCode = QApplication::exec();
+    rivanta::finishWrites(window);
+    return workers.exitCode;
 }

@@ -12,7 +12,9 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTranslator>
 
@@ -22,6 +24,8 @@
 namespace rivanta {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
 
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
@@ -40,24 +44,51 @@ public:
     std::unique_ptr<HotelApp> app;
 };
 
-bool showPage(QQuickView &view, const char *page)
+// Which page the first drawn frame shows, for a check of an installed copy: the file, and on the
+// home screen the page's key.
+void reportWhenShown(QQuickView &view, const char *page)
+{
+    if (!lcStart().isInfoEnabled())
+        return;
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&view, page] {
+            QString shown = QString::fromLatin1(page);
+            if (const HotelHomeState *home = homeStateOf(view)) {
+                const auto *loader = view.rootObject()->findChild<QObject *>(QStringLiteral("page-%1").arg(home->page()));
+                if (const auto *item = loader ? loader->property("item").value<QObject *>() : nullptr)
+                    shown += ' ' + item->objectName();
+            }
+            qCInfo(lcStart, "shown: %s", qPrintable(shown));
+        },
+        Qt::SingleShotConnection);
+}
+
+bool showPage(QQuickView &view, const char *page, const QVariantMap &properties = {})
 {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setInitialProperties(properties);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/qml/") + page));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
             std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));
         return false;
     }
+    reportWhenShown(view, page);
     return true;
 }
 
 // Nothing of the application: no title, theme or locale, and nothing is ever written.
-bool showBareError(QQuickView &view, const char *why)
+bool showBareError(QQuickView &view, const char *message)
+{
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    return showPage(view, "BareError.qml", {{QStringLiteral("message"), QString::fromUtf8(message)}});
+}
+
+bool showDataError(QQuickView &view, const char *why)
 {
     std::fprintf(stderr, "rivanta: the saved data cannot be read: %s\n", why);
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    return showPage(view, "BareError.qml");
+    return showBareError(view, kLoadErrorMessage);
 }
 
 }  // namespace
@@ -118,6 +149,34 @@ void registerAppResources()
     }
 }
 
+std::optional<std::string> storedWindowState(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!session || !session->app)
+        return std::nullopt;
+    return session->preferences->getString(kWindowKey);
+}
+
+void storeWindowState(const QQuickView &view, const std::string &state)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!session || !session->app)
+        return;
+    JsonFilePreferences *preferences = session->preferences.get();
+    // A window that could not be remembered is no failure to tell anyone about: nothing waits on it.
+    session->store->_enqueueWrite([preferences, state] { return preferences->setString(kWindowKey, state); });
+}
+
+void finishWrites(const QQuickView &view)
+{
+    HotelStore *store = storeOf(view);
+    if (!store)
+        return;
+    const QFuture<void> done = store->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); });
+    while (!done.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 QString dataFolder() { return QFileInfo(JsonFilePreferences::defaultPath()).absolutePath(); }
 
 bool appMain(QQuickView &view, const QStringList &arguments)
@@ -137,13 +196,13 @@ bool startApp(QQuickView &view, const StartOptions &options)
         session->preferences = std::make_unique<JsonFilePreferences>(path);
     } catch (const PreferencesError &error) {
         // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
-        return showBareError(view, error.what());
+        return showDataError(view, error.what());
     }
     session->store = std::make_unique<HotelStore>(*session->preferences);
     try {
         session->store->load();
     } catch (const std::exception &error) {
-        return showBareError(view, error.what());
+        return showDataError(view, error.what());
     }
 
     session->app = std::make_unique<HotelApp>(*session->store);
@@ -160,9 +219,11 @@ bool startApp(QQuickView &view, const StartOptions &options)
     QGuiApplication::setFont(font);
     view.setTitle(HotelApp::title());
     if (!showPage(view, "AppFrame.qml")) {
+        // A part of the program is missing or broken: the data was read and is left as it is.
+        std::fprintf(stderr, "rivanta: the interface cannot be built (errors above); the data is untouched\n");
         view.setTitle(QStringLiteral("Rivanta"));
         session->app.reset();
-        return showBareError(view, "the frame could not be built");
+        return showBareError(view, kInterfaceErrorMessage);
     }
     return true;
 }

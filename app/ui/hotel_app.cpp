@@ -57,6 +57,15 @@ HotelApp::~HotelApp()
         s_instance = nullptr;
 }
 
+void HotelApp::findInPage()
+{
+    const int page = m_home->page();
+    if (page == 1 || (page == 2 && m_rooms->view() == QLatin1String("floors")))
+        m_home->requestSearchFocus();
+}
+
+void HotelApp::showAbout() { m_home->navigate(4); }
+
 QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدارة الفندق"); }
 
 bool HotelApp::eventFilter(QObject *watched, QEvent *event)

@@ -71,6 +71,12 @@ public:
     SettingsPage *settings() const { return m_settings.get(); }
     AboutPage *about() const { return m_about.get(); }
 
+    // The desktop's keys, bound in HotelHome: Ctrl+F puts the cursor in the shown page's search
+    // field (the body back at its top, where the field is) and does nothing on a page without one;
+    // F1 opens the about page.
+    Q_INVOKABLE void findInPage();
+    Q_INVOKABLE void showAbout();
+
     // The instance QML sees; set by the entry point before the frame is loaded.
     static HotelApp *create(QQmlEngine *, QJSEngine *);
 

@@ -136,6 +136,12 @@ void HotelHomeState::scrollToTop()
     emit scrollToTopRequested();
 }
 
+void HotelHomeState::requestSearchFocus()
+{
+    scrollToTop();
+    emit searchFocusRequested();
+}
+
 void HotelHomeState::navigate(int index)
 {
     if (index < 0 || index > 4)

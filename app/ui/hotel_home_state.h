@@ -126,6 +126,8 @@ public:
                    bool availableMode, const QVariant &availableCapacity);
     // Jumps the page body to its top.
     void scrollToTop();
+    // The shown page's search field takes the keyboard focus, scrolled into view at the top.
+    void requestSearchFocus();
     // A click outside the search fields takes the keyboard focus from them.
     Q_INVOKABLE void releaseFieldFocus() { clearFocus(); }
 
@@ -191,6 +193,8 @@ signals:
     void confirmChanged();
     // QML moves the keyboard focus off the search fields.
     void focusClearRequested();
+    // The search field on screen takes the keyboard focus.
+    void searchFocusRequested();
     // QML jumps the page body to its top.
     void scrollToTopRequested();
 

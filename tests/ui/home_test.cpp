@@ -137,6 +137,49 @@ TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
     EXPECT_FALSE(home->drawerOpen());
 }
 
+// Ctrl+F takes the cursor to the shown page's own search field, where typing then goes, and does
+// nothing on a page without one; F1 opens the about page, but not over an open dialog, which keeps
+// the keys; Ctrl+Q closes the window as its close button does.
+TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
+{
+    start();
+    const struct {
+        int page;
+        const char *field;
+    } pages[] = {{1, "search"}, {2, "room-search"}, {0, nullptr}, {3, nullptr}};
+    for (const auto &c : pages) {
+        SCOPED_TRACE(c.page);
+        home->navigate(c.page);
+        QTest::qWait(50);
+        QQuickItem *before = view->activeFocusItem();
+        key(Qt::Key_F, Qt::ControlModifier);
+        if (!c.field) {
+            EXPECT_EQ(view->activeFocusItem(), before);
+            continue;
+        }
+        QQuickItem *field = find(c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->hasActiveFocus());
+        for (char typed : {'1', '2'})
+            QTest::keyClick(view.get(), typed);
+        EXPECT_EQ(field->property("text").toString(), "12");
+    }
+
+    home->navigate(1);
+    click("new-booking");
+    QTest::qWait(300);
+    key(Qt::Key_F1);
+    EXPECT_EQ(home->page(), 1);
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    key(Qt::Key_F1);
+    EXPECT_EQ(home->page(), 4);
+
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(view->handle(), nullptr);  // closed, not only hidden
+}
+
 TEST_F(HomeTest, ThemeSwitchToastsAndKeepsPageAndFilters)
 {
     start();

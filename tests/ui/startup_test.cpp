@@ -1,7 +1,10 @@
 #include "ui/app_main.h"
 #include "support/qt_test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -11,10 +14,68 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <string>
+
+#include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rivanta::test {
 namespace {
+
+// What the program writes to standard error while this lives.
+class StderrCapture {
+public:
+    StderrCapture() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        ::dup2(::fileno(m_file), 2);
+    }
+    ~StderrCapture()
+    {
+        restore();
+        std::fclose(m_file);
+    }
+    std::string text()
+    {
+        restore();
+        std::string out;
+        std::rewind(m_file);
+        for (int c; (c = std::fgetc(m_file)) != EOF;)
+            out += char(c);
+        return out;
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    std::FILE *m_file;
+    int m_saved = -1;
+};
+
+// Qt's QML modules as installed, but one: links to all the others in a folder of its own.
+void linkModulesBut(const QString &from, const QString &to, const QString &left)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString name = entry.fileName();
+        if (left == name)
+            continue;
+        if (left.startsWith(name + '/'))
+            linkModulesBut(entry.filePath(), to + '/' + name, left.mid(name.size() + 1));
+        else
+            QFile::link(entry.filePath(), to + '/' + name);
+    }
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -73,6 +134,36 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
         view.reset();
         EXPECT_EQ(readPreferences(), bytes);
     }
+}
+
+// A machine that lacks one of the QML modules the interface imports: the interface's own error
+// page, the module named on standard error, and the data file as it was.
+TEST_F(StartupTest, AMissingQmlModuleShowsTheInterfaceErrorAndLeavesTheData)
+{
+    // Once loaded, a module stays registered in the process whatever the import path says.
+    if (::dlopen("libQt6QuickShapes.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        GTEST_SKIP() << "QtQuick.Shapes was loaded by an earlier test in this process";
+    QTemporaryDir imports;
+    linkModulesBut(QLibraryInfo::path(QLibraryInfo::QmlImportsPath), imports.path(), "QtQuick/Shapes");
+    const QByteArray stored = R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}","rivanta_theme":"dark"})";
+    writePreferences(stored);
+
+    view = std::make_unique<QQuickView>();
+    view->engine()->setImportPathList({imports.path()});
+    StderrCapture errors;
+    ASSERT_TRUE(startApp(*view, {path()}));
+    const std::string printed = errors.text();
+    EXPECT_NE(printed.find("QtQuick.Shapes"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("saved data"), std::string::npos) << printed;
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QQuickItem *message = find("load-error");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kInterfaceErrorMessage));
+    EXPECT_EQ(homeStateOf(*view), nullptr);
+    QTest::qWait(50);
+    view.reset();
+    EXPECT_EQ(readPreferences(), stored);
 }
 
 TEST_F(StartupTest, FirstStartShowsTheFrameAndWritesNothing)

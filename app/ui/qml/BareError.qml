@@ -1,7 +1,12 @@
 import QtQuick
 
-// Shown when the saved data cannot be read: nothing of the application, no way to change anything.
+// Shown when the saved data cannot be read or the interface cannot be built: nothing of the
+// application, no way to change anything. The entry point gives the message.
 Rectangle {
+    id: page
+
+    required property string message
+
     color: "white"
 
     Text {
@@ -13,7 +18,7 @@ Rectangle {
         textFormat: Text.PlainText
         color: "black"
         font.pixelSize: 16
-        text: "تعذر قراءة البيانات المحفوظة. لم يتم تغيير بياناتك."
+        text: page.message
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

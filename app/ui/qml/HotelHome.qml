@@ -26,6 +26,20 @@ Item {
         context: Qt.ApplicationShortcut
         onActivated: home.state.back()
     }
+    // A desktop program's keys, none of which a text field uses. Ctrl+Q closes the window as its
+    // close button does; an open dialog keeps all three for itself.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: home.Window.window.close()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: HotelApp.findInPage()
+    }
+    Shortcut {
+        sequence: "F1"
+        onActivated: HotelApp.showAbout()
+    }
     MouseArea {
         z: 1000
         anchors.fill: parent

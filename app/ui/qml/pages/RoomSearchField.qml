@@ -21,5 +21,6 @@ HotelField {
             if (search.activeFocus)
                 search.focus = false;
         }
+        function onSearchFocusRequested() { search.forceActiveFocus(Qt.ShortcutFocusReason); }
     }
 }
