@@ -82,13 +82,14 @@ TEST_F(DataFilesTest, OnlyAPlainFileIsReadAsABackup)
 
 TEST_F(DataFilesTest, ABackupNestedPastTheLimitIsUnreadable)
 {
-    // A room carrying arrays within arrays, 60 000 deep: refused, not followed down.
+    // A room carrying arrays within arrays, 60 000 deep: refused, not followed down. The
+    // document, its room list and the room hold them: three levels more.
     const std::string before = R"({"floors":[],"rooms":[{"id":1,"number":"101","x":)";
     const std::string after = R"(}],"reservations":[]})";
-    for (const std::size_t arrays : {std::size_t(60000), kMaxJsonNesting - 2}) {
+    for (const std::size_t arrays : {std::size_t(60000), kMaxJsonNesting - 2, kMaxJsonNesting - 3}) {
         SCOPED_TRACE(arrays);
         writeFile(path("deep.json"), before + std::string(arrays, '[') + std::string(arrays, ']') + after);
-        if (arrays > kMaxJsonNesting)
+        if (arrays + 3 > kMaxJsonNesting)
             EXPECT_TRUE(refused(path("deep.json")));
         else
             EXPECT_EQ(readBackup(path("deep.json"), clock)->store.rooms().size(), 1u);
