@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace rivanta {
 
@@ -130,6 +131,8 @@ bool readStoredText(const std::string &text, Json &document, std::vector<Json> &
         return false;
     ++p;
     document = Json::object();
+    auto &members = document.get_ref<Json::object_t &>();
+    KeyIndex keys;
     bool sawReservations = false;
     while (p < end && *p != '}') {
         if (*p != '"')
@@ -137,9 +140,11 @@ bool readStoredText(const std::string &text, Json &document, std::vector<Json> &
         const char *keyEnd = jsontext::canonicalEnd(p, end);
         if (!keyEnd || keyEnd >= end || *keyEnd != ':')
             return false;
-        const std::string key = jsontext::toJson(std::string_view(p, std::size_t(keyEnd - p))).get<std::string>();
-        if (document.contains(key) || (key == "reservations" && sawReservations))
+        // Keys in the writer's form are equal exactly when their texts are.
+        const std::string_view keyText(p, std::size_t(keyEnd - p));
+        if (keys.find(keyText, 0))
             return false;
+        const std::string key = jsontext::toJson(keyText).get<std::string>();
         p = keyEnd + 1;
         if (key == "reservations") {
             sawReservations = true;
@@ -159,7 +164,7 @@ bool readStoredText(const std::string &text, Json &document, std::vector<Json> &
                     elementEnd = jsontext::skipValue(p, end);
                     if (!elementEnd)
                         return false;
-                    Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)));
+                    Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)), 2);
                     if (!value.is_object())
                         return false;
                     reservations.push_back(std::move(value));
@@ -179,10 +184,10 @@ bool readStoredText(const std::string &text, Json &document, std::vector<Json> &
             const char *valueEnd = jsontext::skipValue(p, end);
             if (!valueEnd)
                 return false;
-            Json value = readJson(std::string_view(p, std::size_t(valueEnd - p)));
+            Json value = readJson(std::string_view(p, std::size_t(valueEnd - p)), 1);
             if (value.is_discarded())
                 return false;
-            document[key] = std::move(value);
+            members.emplace_back(key, std::move(value));
             p = valueEnd;
         }
         if (p < end && *p == ',' && p + 1 < end && p[1] == '"')
@@ -248,8 +253,17 @@ void HotelStore::load()
         data.rooms = objectArray(document, "rooms", true);
         data.hotelInfo = _defaultHotelInfo();
         if (const auto it = document.find("hotelInfo"); it != document.end() && it->is_object()) {
-            for (const auto &[key, value] : it->items())
-                data.hotelInfo[key] = value;
+            // Stored keys are unique: only the defaults need looking up, however many there are.
+            auto &members = data.hotelInfo.get_ref<Json::object_t &>();
+            const std::size_t defaults = members.size();
+            for (auto &[key, value] : it->get_ref<Json::object_t &>()) {
+                const auto same = std::find_if(members.begin(), members.begin() + std::ptrdiff_t(defaults),
+                                               [&key](const auto &member) { return member.first == key; });
+                if (same != members.begin() + std::ptrdiff_t(defaults))
+                    same->second = std::move(value);
+                else
+                    members.emplace_back(key, std::move(value));
+            }
         }
         data.nextReceiptNumber = integerField(document, "nextReceiptNumber", "the counter").value_or(1);
         data.nextInvoiceNumber = integerField(document, "nextInvoiceNumber", "the counter").value_or(1);
@@ -399,15 +413,20 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
         if (const auto it = reservation.find("paidDays"); it != reservation.end() && it->is_array()) {
             for (const Json &element : *it) {
                 const auto day = truncatedInteger(element);
-                if (day && *day >= 1 && std::find(days.begin(), days.end(), *day) == days.end())
+                if (day && *day >= 1)
                     days.push_back(*day);
             }
             std::sort(days.begin(), days.end());
+            days.erase(std::unique(days.begin(), days.end()), days.end());
         }
         reservation["paidDays"] = days;
 
+        // Keys that name the same day ("3", "03") keep the first one's place and the last one's
+        // moment, as assigning them one by one would.
         Json paidAt = Json::object();
         if (const auto it = reservation.find("paidAt"); it != reservation.end() && it->is_object()) {
+            auto &kept = paidAt.get_ref<Json::object_t &>();
+            std::unordered_map<std::int64_t, std::size_t> placeOfDay;
             for (const auto &[key, value] : it->items()) {
                 const auto day = parseDecimalInteger(key);
                 if (!day || !std::binary_search(days.begin(), days.end(), *day) || value.is_null())
@@ -415,7 +434,10 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
                 std::string stamp = textOf(value);
                 if (!parseTimeStamp(stamp))
                     continue;
-                paidAt[std::to_string(*day)] = std::move(stamp);
+                if (const auto [place, added] = placeOfDay.try_emplace(*day, kept.size()); !added)
+                    std::next(kept.begin(), std::ptrdiff_t(place->second))->second = std::move(stamp);
+                else
+                    kept.emplace_back(std::to_string(*day), std::move(stamp));
             }
         }
         reservation["paidAt"] = std::move(paidAt);
@@ -550,11 +572,20 @@ void HotelStore::startNextWrite()
         finish(std::current_exception());
         return;
     }
-    result
-        .then([finish](bool ok) {
-            finish(ok ? nullptr : std::make_exception_ptr(WriteError(kSaveFailed)));
-        })
-        .onFailed([finish] { finish(std::make_exception_ptr(WriteError(kSaveFailed))); });
+    // The action's own refusal reaches its caller as it is; any other failure, like a false
+    // result, is a write that did not happen.
+    result.then([finish](QFuture<bool> done) {
+        std::exception_ptr error;
+        try {
+            if (!done.result())
+                error = std::make_exception_ptr(WriteError(kSaveFailed));
+        } catch (const StoreError &) {
+            error = std::current_exception();
+        } catch (...) {
+            error = std::make_exception_ptr(WriteError(kSaveFailed));
+        }
+        finish(error);
+    });
 }
 
 QFuture<void> HotelStore::toggleTheme()

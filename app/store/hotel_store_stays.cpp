@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace rivanta {
 
@@ -121,20 +122,40 @@ ReservationFacts::ReservationFacts(const Json &reservation)
     if (const Json &stored = field("rate"); stored.is_number())
         ownRate = stored;
 
-    const Json &stamps = field("paidAt");
     if (const Json &list = field("paidDays"); list.is_array()) {
+        // Lists are kept ascending, so a repeat is only looked for once the order breaks.
+        std::unordered_set<std::int64_t> seen;
         for (const Json &element : list) {
             const auto day = truncatedInteger(element);
             if (!day || *day < 1)
                 continue;
-            if (std::any_of(paid.begin(), paid.end(), [&](const PaidDay &p) { return p.day == *day; }))
+            if (seen.empty() && (paid.empty() || *day > paid.back().day)) {
+                paid.push_back({*day, std::nullopt});
                 continue;
-            PaidDay entry{*day, std::nullopt};
-            if (stamps.is_object()) {
-                if (const auto stamp = stamps.find(std::to_string(*day)); stamp != stamps.end())
-                    entry.paidAt = stampOf(*stamp);
             }
-            paid.push_back(entry);
+            if (seen.empty()) {
+                for (const PaidDay &p : paid)
+                    seen.insert(p.day);
+            }
+            if (seen.insert(*day).second)
+                paid.push_back({*day, std::nullopt});
+        }
+    }
+    // A day's moment is under its own decimal text ("3", never "03").
+    if (const Json &stamps = field("paidAt"); stamps.is_object() && !paid.empty()) {
+        std::vector<std::pair<std::int64_t, const Json *>> byDay;
+        for (const auto &[key, value] : stamps.items()) {
+            std::int64_t day = 0;
+            const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
+            if (error == std::errc() && end == key.data() + key.size() && key.front() != '0' && day >= 1)
+                byDay.emplace_back(day, &value);
+        }
+        std::sort(byDay.begin(), byDay.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (PaidDay &p : paid) {
+            const auto at = std::lower_bound(byDay.begin(), byDay.end(), p.day,
+                                             [](const auto &entry, std::int64_t day) { return entry.first < day; });
+            if (at != byDay.end() && at->first == p.day)
+                p.paidAt = stampOf(*at->second);
         }
     }
 
@@ -195,7 +216,10 @@ std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_vie
     jsontext::forEachMember(paidAt, [&](std::string_view key, std::string_view value) {
         std::int64_t day = 0;
         const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), day);
-        const auto at = std::find_if(facts.paid.begin(), facts.paid.end(), [day](const PaidDay &p) { return p.day == day; });
+        auto at = std::lower_bound(facts.paid.begin(), facts.paid.end(), day,
+                                   [](const PaidDay &p, std::int64_t d) { return p.day < d; });
+        if (at != facts.paid.end() && at->day != day)
+            at = facts.paid.end();
         const auto inner = plain(value);
         if (error != std::errc() || end != key.data() + key.size() || key.front() == '0' || at == facts.paid.end() ||
             !inner || !(at->paidAt = parseTimeStamp(*inner)))

@@ -2,9 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace rivanta {
+
+// How many arrays and objects may enclose a value. The hotel's own data nests four deep; the
+// limit leaves room for whatever else a record carries, while every walk over a value that
+// recurses (writing, copying, comparing) stays a few hundred frames deep on any thread's stack.
+inline constexpr std::size_t kMaxJsonNesting = 512;
 
 // Records are open JSON objects: keys keep their order, integers stay apart from reals.
 using Json = nlohmann::ordered_json;
@@ -17,7 +27,44 @@ inline std::string compactJson(const Json &value)
 
 // Json::parse's result for the same text (values, key order, and a repeated key's last value in
 // its first place) in about half the time on a large document: objects and arrays are built at
-// their final size. A discarded value when the text is not JSON.
-Json readJson(std::string_view text);
+// their final size. A discarded value when the text is not JSON, or when it nests deeper than
+// kMaxJsonNesting counted from the document that holds it (`enclosing` containers around it).
+Json readJson(std::string_view text, std::size_t enclosing = 0);
+
+// The keys of one object as they are read, to find a repeated one: a short scan for the handful
+// of keys a record has, hashed beyond that so an object of many keys is read in linear time.
+class KeyIndex {
+public:
+    // The position given with an earlier `key`; nothing (and `position` is kept) when it is new.
+    // `key` must outlive the index.
+    std::optional<std::size_t> find(std::string_view key, std::size_t position)
+    {
+        if (m_hashed.empty()) {
+            for (std::size_t i = 0; i < m_count; ++i) {
+                if (m_few[i].first == key)
+                    return m_few[i].second;
+            }
+            if (m_count < m_few.size()) {
+                m_few[m_count++] = {key, position};
+                return std::nullopt;
+            }
+            m_hashed.reserve(2 * m_few.size());
+            m_hashed.insert(m_few.begin(), m_few.end());
+        }
+        const auto [at, added] = m_hashed.try_emplace(key, position);
+        return added ? std::nullopt : std::optional(at->second);
+    }
+
+    void clear()
+    {
+        m_count = 0;
+        m_hashed.clear();
+    }
+
+private:
+    std::array<std::pair<std::string_view, std::size_t>, 8> m_few;
+    std::size_t m_count = 0;
+    std::unordered_map<std::string_view, std::size_t> m_hashed;
+};
 
 }  // namespace rivanta

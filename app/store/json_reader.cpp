@@ -11,6 +11,8 @@ namespace {
 // nesting depth, so a large document is not built by growing thousands of small vectors.
 class Builder {
 public:
+    explicit Builder(std::size_t enclosing) : m_enclosing(enclosing) {}
+
     bool null() { return put(Json()); }
     bool boolean(bool value) { return put(Json(value)); }
     bool number_integer(std::int64_t value) { return put(Json(value)); }
@@ -32,15 +34,17 @@ public:
         Frame &frame = m_frames[m_depth - 1];
         Json object = Json::object();
         auto &members = object.get_ref<Json::object_t &>();
+        // Reserved whole, so the keys the index points into never move.
         members.reserve(frame.keys.size());
+        frame.index.clear();
         for (std::size_t i = 0; i < frame.keys.size(); ++i) {
-            auto same = members.begin();
-            while (same != members.end() && same->first != frame.keys[i])
-                ++same;
-            if (same != members.end())
-                same->second = std::move(frame.values[i]);
-            else
-                members.emplace_back(std::move(frame.keys[i]), std::move(frame.values[i]));
+            members.emplace_back(std::move(frame.keys[i]), Json());
+            if (const auto same = frame.index.find(members.back().first, members.size() - 1)) {
+                members.pop_back();
+                std::next(members.begin(), std::ptrdiff_t(*same))->second = std::move(frame.values[i]);
+            } else {
+                members.back().second = std::move(frame.values[i]);
+            }
         }
         return close(std::move(object));
     }
@@ -64,10 +68,14 @@ private:
     struct Frame {
         std::vector<std::string> keys;
         std::vector<Json> values;
+        KeyIndex index;
     };
 
     bool open()
     {
+        // Refused before anything is built for it: past the limit, depth costs a frame per level.
+        if (m_enclosing + m_depth >= kMaxJsonNesting)
+            return false;
         if (m_frames.size() == m_depth)
             m_frames.emplace_back();
         ++m_depth;
@@ -94,13 +102,14 @@ private:
 
     std::vector<Frame> m_frames;
     std::size_t m_depth = 0;
+    std::size_t m_enclosing;
 };
 
 }  // namespace
 
-Json readJson(std::string_view text)
+Json readJson(std::string_view text, std::size_t enclosing)
 {
-    Builder builder;
+    Builder builder(enclosing);
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         return Json(Json::value_t::discarded);
     return std::move(builder.result);

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace rivanta::jsontext {
 
@@ -153,20 +152,16 @@ const char *canonicalObject(const char *p, const char *end, int depth)
     ++p;
     if (p < end && *p == '}')
         return p + 1;
-    std::vector<std::string_view> keys;
+    KeyIndex keys;
     while (p < end) {
         if (*p != '"')
             return nullptr;
         const char *keyEnd = canonicalString(p, end);
         if (!keyEnd)
             return nullptr;
-        const std::string_view key(p, std::size_t(keyEnd - p));
         // A repeated key reads as one member: not the form it would be written in.
-        for (std::string_view seen : keys) {
-            if (seen == key)
-                return nullptr;
-        }
-        keys.push_back(key);
+        if (keys.find(std::string_view(p, std::size_t(keyEnd - p)), 0))
+            return nullptr;
         p = keyEnd;
         if (p >= end || *p != ':')
             return nullptr;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace rivanta {
 
@@ -64,6 +65,62 @@ std::optional<std::int64_t> truncatedInteger(const Json &value)
         return std::int64_t(d);
     }
     return std::nullopt;
+}
+
+std::string exactProductText(std::int64_t factor, const Json &number)
+{
+    if (!number.is_number())
+        return "0";
+    std::string text = compactJson(number);
+    bool negative = factor < 0;
+    if (text.front() == '-') {
+        negative = !negative;
+        text.erase(0, 1);
+    }
+    // The number as whole digits scaled by a power of ten: "1.5e+308" is 15 × 10^307.
+    long exponent = 0;
+    if (const auto e = text.find_first_of("eE"); e != std::string::npos) {
+        exponent = std::stol(text.substr(e + 1));
+        text.resize(e);
+    }
+    if (const auto dot = text.find('.'); dot != std::string::npos) {
+        exponent -= long(text.size() - dot - 1);
+        text.erase(dot, 1);
+    }
+    std::string other = std::to_string(factor);
+    if (other.front() == '-')
+        other.erase(0, 1);
+
+    std::vector<int> digits(text.size() + other.size(), 0);
+    for (std::size_t i = text.size(); i-- > 0;) {
+        for (std::size_t j = other.size(); j-- > 0;)
+            digits[i + j + 1] += (text[i] - '0') * (other[j] - '0');
+    }
+    for (std::size_t k = digits.size(); k-- > 1;) {
+        digits[k - 1] += digits[k] / 10;
+        digits[k] %= 10;
+    }
+    std::string product;
+    for (int d : digits) {
+        if (!product.empty() || d)
+            product += char('0' + d);
+    }
+    if (product.empty())
+        return "0";
+    while (product.back() == '0') {
+        product.pop_back();
+        ++exponent;
+    }
+    exponent += long(product.size()) - 1;
+    std::string out = negative ? "-" : "";
+    out += product.front();
+    if (product.size() > 1) {
+        out += '.';
+        out.append(product, 1);
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
+    return out;
 }
 
 int floorFromRoomNumber(const Json &roomNumber)

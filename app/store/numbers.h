@@ -27,4 +27,8 @@ std::optional<std::int64_t> parseDecimalInteger(std::string_view text);
 // A JSON number truncated toward zero and clamped to the 64-bit range; nothing for non-numbers.
 std::optional<std::int64_t> truncatedInteger(const Json &value);
 
+// factor × number worked out exactly from the number's written digits, in scientific form
+// ("3e+308" for 3 × 1e308), for a product too large for a double. "0" for non-numbers.
+std::string exactProductText(std::int64_t factor, const Json &number);
+
 }  // namespace rivanta

@@ -11,6 +11,15 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace rivanta {
 
 namespace {
@@ -58,6 +67,15 @@ QString stampText(const Json &value)
 }
 
 QString numberText(const Json &number) { return number.is_number() ? QString::fromStdString(number.dump()) : "0"; }
+
+// A figure of `days` at `rate`; one too large for a double is worked out from the rate's digits
+// rather than written as JSON's null.
+QString amountText(const Json &figure, std::int64_t days, const Json &rate)
+{
+    if (figure.is_number_float() && !std::isfinite(figure.get<double>()))
+        return QString::fromStdString(exactProductText(days, rate));
+    return numberText(figure);
+}
 
 // Paid = total - remaining, kept whole when both are.
 Json difference(const Json &a, const Json &b)
@@ -108,15 +126,45 @@ std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter)
 
 std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &clock)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a pipe would wait for a writer), then taken only when what the path
+    // leads to, links followed, is a plain file: a device or a pipe has no end to read to.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw LoadError("the file cannot be opened");
-    if (file.size() > kMaxBackupBytes)
-        throw LoadError("the file is too large to be a backup");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw LoadError("the file cannot be read");
-    auto candidate = std::make_unique<DetachedStore>(clock, std::map<std::string, std::string>{{kDataKey, bytes.toStdString()}});
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw LoadError("the file is not a plain file");
+    }
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw LoadError("the file cannot be opened");
+#endif
+    // The size is only a hint (a file may grow while it is read): the limit is on what is read.
+    std::string bytes;
+    bytes.reserve(std::size_t(std::clamp<qint64>(file.size(), 0, kMaxBackupBytes)) + 1);
+    constexpr qint64 kChunk = qint64(1) << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        const qint64 want = std::min<qint64>(kChunk, kMaxBackupBytes + 1 - qint64(had));
+        bytes.resize(had + std::size_t(want));
+        const qint64 got = file.read(bytes.data() + had, want);
+        if (got < 0)
+            throw LoadError("the file cannot be read");
+        bytes.resize(had + std::size_t(got));
+        if (qint64(bytes.size()) > kMaxBackupBytes)
+            throw LoadError("the file is too large to be a backup");
+        if (got == 0)
+            break;
+    }
+    std::map<std::string, std::string> values;
+    values.emplace(kDataKey, std::move(bytes));
+    auto candidate = std::make_unique<DetachedStore>(clock, std::move(values));
     candidate->store.load();
     return candidate;
 }
@@ -133,9 +181,27 @@ QString exportFileName(QDate day)
 
 QString spreadsheetText(const QString &value)
 {
-    if (!value.isEmpty() && QStringLiteral("=+-@\t\r").contains(value.front()))
-        return '\'' + value;
-    return value;
+    // Where a spreadsheet may start a cell: the value's start, and (when told to split at another
+    // separator, or at line ends) after any of those. A leading tab or return may be dropped.
+    auto guardAt = [&value](qsizetype i) {
+        static const QString formula = QStringLiteral("=+-@");
+        static const QString separators = QStringLiteral(",;\t\r\n");
+        if (i == 0)
+            return formula.contains(value[0]) || value[0] == '\t' || value[0] == '\r';
+        return formula.contains(value[i]) && separators.contains(value[i - 1]);
+    };
+    qsizetype i = 0;
+    while (i < value.size() && !guardAt(i))
+        ++i;
+    if (i == value.size())
+        return value;
+    QString guarded = value.left(i);
+    for (; i < value.size(); ++i) {
+        if (guardAt(i))
+            guarded += '\'';
+        guarded += value[i];
+    }
+    return guarded;
 }
 
 QByteArray reservationsCsv(const HotelStore &store, const std::function<void(double)> &progress)
@@ -163,9 +229,10 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
     size_t done = 0;
     for (const RecordPtr &stay : stays) {
         const Record &r = *stay;
-        const Json total = store.total(r), remaining = store.remaining(r);
+        const Json total = store.total(r), remaining = store.remaining(r), rate = store.rate(r);
+        const auto days = store.days(r), paidDays = std::int64_t(store.paidDays(r).size());
         line.clear();
-        appendField(line, spreadsheetText(QString::fromStdString(store._bookingNumber(r.json()))));
+        appendField(line, spreadsheetText(text(r, "bookingNumber")));
         appendField(line, spreadsheetText(text(r, "guest")));
         appendField(line, spreadsheetText(text(r, "idno")));
         appendField(line, spreadsheetText(text(r, "phone")));
@@ -175,11 +242,11 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         appendField(line, stampText(r["checkout"]));
         appendField(line, r["status"] == "checked-in" ? QStringLiteral("داخل الفندق")
                                                       : QStringLiteral("تم تسجيل المغادرة"));
-        appendField(line, QString::number(store.days(r)));
-        appendField(line, numberText(store.rate(r)));
-        appendField(line, numberText(total));
-        appendField(line, numberText(difference(total, remaining)));
-        appendField(line, numberText(remaining));
+        appendField(line, QString::number(days));
+        appendField(line, numberText(rate));
+        appendField(line, amountText(total, days, rate));
+        appendField(line, amountText(difference(total, remaining), paidDays, rate));
+        appendField(line, amountText(remaining, days - paidDays, rate));
         appendField(line, spreadsheetText(documentNumber(r, "receipt")));
         appendField(line, spreadsheetText(documentNumber(r, "invoice")));
         out += line.toUtf8() + "\r\n";

@@ -53,8 +53,9 @@ std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &cloc
 QString backupFileName(QDate day);
 QString exportFileName(QDate day);
 
-// Text a spreadsheet would read as a formula (=, +, -, @, tab, carriage return first) is kept as
-// text with a leading apostrophe.
+// Text a spreadsheet would read as a formula is kept as text with an apostrophe: before a first
+// =, +, -, @, tab or carriage return, and before any of =, +, -, @ that follows a comma,
+// semicolon, tab or line break (a cell starts there when the file is split another way).
 QString spreadsheetText(const QString &value);
 
 // The stays, oldest first, as CSV in UTF-8 with a byte-order mark and CRLF line ends. `progress`

@@ -3,6 +3,7 @@
 #include "store/time_stamp.h"
 
 #include <cmath>
+#include <optional>
 
 namespace rivanta {
 
@@ -15,15 +16,32 @@ QString groupedNumber(long long value)
     return negative ? '-' + digits : digits;
 }
 
+namespace {
+
+const QString kUnshown = QStringLiteral("-");
+
+// The whole number nearest `value` (halves away from zero), when it has one that fits.
+std::optional<long long> roundedWhole(double value)
+{
+    const double rounded = std::round(value);
+    // 2^63 exactly: every double below it in size converts without overflow.
+    if (!(std::fabs(rounded) < 9223372036854775808.0))
+        return std::nullopt;
+    return (long long)rounded;
+}
+
+}  // namespace
+
 QString groupedRounded(double value)
 {
-    const double rounded = std::isfinite(value) ? std::round(value) : 0.0;
-    return groupedNumber(std::fabs(rounded) < 9e18 ? (long long)rounded : 0);
+    const auto whole = roundedWhole(value);
+    return whole ? groupedNumber(*whole) : kUnshown;
 }
 
 QString money(double amount)
 {
-    return groupedRounded(amount / 1000.0) + QStringLiteral(" ألف دينار عراقي");
+    const auto whole = roundedWhole(amount / 1000.0);
+    return whole ? groupedNumber(*whole) + QStringLiteral(" ألف دينار عراقي") : kUnshown;
 }
 
 QString date(const QString &timeStamp)

@@ -7,10 +7,12 @@
 namespace rivanta {
 
 // Amount in dinars as thousands: 1234567 -> "1,235 ألف دينار عراقي" (halves away from zero).
+// "-", as for a date that cannot be read, when the thousands are not a 64-bit whole number
+// (infinite, not a number, or beyond 9.2e18).
 QString money(double amount);
 // Grouped whole number with Western digits: 1234567 -> "1,234,567".
 QString groupedNumber(long long value);
-// A real number rounded (halves away from zero) and grouped: 1234.5 -> "1,235".
+// A real number rounded (halves away from zero) and grouped: 1234.5 -> "1,235"; "-" as above.
 QString groupedRounded(double value);
 // Stored time stamp to its local calendar day, "dd/MM/yyyy"; "-" when it is not a time stamp.
 QString date(const QString &timeStamp);

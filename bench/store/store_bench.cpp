@@ -4,6 +4,7 @@
 
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "store/time_stamp.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -237,6 +238,55 @@ void BM_ChangeWrittenToFile(benchmark::State &state)
     state.counters["writePeakMB"] = peakResidentMB() - before;
 }
 
+// One guest who has stayed `days` days and paid each with its moment: in the writer's layout
+// (kept as its text) or spaced out (read whole and repaired).
+std::string longStayText(int days, bool writersLayout)
+{
+    constexpr std::int64_t kDay = 86'400'000'000;
+    const std::int64_t checkin = kGeneratedNow - std::int64_t(days) * kDay;
+    Json paidDays = Json::array(), paidAt = Json::object();
+    auto &moments = paidAt.get_ref<Json::object_t &>();
+    for (int day = 1; day <= days; ++day) {
+        paidDays.push_back(day);
+        moments.emplace_back(std::to_string(day), formatTimeStamp(checkin + std::int64_t(day - 1) * kDay + 3'600'000'000));
+    }
+    Json stay = Json::object();
+    for (auto [key, value] : {std::pair<const char *, Json>{"id", 1}, {"guest", "نزيل طويل"}, {"idno", "A1"},
+                              {"phone", ""}, {"room", "101"}, {"floorId", 1}, {"rate", 60000},
+                              {"checkin", formatTimeStamp(checkin)}, {"checkout", nullptr}, {"status", "checked-in"}})
+        stay[key] = std::move(value);
+    stay["paidDays"] = std::move(paidDays);
+    stay["paidAt"] = std::move(paidAt);
+    stay["documents"] = Json::object();
+    stay["bookingNumber"] = "B-2025-0000001";
+    Json document = Json::object();
+    document["floors"] = Json::array({{{"id", 1}, {"number", 1}, {"name", "الطابق 1"}}});
+    document["rooms"] = Json::array({{{"id", 1}, {"number", "101"}, {"capacity", 2}, {"price", 60000},
+                                      {"status", "occupied"}, {"guest", "نزيل طويل"}, {"floorId", 1}}});
+    document["reservations"] = Json::array({std::move(stay)});
+    document["hotelInfo"] = HotelStore::_defaultHotelInfo();
+    document["nextReceiptNumber"] = 1;
+    document["nextInvoiceNumber"] = 1;
+    return writersLayout ? compactJson(document) : document.dump(1);
+}
+
+// A stay of many paid days at start-up, then the figures its details dialog shows.
+void BM_LoadLongStay(benchmark::State &state)
+{
+    HandOffPreferences prefs(longStayText(int(state.range(0)), state.range(1) != 0));
+    ManualClock clock{kGeneratedNow};
+    for (auto _ : state) {
+        auto store = std::make_unique<HotelStore>(prefs, clock);
+        store->load();
+        benchmark::DoNotOptimize(store->remaining(*store->reservations().front()));
+        benchmark::DoNotOptimize(store->weeklyRevenue());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(prefs.getString(kDataKey)->size()) / 1e6;
+}
+
 #define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_OpenPreferencesFile)->SIZES;
@@ -248,6 +298,8 @@ BENCHMARK(BM_WeeklyRevenue)->SIZES;
 BENCHMARK(BM_SetDayPaid)->SIZES;
 BENCHMARK(BM_StartFromFile)->SIZES;
 BENCHMARK(BM_ChangeWrittenToFile)->SIZES;
+// Paid days 20 000 and 80 000; 1 in the writer's layout, 0 spaced out.
+BENCHMARK(BM_LoadLongStay)->ArgsProduct({{20000, 80000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -195,6 +195,53 @@ TEST_F(LoadTest, UnreadableDataFailsAndIsNeverWritten)
     }
 }
 
+TEST_F(LoadTest, NestingIsReadUpToTheLimitAndBeyondItTheDataIsUnreadable)
+{
+    // Arrays one inside another, under an unlisted key of each kind of record and of the document;
+    // `around` counts the containers of the document that hold the key's value.
+    const struct {
+        const char *name;
+        std::size_t around;
+        std::string before, after;
+    } places[] = {
+        {"a room", 3, R"({"floors":[],"rooms":[{"id":1,"number":"101","x":)", R"(}],"reservations":[]})"},
+        {"a stay", 3, R"({"rooms":[],"reservations":[{"id":1,"room":"101","x":)", "}]}"},
+        {"a stay in the writer's form", 3,
+         R"({"rooms":[],"reservations":[{"id":1,"guest":"","idno":"","phone":"","room":"101","floorId":1,)"
+         R"("rate":0,"checkin":"2025-03-01T10:00:00.000","checkout":null,"status":"checked-in","paidDays":[],)"
+         R"("paidAt":{},"documents":{},"bookingNumber":"B-2025-1","x":)",
+         "}]}"},
+        {"the hotel's details", 2, R"({"rooms":[],"reservations":[],"hotelInfo":{"x":)", "}}"},
+        {"the document", 1, R"({"x":)", R"(,"rooms":[],"reservations":[]})"},
+    };
+    for (const auto &place : places) {
+        for (const std::size_t depth : {kMaxJsonNesting, kMaxJsonNesting + 1, std::size_t(60000)}) {
+            const std::size_t arrays = depth - place.around;
+            const std::string text =
+                place.before + std::string(arrays, '[') + std::string(arrays, ']') + place.after;
+            // Spaced out, the text is read whole rather than record by record.
+            for (const std::string &layout : {text, "{ " + text.substr(1)}) {
+                SCOPED_TRACE(std::string(place.name) + ", depth " + std::to_string(depth) +
+                             (layout == text ? "" : ", spaced"));
+                open(layout);
+                if (depth > kMaxJsonNesting) {
+                    EXPECT_THROW(store->load(), LoadError);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(prefs->writes(), 0);
+                    EXPECT_EQ(prefs->values().at(kDataKey), layout);
+                    continue;
+                }
+                ASSERT_NO_THROW(store->load());
+                ASSERT_TRUE(waitFor(store->save()));
+                // What was written loads again to the same text.
+                const std::string written = prefs->values().at(kDataKey);
+                openAndLoad(written);
+                EXPECT_EQ(store->documentText(), written);
+            }
+        }
+    }
+}
+
 TEST_F(LoadTest, UnlistedKeysSurviveALoadAndSaveButFloorKeysDoNot)
 {
     const std::string stored =

@@ -118,6 +118,34 @@ TEST_F(StayTest, SetDayPaidKeepsTheFirstMomentAndUnmarkingRemovesBoth)
     EXPECT_EQ(written()["reservations"][0], r->json());
 }
 
+TEST_F(StayTest, PaidDaysKeepTheirFirstPlaceAndEachDayItsOwnMoment)
+{
+    clock.set(at("2025-03-05T15:07"));  // a Wednesday, day 5 of the stay
+    openAndLoad(std::nullopt);
+    // Not the way the store keeps them: out of order, repeated, not whole, not days at all.
+    const Record odd(stayJson(10, "101", "2025-03-01T10:00:00.000", nullptr, {3, 1, 3, 2.7, 1, 0, "4", -2}));
+    EXPECT_EQ(store->paidDays(odd), (std::vector<std::int64_t>{3, 1, 2}));
+
+    // Each paid day's moment is found under its own key, whether the stay is kept as its stored
+    // text or, spaced out, read whole.
+    const std::string text = hotelText(
+        Json::array(), Json::array({roomJson(1, "101", 1)}),
+        Json::array({stayJson(10, "101", "2025-03-01T10:00:00.000", nullptr, {1, 2, 3, 4},
+                              {{"1", "2025-03-04T10:00:00.000"}, {"3", "2025-03-05T09:00:00.000"}}),
+                     stayJson(11, "101", "2025-03-01T10:00:00.000", nullptr, {1, 2},
+                              {{"01", "2025-03-03T10:00:00.000"}, {"2", "2025-03-04T10:00:00.000"}})}));
+    for (const std::string &layout : {text, Json::parse(text).dump(1)}) {
+        openAndLoad(layout);
+        std::vector<Json> week;
+        for (const RevenueDay &day : store->weeklyRevenue())
+            week.push_back(day.amount);
+        // The first stay: day 2, unstamped, on the Sunday it covers; days 1 and 3 on the days
+        // they were marked; day 4 on the Tuesday it covers. The second: "01" is repaired to day
+        // 1's key at load (Monday), day 2 on Tuesday.
+        EXPECT_EQ(Json(week).dump(), "[60000,60000,180000,60000,0,0,0]") << layout.size();
+    }
+}
+
 TEST_F(StayTest, SetDayPaidFailingToWriteKeepsTheChange)
 {
     clock.set(at("2025-03-03T11:00"));

@@ -60,6 +60,29 @@ TEST_F(WriteTest, WritesRunInCallOrderAndAFailureBlocksNothing)
     EXPECT_EQ(failureOf(d), std::nullopt);
 }
 
+TEST_F(WriteTest, AnActionsOwnRefusalPassesThroughAndOtherFailuresAreASaveFailure)
+{
+    openAndLoad(std::nullopt);
+    auto failingWith = [](std::exception_ptr error) {
+        return [error] {
+            QPromise<bool> p;
+            p.start();
+            p.setException(error);
+            p.finish();
+            return p.future();
+        };
+    };
+    QFuture<void> refused = store->_enqueueWrite(failingWith(std::make_exception_ptr(StoreError("الغرفة محجوزة"))));
+    QFuture<void> unstored = store->_enqueueWrite(failingWith(std::make_exception_ptr(WriteError("لم يكتمل"))));
+    QFuture<void> broken = store->_enqueueWrite(failingWith(std::make_exception_ptr(std::runtime_error("disk"))));
+    ASSERT_TRUE(waitFor(broken));
+    EXPECT_EQ(failureOf(refused), QString("الغرفة محجوزة"));
+    EXPECT_EQ(failureOf(unstored), QString("لم يكتمل"));
+    EXPECT_THROW(unstored.waitForFinished(), WriteError);  // its kind is kept too
+    EXPECT_EQ(failureOf(broken), QString("تعذر حفظ البيانات"));
+    EXPECT_THROW(broken.waitForFinished(), WriteError);
+}
+
 TEST_F(WriteTest, AFailedFirstWriteIsRepairedByTheSecond)
 {
     openAndLoad(std::nullopt);

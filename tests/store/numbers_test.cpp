@@ -46,5 +46,31 @@ TEST(Numbers, TruncatedIntegerClampsInsteadOfOverflowing)
     EXPECT_EQ(truncatedInteger(Json(true)), std::nullopt);
 }
 
+TEST(Numbers, ExactProductFromTheWrittenDigits)
+{
+    const struct {
+        std::int64_t factor;
+        Json number;
+        const char *text;
+    } cases[] = {
+        {3, 1e308, "3e+308"},
+        {2, 1.5e308, "3e+308"},
+        {-3, 1.5e308, "-4.5e+308"},
+        {3, -1.5e308, "-4.5e+308"},
+        {std::numeric_limits<std::int64_t>::max(), 1e308, "9.223372036854775807e+326"},
+        {std::numeric_limits<std::int64_t>::min(), 1.7976931348623157e308, "-1.65807925909348839394717540712185856e+327"},
+        {7, 85000, "5.95e+5"},
+        {4, 0.25, "1e+0"},
+        {3, 2.5e-7, "7.5e-7"},
+        {0, 1e308, "0"},
+        {5, Json(), "0"},
+        {5, "12", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.factor) + " × " + c.number.dump());
+        EXPECT_EQ(exactProductText(c.factor, c.number), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace rivanta

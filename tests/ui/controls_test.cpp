@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <limits>
+
 namespace rivanta::test {
 namespace {
 
@@ -22,6 +24,29 @@ TEST(Formatters, MoneyIsThousandsRoundedHalfAwayFromZero)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
         EXPECT_EQ(money(c.amount), QString(c.number) + " ألف دينار عراقي");
+    }
+}
+
+TEST(Formatters, NumbersBeyondAWhole64BitNumberShowTheFallback)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char *grouped, *money;
+    } cases[] = {
+        {1e308, "-", "-"},
+        {inf, "-", "-"},
+        {-inf, "-", "-"},
+        {std::numeric_limits<double>::quiet_NaN(), "-", "-"},
+        {9.3e21, "-", "-"},  // 9.3e18 thousands: past 2^63
+        {9e21, "-", "9,000,000,000,000,000,000 ألف دينار عراقي"},
+        {9223372036854775808.0, "-", "9,223,372,036,854,776 ألف دينار عراقي"},  // 2^63
+        {9223372036854774784.0, "9,223,372,036,854,774,784", "9,223,372,036,854,774 ألف دينار عراقي"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(groupedRounded(c.value), QString(c.grouped));
+        EXPECT_EQ(money(c.value), QString(c.money));
     }
 }
 

@@ -324,7 +324,11 @@ TEST(SpreadsheetText, OnlyFormulaLikeTextGetsTheApostrophe)
     const struct {
         const char *in, *out;
     } cases[] = {{"=1+1", "'=1+1"}, {"+964", "'+964"}, {"-5", "'-5"}, {"@SUM(A1)", "'@SUM(A1)"},
-                 {"\tx", "'\tx"},   {"علي", "علي"},  {"0770", "0770"}, {"a=b", "a=b"}, {"", ""}};
+                 {"\tx", "'\tx"},   {"علي", "علي"},  {"0770", "0770"}, {"a=b", "a=b"}, {"", ""},
+                 // A cell also starts after a separator or a line break.
+                 {"Ali;=2*21;", "Ali;'=2*21;"}, {"a,+1", "a,'+1"}, {"a\t-1", "a\t'-1"}, {"a\n@x", "a\n'@x"},
+                 {"a\r\n=1", "a\r\n'=1"}, {"=a;=b", "'=a;'=b"}, {"a; =b", "a; =b"}, {"a;b=c", "a;b=c"},
+                 {"\r=1", "'\r'=1"}, {"a;", "a;"}, {"0770-123", "0770-123"}};
     for (const auto &c : cases)
         EXPECT_EQ(spreadsheetText(c.in), c.out) << c.in;
 }
