@@ -4,10 +4,10 @@
 #include "store/hotel_data.h"
 #include "store/store_error.h"
 #include "store/store_fixture.h"
-#include "ui/delete_menu.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_home_state.h"
-#include "ui/reservations_page.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/reservations/reservations_page.h"
 
 #include <QSignalSpy>
 

@@ -5,10 +5,10 @@
 #include "store/numbers.h"
 #include "store/store_fixture.h"
 #include "fake_link_opener.h"
-#include "ui/about_page.h"
-#include "ui/data_files.h"
-#include "ui/hotel_home_state.h"
-#include "ui/settings_page.h"
+#include "ui/pages/about/about_page.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/settings/settings_page.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

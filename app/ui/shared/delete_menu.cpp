@@ -1,6 +1,6 @@
 #include "delete_menu.h"
 
-#include "ui/hotel_home_state.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "documents/hotel_documents.h"
 #include "store/hotel_store.h"
 #include "store/numbers.h"
-#include "ui/document_output.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/document_output.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QPainter>
 #include <QThreadPool>

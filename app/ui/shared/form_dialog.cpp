@@ -1,7 +1,7 @@
 #include "form_dialog.h"
 
 #include "store/store_error.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QPointer>
 #include <QTimer>

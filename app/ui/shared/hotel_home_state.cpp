@@ -10,17 +10,6 @@ namespace rivanta {
 
 namespace {
 
-struct PageInfo {
-    const char *title, *subtitle, *icon;
-};
-const PageInfo kPages[5] = {
-    {"لوحة التحكم", "نظرة عامة على أداء الفندق اليوم", "dashboard"},
-    {"الحجوزات", "تسجيل الدخول والخروج ومتابعة الإقامة", "calendar_month"},
-    {"إدارة الغرف", "متابعة حالة الغرف وتحديثها", "meeting_room"},
-    {"إعدادات الفندق", "بيانات الفندق التي تظهر في مستندات الدخول والخروج", "settings"},
-    {"About Us", "تعرّف على Qorvix وخدماتها الرقمية", "info_outline"},
-};
-
 // Sets a field; true when it changed, so the caller notifies only then.
 template <typename T>
 bool assign(T &field, const T &value)
@@ -30,8 +19,6 @@ bool assign(T &field, const T &value)
     field = value;
     return true;
 }
-
-const PageInfo &pageInfo(int page) { return kPages[qBound(0, page, 4)]; }
 
 QString infoText(const HotelStore &store, const char *key)
 {
@@ -111,9 +98,13 @@ void HotelHomeState::end()
     }
 }
 
-QString HotelHomeState::pageTitle(int page) { return QString::fromUtf8(pageInfo(page).title); }
-QString HotelHomeState::pageSubtitle(int page) { return QString::fromUtf8(pageInfo(page).subtitle); }
-QString HotelHomeState::pageIcon(int page) { return QString::fromUtf8(pageInfo(page).icon); }
+QString HotelHomeState::pageTitle(int page) { return QString::fromUtf8(pageEntry(page).title); }
+QString HotelHomeState::pageSubtitle(int page) { return QString::fromUtf8(pageEntry(page).subtitle); }
+QString HotelHomeState::pageIcon(int page) { return QString::fromUtf8(pageEntry(page).icon); }
+QString HotelHomeState::pageKey(int page) { return QString::fromUtf8(pageEntry(page).key); }
+int HotelHomeState::pageAccent(int page) { return pageEntry(page).accent; }
+QList<int> HotelHomeState::sidebarPages(bool compactMenu) { return rivanta::sidebarPages(compactMenu); }
+QList<int> HotelHomeState::bottomBarPages() { return rivanta::bottomBarPages(); }
 
 QString HotelHomeState::animationKey() const
 {
@@ -138,15 +129,15 @@ void HotelHomeState::scrollToTop()
 
 void HotelHomeState::navigate(int index)
 {
-    if (index < 0 || index > 4)
+    if (!isPage(index))
         return;
     clearFocus();
     if (index == m_page) {
         // The shown page's entry again: back to that page's first view.
-        if (index == 1 && m_currentGuestsOnly) {
+        if (index == pageNumber(Page::Reservations) && m_currentGuestsOnly) {
             m_currentGuestsOnly = false;
             emit viewChanged();
-        } else if (index == 2 && (m_selectedFloorId.isValid() || m_availableRoomsMode)) {
+        } else if (index == pageNumber(Page::Rooms) && (m_selectedFloorId.isValid() || m_availableRoomsMode)) {
             m_selectedFloorId = m_focusedRoomId = m_availableCapacity = QVariant();
             m_roomFilter = QStringLiteral("all");
             m_availableRoomsMode = false;
@@ -158,7 +149,7 @@ void HotelHomeState::navigate(int index)
     }
     m_pageHistory.append(index);
     m_page = index;
-    if (index == 2)
+    if (index == pageNumber(Page::Rooms))
         m_selectedFloorId = m_focusedRoomId = QVariant();
     m_currentGuestsOnly = m_availableRoomsMode = false;
     m_availableCapacity = QVariant();
@@ -356,8 +347,8 @@ void HotelHomeState::refillHotelForm()
 
 void HotelHomeState::resetAfterDatabaseReset()
 {
-    m_page = 0;
-    m_pageHistory = {0};
+    m_page = pageNumber(Page::Dashboard);
+    m_pageHistory = {m_page};
     m_selectedFloorId = m_focusedRoomId = m_availableCapacity = QVariant();
     m_roomFilter = QStringLiteral("all");
     m_bookingQuery.clear();

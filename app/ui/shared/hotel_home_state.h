@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shared/page_table.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -87,6 +89,7 @@ public:
     HotelStore &store() const { return m_store; }
 
     Q_INVOKABLE void navigate(int index);
+    void navigate(Page page) { navigate(pageNumber(page)); }
     Q_INVOKABLE void handleBack();
     // The desktop's back action (Escape, Alt+Left, the mouse's back button): the topmost dialog or
     // pop-up closes first; otherwise the home screen goes back.
@@ -96,6 +99,10 @@ public:
     Q_INVOKABLE static QString pageTitle(int page);
     Q_INVOKABLE static QString pageSubtitle(int page);
     Q_INVOKABLE static QString pageIcon(int page);
+    Q_INVOKABLE static QString pageKey(int page);
+    Q_INVOKABLE static int pageAccent(int page);
+    Q_INVOKABLE static QList<int> sidebarPages(bool compactMenu);
+    Q_INVOKABLE static QList<int> bottomBarPages();
     // After the database was reset: the first page, and every view state as at start.
     Q_INVOKABLE void resetAfterDatabaseReset();
     // The settings form's texts again from the store's hotel details.
@@ -206,8 +213,8 @@ private:
     HotelStore &m_store;
     bool m_shown = true;
 
-    int m_page = 0;
-    QList<int> m_pageHistory{0};
+    int m_page = pageNumber(Page::Dashboard);
+    QList<int> m_pageHistory{m_page};
     QVariant m_selectedFloorId, m_focusedRoomId, m_availableCapacity;
     QString m_roomFilter = QStringLiteral("all");
     QString m_bookingQuery;

@@ -3,9 +3,10 @@
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "store/store_error.h"
-#include "ui/formatters.h"
-#include "ui/hotel_home_state.h"
-#include "ui/rooms_page.h"
+#include "ui/shared/accents.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/formatters.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QPointer>
 #include <QTextBoundaryFinder>
@@ -166,8 +167,9 @@ void PaymentDaysModel::show(std::int64_t days, const QString &price, std::vector
         emit countChanged();
 }
 
-ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, QObject *parent)
-    : QObject(parent), m_store(store), m_home(home)
+ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, DeleteMenuState &deleteMenu,
+                                       QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_deleteMenu(deleteMenu)
 {
     connect(&store, &HotelStore::changed, this, &ReservationDialogs::refresh);
     // A guest still in the hotel gets a new day row once another day has begun.
@@ -239,6 +241,25 @@ void ReservationDialogs::openCheckout(const QString &reservationId)
 {
     if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
         checkoutDialog(reservation);
+}
+
+void ReservationDialogs::askDelete(const QString &reservationId, QPointF windowPoint)
+{
+    const RecordPtr r = findReservation(m_store.reservations(), reservationId);
+    if (!r)
+        return;
+    m_deleteMenu.show(windowPoint,
+                      {QStringLiteral("حذف النزيل"),
+                       QStringLiteral("هل تريد حذف ") + text((*r)["guest"]) +
+                           QStringLiteral(" وجميع معلومات هذا الحجز من الجدول؟"),
+                       QStringLiteral("تم حذف النزيل ومعلوماته"), [this, reservationId] {
+                           const RecordPtr gone = findReservation(m_store.reservations(), reservationId);
+                           return startOperation([&]() -> QFuture<void> {
+                               if (!gone)
+                                   throw std::runtime_error("reservation no longer stored");
+                               return m_store.deleteGuest(gone);
+                           });
+                       }});
 }
 
 QFuture<void> ReservationDialogs::reservationDetailsDialog(const RecordPtr &reservation)

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QFuture>
+#include <QPointF>
 #include <QObject>
 #include <QPromise>
 #include <QStringList>
@@ -20,6 +21,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class DeleteMenuState;
 
 // Booking tiles per line of the details dialog for the width of its section.
 int bookingTileColumns(qreal sectionWidth);
@@ -109,7 +111,8 @@ public:
     // Issues the document if needed and shows it; completes when its preview has closed.
     using OpenDocument = std::function<QFuture<void>(const RecordPtr &reservation, const QString &type)>;
 
-    ReservationDialogs(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    ReservationDialogs(HotelStore &store, HotelHomeState &home, DeleteMenuState &deleteMenu,
+                       QObject *parent = nullptr);
     ~ReservationDialogs() override;
 
     void setOpenDocument(OpenDocument open) { m_openDocument = std::move(open); }
@@ -122,6 +125,8 @@ public:
     // Ids as text (64-bit); an id no longer stored opens nothing.
     Q_INVOKABLE void openDetails(const QString &reservationId);
     Q_INVOKABLE void openCheckout(const QString &reservationId);
+    // The delete menu over a stay, then the confirmation.
+    Q_INVOKABLE void askDelete(const QString &reservationId, QPointF windowPoint);
 
     // The close control, the backdrop or the back action.
     Q_INVOKABLE void closeDetails();
@@ -191,6 +196,7 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    DeleteMenuState &m_deleteMenu;
     OpenDocument m_openDocument;
     std::unique_ptr<Details> m_details;
     int m_section = 0;

@@ -1,11 +1,13 @@
 import QtQuick
 import Rivanta
 
-// The narrow layout's bottom bar: pages 0 to 3, the selected icon in a widening pill.
+// The narrow layout's bottom bar: the pages the page table places there, the selected icon in a
+// widening pill.
 Rectangle {
     id: bar
 
     readonly property HotelHomeState home: HotelApp.home
+    readonly property list<int> pages: home.bottomBarPages()
 
     height: 72
     color: HotelApp.theme.sidebar
@@ -22,14 +24,15 @@ Rectangle {
         anchors.topMargin: 1
         anchors.margins: 6
         Repeater {
-            model: [0, 1, 2, 3]
+            model: bar.pages
             HotelButton {
                 id: entry
                 required property int modelData
                 readonly property bool selected: bar.home.page === modelData
-                readonly property color ink: selected ? HotelApp.theme.featureIconColor(modelData) : HotelApp.theme.navIdle
+                readonly property int accent: HotelApp.home.pageAccent(modelData)
+                readonly property color ink: selected ? HotelApp.theme.featureIconColor(accent) : HotelApp.theme.navIdle
                 objectName: "nav-" + modelData
-                width: (bar.width - 12) / 4
+                width: (bar.width - 12) / bar.pages.length
                 height: parent.height
                 radius: 12
                 semanticLabel: HotelApp.home.pageTitle(modelData)
@@ -46,7 +49,7 @@ Rectangle {
                                 height: 27
                                 width: entry.selected ? 38 : 32
                                 radius: 13.5
-                                color: entry.selected ? HotelApp.theme.barPill(entry.modelData) : "transparent"
+                                color: entry.selected ? HotelApp.theme.barPill(entry.accent) : "transparent"
                                 Behavior on width { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
                                 Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
                                 Icon {

@@ -77,12 +77,14 @@ Item {
             objectName: "page-" + home.state.page
             anchors.fill: parent
             transform: Translate { id: entranceOffset }
-            sourceComponent: home.state.page === 2 ? (HotelApp.rooms.view === "floor" ? floorView
-                                                      : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
-                                                   : home.state.page === 1 ? reservationsPage
-                                                   : home.state.page === 0 ? dashboardPage
-                                                   : home.state.page === 3 ? settingsPage
-                                                   : home.state.page === 4 ? aboutPage : emptyPage
+            // The page table names each page's view.
+            readonly property string key: home.state.pageKey(home.state.page)
+            sourceComponent: key === "rooms" ? (HotelApp.rooms.view === "floor" ? floorView
+                                                : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
+                                             : key === "reservations" ? reservationsPage
+                                             : key === "dashboard" ? dashboardPage
+                                             : key === "settings" ? settingsPage
+                                             : key === "about" ? aboutPage : emptyPage
             // Another view of the same page keeps the scroll position (the back link, say); the
             // state's scroll-to-top comes after this when the view was meant to start at the top.
             onLoaded: {
@@ -111,31 +113,31 @@ Item {
     }
     Component {
         id: dashboardPage
-        DashboardBody {}
+        DashboardView {}
     }
     Component {
         id: settingsPage
-        SettingsBody {}
+        SettingsView {}
     }
     Component {
         id: aboutPage
-        AboutBody {}
+        AboutView {}
     }
     Component {
         id: reservationsPage
-        ReservationsList {}
+        ReservationsView {}
     }
     Component {
         id: floorsList
-        FloorsList {}
+        RoomsFloorsView {}
     }
     Component {
         id: floorView
-        FloorView {}
+        RoomsFloorView {}
     }
     Component {
         id: roomsOverview
-        RoomsOverview {}
+        RoomsOverviewView {}
     }
 
     // Replays on another page, or on the rooms page opening or leaving a floor.
@@ -196,7 +198,11 @@ Item {
     ConfirmDeleteDialog {
         id: confirmation
     }
-    FormDialog {}
+    FormDialog {
+        bookingExtra: Component {
+            BookingExtra {}
+        }
+    }
     ReservationDetailsDialog {}
     CheckoutDialog {}
     DocumentPreviewDialog {}

@@ -8,14 +8,15 @@ HotelButton {
     property int page
     readonly property HotelHomeState home: HotelApp.home
     readonly property bool selected: home.page === page
-    readonly property color ink: selected ? HotelApp.theme.featureIconColor(page) : HotelApp.theme.navIdle
+    readonly property int accent: HotelApp.home.pageAccent(page)
+    readonly property color ink: selected ? HotelApp.theme.featureIconColor(accent) : HotelApp.theme.navIdle
 
     objectName: "nav-" + page
     height: 46
     radius: 12
     horizontalPadding: 14
-    color: selected ? HotelApp.theme.navSelected(page) : "transparent"
-    hoverColor: selected ? HotelApp.theme.navSelectedHover(page) : HotelApp.theme.neutralHover
+    color: selected ? HotelApp.theme.navSelected(accent) : "transparent"
+    hoverColor: selected ? HotelApp.theme.navSelectedHover(accent) : HotelApp.theme.neutralHover
     hasHoverColor: true
     semanticLabel: HotelApp.home.pageTitle(page)
     selectable: true
@@ -53,6 +54,6 @@ HotelButton {
         width: 3
         height: 20
         radius: 1.5
-        color: HotelApp.theme.featureIconColor(entry.page)
+        color: HotelApp.theme.featureIconColor(entry.accent)
     }
 }

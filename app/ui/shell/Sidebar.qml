@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Rivanta
 
-// The navigation column: brand and theme switch, then the page entries (only About in the
-// drawer, under "المزيد", since the bottom bar carries the rest).
+// The navigation column: brand and theme switch, then the page entries (in the drawer only those
+// the bottom bar does not carry, under "المزيد").
 Rectangle {
     id: sidebar
 
@@ -96,7 +96,7 @@ Rectangle {
             }
 
             Repeater {
-                model: sidebar.compactMenu ? [4] : [0, 1, 2, 3, 4]
+                model: sidebar.home.sidebarPages(sidebar.compactMenu)
                 NavEntry {
                     required property int modelData
                     page: modelData

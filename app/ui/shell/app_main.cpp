@@ -3,8 +3,8 @@
 #include "common/assets.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
-#include "ui/document_output.h"
-#include "ui/hotel_app.h"
+#include "ui/shared/document_output.h"
+#include "ui/shell/hotel_app.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ public:
 bool showPage(QQuickView &view, const char *page)
 {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/qml/") + page));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/") + page));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
             std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));

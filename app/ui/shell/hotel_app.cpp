@@ -1,7 +1,7 @@
 #include "hotel_app.h"
 
 #include "store/hotel_store.h"
-#include "ui/document_output.h"
+#include "ui/shared/document_output.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,12 +22,11 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     m_shareFolder = std::make_unique<ShareFolder>(ShareFolder::defaultDir());
     m_opener = std::make_unique<DesktopFileOpener>();
     m_documents->setSharing(m_shareFolder.get(), m_opener.get());
-    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home);
+    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home, *m_deleteMenu);
     m_reservationDialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
         return m_documents->openHotelDocument(reservation, type);
     });
-    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_deleteMenu);
-    m_reservations->setDialogs(m_reservationDialogs.get());
+    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_reservationDialogs);
     m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
     m_fileDialogs = std::make_unique<QtDataFileDialogs>();
     m_settings = std::make_unique<SettingsPage>(store, *m_home);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "ui/about_page.h"
-#include "ui/dashboard_page.h"
-#include "ui/data_files.h"
-#include "ui/delete_menu.h"
-#include "ui/settings_page.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_home_state.h"
-#include "ui/document_preview.h"
-#include "ui/reservations_page.h"
-#include "ui/rooms_page.h"
-#include "ui/reservation_dialogs.h"
-#include "ui/hotel_theme.h"
+#include "ui/pages/about/about_page.h"
+#include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/pages/settings/settings_page.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/document_preview.h"
+#include "ui/pages/reservations/reservations_page.h"
+#include "ui/pages/rooms/rooms_page.h"
+#include "ui/shared/reservation_dialogs.h"
+#include "ui/shell/hotel_theme.h"
 
 #include <QAccessible>
 #include <QObject>

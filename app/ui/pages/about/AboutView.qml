@@ -70,7 +70,7 @@ PageList {
                     Item { width: 1; height: 17 }
                     Grid {
                         id: channels
-                        readonly property bool inRow: HotelApp.settings.sideBySide(contact.width)
+                        readonly property bool inRow: HotelApp.about.sideBySide(contact.width)
                         width: parent.width
                         columns: inRow ? 3 : 1
                         spacing: 10

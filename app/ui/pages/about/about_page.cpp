@@ -2,7 +2,7 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QDesktopServices>
 

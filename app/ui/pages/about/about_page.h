@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shared/line_rules.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -73,6 +75,8 @@ public:
 
     // Opens the link; a link that cannot be read or opened is told as "تعذر فتح الرابط".
     Q_INVOKABLE bool openContact(const QString &link);
+    // Whether the contact buttons share a line at this card width.
+    Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
 
 signals:
     void rightsChanged();

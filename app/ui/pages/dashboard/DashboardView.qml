@@ -190,6 +190,9 @@ PageList {
                             tableWidth: latestPanel.tableWidth
                             offset: latestPanel.offset
                             last: index === latestRows.count - 1
+                            onDetailsRequested: HotelApp.reservationDialogs.openDetails(reservationId)
+                            onCheckoutRequested: HotelApp.reservationDialogs.openCheckout(reservationId)
+                            onDeleteRequested: windowPoint => HotelApp.reservationDialogs.askDelete(reservationId, windowPoint)
                         }
                     }
                     Item {

@@ -2,8 +2,8 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
-#include "ui/formatters.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/formatters.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,6 @@
 namespace rivanta {
 
 namespace {
-
-constexpr int kDashboardPage = 0;
-constexpr int kReservationsPage = 1;
-constexpr int kRoomsPage = 2;
 
 double amountOf(const Json &amount) { return amount.is_number() ? amount.get<double>() : 0.0; }
 
@@ -95,7 +91,7 @@ DashboardPage::DashboardPage(HotelStore &store, HotelHomeState &home, QObject *p
 void DashboardPage::refresh()
 {
     // Other pages do not show these figures; they are worked out again when the page comes back.
-    if (m_home.page() != kDashboardPage) {
+    if (m_home.page() != pageNumber(Page::Dashboard)) {
         if (m_latest.count() > 0)
             m_latest.show({});
         return;
@@ -118,16 +114,16 @@ void DashboardPage::refresh()
 
 void DashboardPage::openAvailableRooms()
 {
-    m_home.navigate(kRoomsPage);
+    m_home.navigate(Page::Rooms);
     m_home.showRooms(QVariant(), QVariant(), QStringLiteral("available"), true, QVariant());
 }
 
 void DashboardPage::openCurrentGuests()
 {
-    m_home.navigate(kReservationsPage);
+    m_home.navigate(Page::Reservations);
     m_home.setCurrentGuestsOnly(true);
 }
 
-void DashboardPage::showAllReservations() { m_home.navigate(kReservationsPage); }
+void DashboardPage::showAllReservations() { m_home.navigate(Page::Reservations); }
 
 }  // namespace rivanta

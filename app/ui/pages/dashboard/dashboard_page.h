@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/reservations_page.h"
+#include "ui/shared/booking_rows_model.h"
 
 #include <QDate>
 #include <QObject>

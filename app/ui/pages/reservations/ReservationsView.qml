@@ -94,6 +94,9 @@ PageList {
         offset: page.offset
         identity: page.identity
         last: index === page.count - 1
+        onDetailsRequested: page.reservations.openDetails(reservationId)
+        onCheckoutRequested: page.reservations.openCheckout(reservationId)
+        onDeleteRequested: windowPoint => page.reservations.askDelete(reservationId, windowPoint)
     }
 
     // Sideways: the scroll bar under the table, a sideways wheel or Shift with the wheel.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/record.h"
+#include "ui/shared/booking_rows_model.h"
 
 #include <QAbstractListModel>
 #include <QFuture>
@@ -19,7 +20,6 @@ namespace rivanta {
 class HotelStore;
 class HotelHomeState;
 class FormDialogState;
-class DeleteMenuState;
 class ReservationDialogs;
 
 // What the reservations search looks in, lower-cased once per record version: guest, identity,
@@ -45,56 +45,6 @@ private:
 RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
                        bool currentGuestsOnly);
 
-// The table's column titles, the identity column second when it is shown; the last is empty (the
-// check-out link's column).
-QStringList bookingColumnTitles(bool identity);
-
-// The reservations table. It holds the records in display order and works a row's cells out
-// only when a view asks for them, so at any size only the rows on screen cost anything.
-class BookingRowsModel : public QAbstractListModel {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Reservations come from ReservationsPage")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-
-public:
-    enum Role {
-        ReservationId = Qt::UserRole + 1,
-        Guest,
-        Initial,
-        Idno,
-        Phone,
-        Room,
-        Checkin,
-        Days,
-        CheckedIn,
-        Remaining,
-        Receipt,
-    };
-
-    explicit BookingRowsModel(const HotelStore &store, QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    int count() const { return int(m_rows.size()); }
-    const RecordList &rows() const { return m_rows; }
-    // A cell by role name (tests and page logic).
-    QVariant value(int row, const QByteArray &role) const;
-
-    // Shows `rows`: records kept from before keep their items; every shown cell is re-read, since
-    // stay figures move with the clock and with any change to the record.
-    void show(RecordList rows);
-
-signals:
-    void countChanged();
-
-private:
-    const HotelStore &m_store;
-    RecordList m_rows;
-};
-
 // The reservations page: the table with its search and current-guests filter, the booking dialog,
 // and the way into a stay's details, check-out and deletion.
 class ReservationsPage : public QObject {
@@ -117,11 +67,9 @@ class ReservationsPage : public QObject {
 public:
     static constexpr int kGuestMax = 100, kIdnoMax = 40, kPhoneMax = 40;
 
-    ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
+    ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, ReservationDialogs &dialogs,
                      QObject *parent = nullptr);
     ~ReservationsPage() override;
-
-    void setDialogs(ReservationDialogs *dialogs) { m_dialogs = dialogs; }
 
     BookingRowsModel *rows() { return &m_rows; }
     bool identity() const;
@@ -162,8 +110,7 @@ private:
     HotelStore &m_store;
     HotelHomeState &m_home;
     FormDialogState &m_form;
-    DeleteMenuState &m_deleteMenu;
-    ReservationDialogs *m_dialogs = nullptr;
+    ReservationDialogs &m_dialogs;
     BookingRowsModel m_rows;
     BookingSearch m_search;
     std::unique_ptr<Booking> m_booking;

@@ -3,10 +3,10 @@
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "store/room_form.h"
-#include "ui/delete_menu.h"
-#include "ui/form_dialog.h"
-#include "ui/formatters.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/formatters.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QPromise>
 
@@ -63,8 +63,6 @@ int roomColumns(qreal windowWidth)
 }
 
 int floorTilesPerLine(qreal innerWidth) { return innerWidth >= 650 ? 4 : 2; }
-
-int floorAccent(std::int64_t floorId) { return int(floorId % 5 < 0 ? -(floorId % 5) : floorId % 5); }
 
 QString displayText(const Json &value) { return QString::fromStdString(textOf(value)); }
 

@@ -2,7 +2,8 @@
 
 #include "store/json.h"
 #include "store/record.h"
-#include "ui/record_rows_model.h"
+#include "ui/shared/accents.h"
+#include "ui/shared/record_rows_model.h"
 
 #include <QObject>
 #include <QPointF>
@@ -23,8 +24,6 @@ class DeleteMenuState;
 int roomColumns(qreal windowWidth);
 // Metric tiles per line of a floor card, for the width inside the card.
 int floorTilesPerLine(qreal innerWidth);
-// Accent position of a floor: its id modulo 5, never negative.
-int floorAccent(std::int64_t floorId);
 
 // Whether the floor view of `floorId` shows `room` under the focus and filter given.
 bool roomVisible(const Json &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,

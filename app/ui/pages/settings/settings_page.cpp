@@ -2,8 +2,8 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
-#include "ui/data_files.h"
-#include "ui/hotel_home_state.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -17,8 +17,6 @@ const QString kCannotRead = QStringLiteral("تعذر قراءة الملف: لي
 QFuture<void> done() { return readyFuture(); }
 
 }  // namespace
-
-bool sharesLine(qreal contentWidth) { return contentWidth > 620; }
 
 SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent)
     : QObject(parent), m_store(store), m_home(home)

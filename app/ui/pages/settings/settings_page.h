@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shared/line_rules.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -8,10 +10,6 @@
 #include <memory>
 
 namespace rivanta {
-
-// A card's content shares one line (the name and phone fields, the reset block and its button,
-// the contact buttons) only when it is wider than 620.
-bool sharesLine(qreal contentWidth);
 
 class HotelStore;
 class HotelHomeState;

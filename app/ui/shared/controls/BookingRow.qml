@@ -4,9 +4,13 @@ import Rivanta
 
 // One reservation of the table. A click opens its details; a secondary click or a long press
 // anywhere on it offers deletion; "تسجيل خروج" takes its own click. A screen reader meets the row
-// as a button named by the guest.
+// as a button named by the guest. The page showing the row answers its requests.
 DeleteRegion {
     id: row
+
+    signal detailsRequested
+    signal checkoutRequested
+    signal deleteRequested(point windowPoint)
 
     required property int index
     required property string reservationId
@@ -48,7 +52,7 @@ DeleteRegion {
     }
 
     height: 57
-    onMenuRequested: point => HotelApp.reservations.askDelete(row.reservationId, point)
+    onMenuRequested: point => row.deleteRequested(point)
 
     Item {
         width: row.width
@@ -83,20 +87,20 @@ DeleteRegion {
             Keys.onPressed: event => {
                 const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
                 if (menuKey) {
-                    HotelApp.reservations.askDelete(row.reservationId, face.mapToItem(null, face.width / 2, face.height / 2));
+                    row.deleteRequested(face.mapToItem(null, face.width / 2, face.height / 2));
                     event.accepted = true;
                 }
             }
-            onClicked: HotelApp.reservations.openDetails(row.reservationId)
+            onClicked: row.detailsRequested()
             // A long press opens the menu, and the click that would follow it is dropped.
-            onPressAndHold: HotelApp.reservations.askDelete(row.reservationId, face.mapToItem(null, face.pressX, face.pressY))
+            onPressAndHold: row.deleteRequested(face.mapToItem(null, face.pressX, face.pressY))
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
             // The button takes every press, so the secondary click is caught here too.
             TapHandler {
                 acceptedButtons: Qt.RightButton
-                onTapped: eventPoint => HotelApp.reservations.askDelete(row.reservationId, eventPoint.scenePosition)
+                onTapped: eventPoint => row.deleteRequested(eventPoint.scenePosition)
             }
             background: Rectangle {
                 radius: row.last ? 17 : 0
@@ -196,7 +200,7 @@ DeleteRegion {
                     x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
                     text: "تسجيل خروج"
-                    onClicked: HotelApp.reservations.openCheckout(row.reservationId)
+                    onClicked: row.checkoutRequested()
                 }
             }
         }

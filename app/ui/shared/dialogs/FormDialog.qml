@@ -7,6 +7,8 @@ HotelDialog {
     id: dialog
 
     readonly property FormDialogState form: HotelApp.form
+    // The booking form's own part, handed in by the frame (it belongs to the reservations page).
+    property Component bookingExtra
     readonly property bool sideBySide: !HotelApp.home.compactWidth
 
     objectName: form.key
@@ -92,8 +94,8 @@ HotelDialog {
     Loader {
         id: extra
         width: parent.width
-        active: dialog.form.extra === "booking"
-        sourceComponent: BookingExtra {}
+        active: dialog.form.extra === "booking" && dialog.bookingExtra !== null
+        sourceComponent: dialog.bookingExtra
     }
 
     Item { width: 1; height: 10; visible: dialog.form.errorText !== "" }
