@@ -101,19 +101,18 @@ def check_qml(root, problems):
         if here is None or here[0] == "flat":
             problems.append(f"{rel}: QML belongs in shell/, shared/ or pages/<page>/")
             continue
+        code = re.sub(r"//[^\n]*", "", qml.read_text(encoding="utf-8"))
+        for line_no, line in enumerate(code.splitlines(), 1):
+            if PAGE_NUMBER_QML.search(line):
+                problems.append(f"{rel}:{line_no}: a page number outside the page table")
         if here[0] == LAYERS[5][1]:
             continue  # the frame builds every page
-        text = qml.read_text(encoding="utf-8")
-        code = re.sub(r"//[^\n]*", "", text)
         for folder, name in PAGE_OBJECTS.items():
             if re.search(r"\bHotelApp\s*\.\s*" + name + r"\b", code) and here[1] != folder:
                 problems.append(f"{rel}: names the {folder} page (HotelApp.{name})")
         for type_name, folder in page_types.items():
             if folder != here[1] and re.search(r"(^|[^\w.])" + type_name + r"\s*\{", code, re.M):
                 problems.append(f"{rel}: uses {type_name}, a part of the {folder} page")
-        for line_no, line in enumerate(code.splitlines(), 1):
-            if PAGE_NUMBER_QML.search(line):
-                problems.append(f"{rel}:{line_no}: a page number outside the page table")
 
 
 def main():

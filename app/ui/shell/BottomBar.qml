@@ -7,7 +7,7 @@ Rectangle {
     id: bar
 
     readonly property HotelHomeState home: HotelApp.home
-    readonly property list<int> pages: home.bottomBarPages()
+    readonly property var pages: home.bottomBarPages()
 
     height: 72
     color: HotelApp.theme.sidebar
