@@ -7,6 +7,7 @@
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/reservation_dialogs.h"
 #include "ui/pages/reservations/reservations_page.h"
 
 #include <QSignalSpy>
@@ -45,7 +46,8 @@ protected:
         home = std::make_unique<HotelHomeState>(*store);
         form = std::make_unique<FormDialogState>(*home);
         menu = std::make_unique<DeleteMenuState>(*home);
-        page = std::make_unique<ReservationsPage>(*store, *home, *form, *menu);
+        dialogs = std::make_unique<ReservationDialogs>(*store, *home, *menu);
+        page = std::make_unique<ReservationsPage>(*store, *home, *form, *dialogs);
         home->navigate(1);
     }
 
@@ -60,6 +62,7 @@ protected:
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<FormDialogState> form;
     std::unique_ptr<DeleteMenuState> menu;
+    std::unique_ptr<ReservationDialogs> dialogs;
     std::unique_ptr<ReservationsPage> page;
 };
 

@@ -20,6 +20,14 @@ bool assign(T &field, const T &value)
     return true;
 }
 
+QVariantList variants(const QList<int> &pages)
+{
+    QVariantList out;
+    for (int page : pages)
+        out.append(page);
+    return out;
+}
+
 QString infoText(const HotelStore &store, const char *key)
 {
     return QString::fromStdString(textOf(store.hotelInfo()[key]));
@@ -103,8 +111,9 @@ QString HotelHomeState::pageSubtitle(int page) { return QString::fromUtf8(pageEn
 QString HotelHomeState::pageIcon(int page) { return QString::fromUtf8(pageEntry(page).icon); }
 QString HotelHomeState::pageKey(int page) { return QString::fromUtf8(pageEntry(page).key); }
 int HotelHomeState::pageAccent(int page) { return pageEntry(page).accent; }
-QList<int> HotelHomeState::sidebarPages(bool compactMenu) { return rivanta::sidebarPages(compactMenu); }
-QList<int> HotelHomeState::bottomBarPages() { return rivanta::bottomBarPages(); }
+
+QVariantList HotelHomeState::sidebarPages(bool compactMenu) { return variants(rivanta::sidebarPages(compactMenu)); }
+QVariantList HotelHomeState::bottomBarPages() { return variants(rivanta::bottomBarPages()); }
 
 QString HotelHomeState::animationKey() const
 {

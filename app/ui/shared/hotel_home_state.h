@@ -101,8 +101,9 @@ public:
     Q_INVOKABLE static QString pageIcon(int page);
     Q_INVOKABLE static QString pageKey(int page);
     Q_INVOKABLE static int pageAccent(int page);
-    Q_INVOKABLE static QList<int> sidebarPages(bool compactMenu);
-    Q_INVOKABLE static QList<int> bottomBarPages();
+    // Page numbers for a Repeater, which takes a list of variants and not a QList<int>.
+    Q_INVOKABLE static QVariantList sidebarPages(bool compactMenu);
+    Q_INVOKABLE static QVariantList bottomBarPages();
     // After the database was reset: the first page, and every view state as at start.
     Q_INVOKABLE void resetAfterDatabaseReset();
     // The settings form's texts again from the store's hotel details.

@@ -24,7 +24,8 @@ namespace rivanta {
 
 class HotelStore;
 
-// The application frame: holds the store and follows its dark-mode signal alone.
+// The application: builds the home state, the shared services and every page, wires them
+// together and hands them to QML; it follows the store's theme.
 class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
