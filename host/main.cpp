@@ -3,7 +3,7 @@
 #include "app_icon.h"
 #include "save_pdf.h"
 #include "single_instance.h"
-#include "ui/app_main.h"
+#include "ui/shell/app_main.h"
 #include "window_state.h"
 
 #include <QApplication>

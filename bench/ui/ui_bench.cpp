@@ -4,14 +4,14 @@
 // full frame and its read-back: an upper bound of the frame time.
 
 #include "hotel_generator.h"
-#include "ui/app_main.h"
-#include "ui/dashboard_page.h"
-#include "ui/data_files.h"
+#include "ui/shell/app_main.h"
+#include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/settings/data_files.h"
 #include "store/hotel_store.h"
-#include "ui/hotel_app.h"
-#include "ui/hotel_home_state.h"
-#include "ui/reservations_page.h"
-#include "ui/rooms_page.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/reservations/reservations_page.h"
+#include "ui/pages/rooms/rooms_page.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "ui_fixture.h"
 
-#include "ui/formatters.h"
+#include "ui/shared/formatters.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

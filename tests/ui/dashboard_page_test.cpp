@@ -4,8 +4,8 @@
 #include "store/hotel_data.h"
 #include "store/numbers.h"
 #include "fake_link_opener.h"
-#include "ui/about_page.h"
-#include "ui/hotel_app.h"
+#include "ui/pages/about/about_page.h"
+#include "ui/shell/hotel_app.h"
 #include "ui_fixture.h"
 
 namespace rivanta::test {

@@ -2,9 +2,9 @@
 
 #include "store/hotel_data.h"
 #include "store/store_fixture.h"
-#include "ui/dashboard_page.h"
-#include "ui/hotel_home_state.h"
-#include "ui/settings_page.h"
+#include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/settings/settings_page.h"
 
 namespace rivanta::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "store/hotel_data.h"
 #include "store/store_fixture.h"
-#include "ui/data_files.h"
+#include "ui/pages/settings/data_files.h"
 
 #include <QDir>
 #include <QFile>

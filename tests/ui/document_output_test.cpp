@@ -3,7 +3,7 @@
 #include "documents/document_records.h"
 #include "documents/hotel_documents.h"
 #include "support/write_failures.h"
-#include "ui/document_output.h"
+#include "ui/shared/document_output.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/about_page.h"
+#include "ui/pages/about/about_page.h"
 
 #include <QList>
 #include <QUrl>

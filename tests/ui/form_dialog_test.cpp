@@ -3,8 +3,8 @@
 
 #include "store/store_error.h"
 #include "store/store_fixture.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QElapsedTimer>
 

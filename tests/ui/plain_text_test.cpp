@@ -2,9 +2,9 @@
 // would fetch images from the network or local files and make live links.
 
 #include "store/hotel_data.h"
-#include "ui/hotel_app.h"
-#include "ui/reservations_page.h"
-#include "ui/rooms_page.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/pages/reservations/reservations_page.h"
+#include "ui/pages/rooms/rooms_page.h"
 #include "ui_fixture.h"
 
 #include <QDirIterator>

@@ -4,9 +4,9 @@
 #include "store/hotel_data.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
-#include "ui/formatters.h"
-#include "ui/hotel_app.h"
-#include "ui/reservation_dialogs.h"
+#include "ui/shared/formatters.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/shared/reservation_dialogs.h"
 #include "ui_fixture.h"
 
 #include <QAccessible>
@@ -126,7 +126,7 @@ protected:
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(width, height);
         view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/qml/AppFrame.qml")));
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/AppFrame.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

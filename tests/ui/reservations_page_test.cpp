@@ -3,11 +3,11 @@
 #include "documents/hotel_documents.h"
 #include "documents/method_channel.h"
 #include "store/hotel_data.h"
-#include "ui/document_output.h"
-#include "ui/document_preview.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_app.h"
-#include "ui/reservations_page.h"
+#include "ui/shared/document_output.h"
+#include "ui/shared/document_preview.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/pages/reservations/reservations_page.h"
 #include "ui_fixture.h"
 
 #include <QRegularExpression>

@@ -4,10 +4,11 @@
 #include "store/hotel_data.h"
 #include "store/store_error.h"
 #include "store/store_fixture.h"
-#include "ui/delete_menu.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_home_state.h"
-#include "ui/reservations_page.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/reservation_dialogs.h"
+#include "ui/pages/reservations/reservations_page.h"
 
 #include <QSignalSpy>
 
@@ -45,7 +46,8 @@ protected:
         home = std::make_unique<HotelHomeState>(*store);
         form = std::make_unique<FormDialogState>(*home);
         menu = std::make_unique<DeleteMenuState>(*home);
-        page = std::make_unique<ReservationsPage>(*store, *home, *form, *menu);
+        dialogs = std::make_unique<ReservationDialogs>(*store, *home, *menu);
+        page = std::make_unique<ReservationsPage>(*store, *home, *form, *dialogs);
         home->navigate(1);
     }
 
@@ -60,6 +62,7 @@ protected:
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<FormDialogState> form;
     std::unique_ptr<DeleteMenuState> menu;
+    std::unique_ptr<ReservationDialogs> dialogs;
     std::unique_ptr<ReservationsPage> page;
 };
 

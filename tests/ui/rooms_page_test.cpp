@@ -1,10 +1,10 @@
 // The rooms page in the real window, offscreen, driven by clicks and keys.
 
 #include "store/hotel_data.h"
-#include "ui/delete_menu.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_app.h"
-#include "ui/rooms_page.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/pages/rooms/rooms_page.h"
 #include "ui_fixture.h"
 
 #include <QAccessible>

@@ -4,10 +4,10 @@
 #include "store/hotel_data.h"
 #include "store/room_form.h"
 #include "store/store_fixture.h"
-#include "ui/delete_menu.h"
-#include "ui/form_dialog.h"
-#include "ui/hotel_home_state.h"
-#include "ui/rooms_page.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/rooms/rooms_page.h"
 
 #include <QSignalSpy>
 

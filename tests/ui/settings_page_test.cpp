@@ -6,10 +6,10 @@
 #include "store/store_fixture.h"
 #include "fake_link_opener.h"
 #include "support/write_failures.h"
-#include "ui/about_page.h"
-#include "ui/data_files.h"
-#include "ui/hotel_home_state.h"
-#include "ui/settings_page.h"
+#include "ui/pages/about/about_page.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/pages/settings/settings_page.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "ui/app_main.h"
+#include "ui/shell/app_main.h"
 #include "support/qt_test_support.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "store/hotel_store.h"
 #include "support/qt_test_support.h"
-#include "ui/app_main.h"
-#include "ui/hotel_home_state.h"
+#include "ui/shell/app_main.h"
+#include "ui/shared/hotel_home_state.h"
 
 #include <QFile>
 #include <QQmlComponent>

@@ -1,11 +1,11 @@
 // rivanta-screenshot: opens the application on a copy of a preferences file at a given window
 // size and writes a PNG of what it shows. The given file is never changed.
 
-#include "ui/app_main.h"
-#include "ui/hotel_app.h"
-#include "ui/hotel_home_state.h"
-#include "ui/reservation_dialogs.h"
-#include "ui/rooms_page.h"
+#include "ui/shell/app_main.h"
+#include "ui/shell/hotel_app.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/reservation_dialogs.h"
+#include "ui/pages/rooms/rooms_page.h"
 
 #include <QQuickItem>
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/shared/line_rules.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace rivanta {
+
+class HotelStore;
+class HotelHomeState;
+
+// The desktop's opener for links (the default browser, or the program registered for the kind).
+class LinkOpener {
+public:
+    virtual ~LinkOpener();
+    // Whether the link was handed over.
+    virtual bool open(const QUrl &link) = 0;
+};
+
+class DesktopLinkOpener : public LinkOpener {
+public:
+    bool open(const QUrl &link) override;
+};
+
+// One of the maker's contact channels.
+struct ContactChannel {
+    QString service;  // shown name: "WhatsApp", "Instagram", "Facebook"
+    QString detail;   // number, @account or page name, as shown
+    QString link;
+    QString logo;     // "whatsapp", "instagram" or "facebook"
+};
+
+// The maker's presentation, kept together so that it can be replaced as a whole. Contact details
+// and links are build settings.
+struct MakerPresentation {
+    QString heading;
+    QStringList paragraphs;
+    QString invitation;
+    QList<ContactChannel> channels;
+};
+const MakerPresentation &makerPresentation();
+
+// Wraps text that runs left to right (a phone number, an @account) so right-to-left text around it
+// does not reorder it.
+QString isolatedLeftToRight(const QString &text);
+// "جميع الحقوق محفوظة © <year> Qorvix", the Latin part isolated.
+QString rightsLine(int year);
+
+// The about page: the maker's presentation and the three contact buttons.
+class AboutPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The about page belongs to HotelApp")
+
+    Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QStringList paragraphs READ paragraphs CONSTANT)
+    Q_PROPERTY(QString invitation READ invitation CONSTANT)
+    // Maps: service, detail (isolated for display), accessibleName, link, logo.
+    Q_PROPERTY(QVariantList contacts READ contacts CONSTANT)
+    Q_PROPERTY(QString rights READ rights NOTIFY rightsChanged)
+
+public:
+    AboutPage(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+
+    void setLinkOpener(LinkOpener *opener) { m_opener = opener; }
+    QString heading() const { return makerPresentation().heading; }
+    QStringList paragraphs() const { return makerPresentation().paragraphs; }
+    QString invitation() const { return makerPresentation().invitation; }
+    QVariantList contacts() const;
+    QString rights() const;
+
+    // Opens the link; a link that cannot be read or opened is told as "تعذر فتح الرابط".
+    Q_INVOKABLE bool openContact(const QString &link);
+    // Whether the contact buttons share a line at this card width.
+    Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
+
+signals:
+    void rightsChanged();
+
+private:
+    HotelStore &m_store;
+    HotelHomeState &m_home;
+    LinkOpener *m_opener = nullptr;
+};
+
+}  // namespace rivanta

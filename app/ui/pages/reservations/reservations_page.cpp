@@ -1,0 +1,267 @@
+#include "reservations_page.h"
+
+#include "store/hotel_store.h"
+#include "store/numbers.h"
+#include "store/time_stamp.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/formatters.h"
+#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/reservation_dialogs.h"
+
+#include <QPromise>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace rivanta {
+
+namespace {
+
+// Ends every searched field: a search box holds one line, so no query contains it and no match
+// can run from one field into the next.
+constexpr QChar kFieldEnd = u'\n';
+
+QString text(const Json &value) { return QString::fromStdString(textOf(value)); }
+
+bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+
+}  // namespace
+
+bool BookingSearch::matches(const Record &reservation, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    Entry &entry = m_entries[&reservation];
+    const std::shared_ptr<const Json> version = reservation.version();
+    if (entry.version != version) {
+        entry.version = version;
+        QString fields;
+        for (const QString &field :
+             {text(reservation["guest"]), text(reservation["idno"]), text(reservation["phone"]),
+              text(reservation["bookingNumber"]), documentNumberText(reservation, "receipt"),
+              documentNumberText(reservation, "invoice")}) {
+            QString lower = field.toLower();
+            lower.replace(kFieldEnd, u' ');
+            fields += lower;
+            fields += kFieldEnd;
+        }
+        entry.fields = std::move(fields);
+    }
+    if (query.contains(kFieldEnd))
+        return false;
+    return entry.fields.contains(query);
+}
+
+void BookingSearch::prune(const RecordList &reservations)
+{
+    if (m_entries.size() <= reservations.size() + 64)
+        return;
+    std::unordered_map<const Record *, Entry> kept;
+    kept.reserve(reservations.size());
+    for (const RecordPtr &reservation : reservations) {
+        auto found = m_entries.find(reservation.get());
+        if (found != m_entries.end())
+            kept.emplace(reservation.get(), std::move(found->second));
+    }
+    m_entries = std::move(kept);
+}
+
+RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
+                       bool currentGuestsOnly)
+{
+    RecordList rows;
+    rows.reserve(reservations.size());
+    for (const RecordPtr &reservation : reservations) {
+        if (currentGuestsOnly && !checkedIn(*reservation))
+            continue;
+        if (searched && !search.matches(*reservation, query))
+            continue;
+        rows.push_back(reservation);
+    }
+    if (!searched)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+
+struct ReservationsPage::Booking {
+    RecordList candidates;
+    std::optional<std::int64_t> chosenClass;
+    QString chosenRoom;
+    QVariantList chips, options;
+};
+
+ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form,
+                                   ReservationDialogs &dialogs, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_form(form), m_dialogs(dialogs), m_rows(store)
+{
+    connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
+    connect(&home, &HotelHomeState::viewChanged, this, &ReservationsPage::refresh);
+    connect(&home, &HotelHomeState::clockTickChanged, this, [this] {
+        if (m_home.page() == pageNumber(Page::Reservations))
+            m_rows.show(m_rows.rows());
+        if (m_booking)
+            emit checkinTextChanged();
+    });
+    refresh();
+}
+
+ReservationsPage::~ReservationsPage() = default;
+
+void ReservationsPage::refresh()
+{
+    // Other pages do not show the table; it catches up when the page is shown again.
+    if (m_home.page() != pageNumber(Page::Reservations)) {
+        if (m_rows.count() > 0)
+            m_rows.show({});
+        return;
+    }
+    const bool searched = m_home.bookingSearched();
+    m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
+                            m_home.currentGuestsOnly()));
+    m_search.prune(m_store.reservations());
+    if (searched != m_searched) {
+        m_searched = searched;
+        emit viewChanged();
+    }
+}
+
+bool ReservationsPage::identity() const { return m_searched; }
+
+QString ReservationsPage::emptyTitle() const
+{
+    return m_searched ? QStringLiteral("لا توجد نتائج مطابقة") : QStringLiteral("لا توجد حجوزات بعد");
+}
+
+QString ReservationsPage::emptyMessage() const
+{
+    return m_searched ? QStringLiteral("جرّب البحث باسم آخر أو رقم هاتف أو رقم حجز.")
+                      : QStringLiteral("ستظهر الحجوزات هنا بعد تسجيل أول نزيل.");
+}
+
+RecordPtr ReservationsPage::reservation(const QString &id) const
+{
+    return findReservation(m_store.reservations(), id);
+}
+
+void ReservationsPage::showAll() { m_home.setCurrentGuestsOnly(false); }
+
+void ReservationsPage::openDetails(const QString &reservationId)
+{
+    m_dialogs.openDetails(reservationId);
+}
+
+void ReservationsPage::openCheckout(const QString &reservationId)
+{
+    m_dialogs.openCheckout(reservationId);
+}
+
+void ReservationsPage::askDelete(const QString &reservationId, QPointF windowPoint)
+{
+    m_dialogs.askDelete(reservationId, windowPoint);
+}
+
+// The booking dialog.
+
+QFuture<void> ReservationsPage::bookingDialog()
+{
+    auto booking = std::make_unique<Booking>();
+    for (const RecordPtr &room : m_store.rooms()) {
+        if ((*room)["status"] == "available")
+            booking->candidates.push_back(room);
+    }
+    if (booking->candidates.empty()) {
+        m_home.toast(QStringLiteral("لا توجد غرف متاحة حالياً"));
+        return readyFuture();
+    }
+    m_booking = std::move(booking);
+    chooseCapacity(QStringLiteral("all"));
+
+    const QList<FormDialogState::Field> fields{
+        {QStringLiteral("اسم النزيل"), {}, false, kGuestMax},
+        {QStringLiteral("رقم الهوية"), {}, true, kIdnoMax},
+        {QStringLiteral("رقم الهاتف"), {}, true, kPhoneMax},
+    };
+    Booking *session = m_booking.get();
+    QFuture<void> closed = m_form.open(
+        QStringLiteral("booking-dialog"), QStringLiteral("تسجيل حجز جديد"), fields, QStringLiteral("تسجيل"),
+        [this, session](const QStringList &texts) -> QFuture<void> {
+            if (m_booking.get() != session)
+                throw std::runtime_error("booking dialog replaced");
+            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom);
+        },
+        QStringLiteral("يبدأ احتساب اليوم الأول فور تسجيل الدخول، ويُضاف يوم جديد كل 24 ساعة."),
+        QStringLiteral("booking"));
+    return closed.then(this, [this, session] {
+        if (m_booking.get() == session) {
+            m_booking.reset();
+            emit bookingChanged();
+        }
+    });
+}
+
+void ReservationsPage::chooseCapacity(const QString &key)
+{
+    if (!m_booking)
+        return;
+    Booking &b = *m_booking;
+    const std::optional<std::int64_t> parsed = parseDecimalInteger(key.toStdString());
+    b.chosenClass = key == QLatin1String("all") ? std::nullopt : parsed;
+
+    std::set<std::int64_t> classes;
+    for (const RecordPtr &room : b.candidates) {
+        if (const auto capacity = truncatedInteger((*room)["capacity"]))
+            classes.insert(*capacity);
+    }
+    b.chips.clear();
+    b.chips.append(QVariantMap{{"key", "all"}, {"label", "كل السعات"}, {"chosen", !b.chosenClass}, {"accent", 0}});
+    int position = 1;
+    for (std::int64_t capacity : classes) {
+        b.chips.append(QVariantMap{{"key", QString::number(capacity)},
+                                   {"label", QString::number(capacity) + QStringLiteral(" أشخاص")},
+                                   {"chosen", b.chosenClass == capacity},
+                                   {"accent", position++ % 5}});
+    }
+
+    b.options.clear();
+    b.chosenRoom.clear();
+    for (const RecordPtr &room : b.candidates) {
+        const Json &r = room->json();
+        if (b.chosenClass && truncatedInteger(r["capacity"]) != b.chosenClass)
+            continue;
+        const QString number = text(r["number"]);
+        const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
+        const Json &price = r["price"];
+        const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
+                              QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
+                              text(r["capacity"]) + QStringLiteral(" أشخاص · ") +
+                              money(price.is_number() ? price.get<double>() : 0.0) + QStringLiteral(" / ليلة");
+        if (b.chosenRoom.isEmpty())
+            b.chosenRoom = number;
+        b.options.append(QVariant(QVariantList{number, label}));
+    }
+    emit bookingChanged();
+    emit checkinTextChanged();
+}
+
+void ReservationsPage::chooseRoom(const QString &number)
+{
+    if (!m_booking)
+        return;
+    m_booking->chosenRoom = number;
+    emit bookingChanged();
+}
+
+QVariantList ReservationsPage::capacityChips() const { return m_booking ? m_booking->chips : QVariantList(); }
+
+QVariantList ReservationsPage::roomOptions() const { return m_booking ? m_booking->options : QVariantList(); }
+
+QString ReservationsPage::chosenRoom() const { return m_booking ? m_booking->chosenRoom : QString(); }
+
+QString ReservationsPage::checkinText() const
+{
+    return date(QString::fromStdString(formatTimeStamp(m_store.clock().nowMicros())));
+}
+
+}  // namespace rivanta

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "store/json.h"
+#include "store/record.h"
+#include "ui/shared/accents.h"
+#include "ui/shared/record_rows_model.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace rivanta {
+
+class HotelStore;
+class HotelHomeState;
+class FormDialogState;
+class DeleteMenuState;
+
+// Card columns of the room grid for a window's logical width.
+int roomColumns(qreal windowWidth);
+// Metric tiles per line of a floor card, for the width inside the card.
+int floorTilesPerLine(qreal innerWidth);
+
+// Whether the floor view of `floorId` shows `room` under the focus and filter given.
+bool roomVisible(const Json &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,
+                 const QString &filter);
+
+// What a room search found.
+struct RoomSearch {
+    enum Kind { Empty, NotFound, Capacity, Room } kind = NotFound;
+    std::int64_t capacity = 0;  // Capacity
+    RecordPtr room;             // Room
+};
+// Exact number or guest first, then a capacity, then a partial number or guest.
+RoomSearch findRoom(const RecordList &rooms, const QString &text);
+
+// The text a stored value shows as: strings as they are, numbers in their JSON form.
+QString displayText(const Json &value);
+// A stored price as the room dialog shows it, reading back to the same number when saved as is.
+QString priceFieldText(const Json &price);
+
+// Rooms of a floor view or of the overview, one row per card.
+class RoomRowsModel : public RecordRowsModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Rooms come from RoomsPage")
+public:
+    explicit RoomRowsModel(QObject *parent = nullptr);
+    void show(const HotelStore &store, const RecordList &rooms);
+};
+
+// Floors with their counts, one row per card.
+class FloorRowsModel : public RecordRowsModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Floors come from RoomsPage")
+public:
+    explicit FloorRowsModel(QObject *parent = nullptr);
+    void show(const HotelStore &store);
+};
+
+// The rooms page: floors list, floor view and the available-rooms overview. It reads the view
+// state of the home screen and changes it; the rows follow the store.
+class RoomsPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The rooms page comes from HotelApp.rooms")
+
+    Q_PROPERTY(rivanta::FloorRowsModel *floors READ floors CONSTANT)
+    Q_PROPERTY(rivanta::RoomRowsModel *floorRooms READ floorRooms CONSTANT)
+    Q_PROPERTY(rivanta::RoomRowsModel *overview READ overview CONSTANT)
+    Q_PROPERTY(QString view READ view NOTIFY viewChanged)
+    Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
+    // The floor whose view was just left for the floors list: its card takes the keyboard focus.
+    Q_PROPERTY(QString returnFloorId READ returnFloorId NOTIFY viewChanged)
+    // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
+    // only the search line changes.
+    // The status select's options: [status, label], in the select's order.
+    Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
+    Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)
+    Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY overviewChanged)
+    Q_PROPERTY(QString overviewSubtitle READ overviewSubtitle NOTIFY overviewChanged)
+    Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY overviewChanged)
+
+public:
+    RoomsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
+              QObject *parent = nullptr);
+
+    FloorRowsModel *floors() { return &m_floors; }
+    RoomRowsModel *floorRooms() { return &m_floorRooms; }
+    RoomRowsModel *overview() { return &m_overview; }
+    // "floors", "floor" or "overview".
+    QString view() const;
+    QString returnFloorId() const { return m_returnFloorId; }
+    int columns() const;
+    static QVariantList statusOptions();
+    QString floorTitle() const { return m_floorTitle; }
+    QVariantList chips() const { return m_chips; }
+    QString searchLine() const { return m_searchLine; }
+    QString overviewTitle() const;
+    QString overviewSubtitle() const;
+    QString overviewEmptyText() const;
+
+    Q_INVOKABLE static int tilesPerLine(qreal innerWidth) { return floorTilesPerLine(innerWidth); }
+
+    Q_INVOKABLE void openFloor(const QString &floorId);
+    Q_INVOKABLE void chooseFilter(const QString &value);
+    Q_INVOKABLE void showWholeFloor();
+    Q_INVOKABLE void backToFloors();
+    Q_INVOKABLE void showFloors();
+    Q_INVOKABLE void findRoom();
+    Q_INVOKABLE void addFloor();
+    Q_INVOKABLE void changeStatus(const QString &roomId, const QString &status);
+    // Empty id: a new room on the floor being viewed.
+    Q_INVOKABLE void openRoomDialog(const QString &roomId);
+    Q_INVOKABLE void openRenameDialog(const QString &floorId);
+    Q_INVOKABLE void askDeleteRoom(const QString &roomId, QPointF windowPoint);
+    Q_INVOKABLE void askDeleteFloor(const QString &floorId, QPointF windowPoint);
+
+signals:
+    void viewChanged();
+    void columnsChanged();
+    void floorTitleChanged();
+    void chipsChanged();
+    void searchLineChanged();
+    void overviewChanged();
+
+private:
+    void refresh();
+    RecordPtr room(const QString &id) const;
+    RecordPtr floor(const QString &id) const;
+    std::optional<std::int64_t> selectedFloor() const;
+
+    HotelStore &m_store;
+    HotelHomeState &m_home;
+    FormDialogState &m_form;
+    DeleteMenuState &m_deleteMenu;
+    FloorRowsModel m_floors;
+    RoomRowsModel m_floorRooms, m_overview;
+    QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
+    QVariantList m_chips;
+    int m_columns = 0;
+};
+
+}  // namespace rivanta

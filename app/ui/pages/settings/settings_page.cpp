@@ -1,0 +1,183 @@
+#include "settings_page.h"
+
+#include "store/hotel_store.h"
+#include "store/time_stamp.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/shared/hotel_home_state.h"
+
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace rivanta {
+
+namespace {
+
+const QString kCannotRead = QStringLiteral("تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
+
+QFuture<void> done() { return readyFuture(); }
+
+}  // namespace
+
+SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home)
+{
+}
+
+SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::setBusy(bool busy, double progress)
+{
+    if (m_busy == busy && qFuzzyCompare(m_exportProgress + 2, progress + 2))
+        return;
+    m_busy = busy;
+    m_exportProgress = progress;
+    emit busyChanged();
+}
+
+QFuture<void> SettingsPage::save()
+{
+    const QStringList form = m_home.hotelForm();
+    return m_home.action(startOperation([&] {
+                             return m_store.updateHotelInfo(form[0], form[1], form[2], form[3], form[4]);
+                         }),
+                         QStringLiteral("تم حفظ معلومات الفندق"));
+}
+
+QFuture<void> SettingsPage::replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure)
+{
+    QPointer<SettingsPage> self(this);
+    auto show = [self] {
+        self->m_home.refillHotelForm();
+        if (self->m_home.shown())
+            self->m_home.resetAfterDatabaseReset();
+    };
+    return startOperation(change).then(this, show).onFailed(this, [show, retryOnWriteFailure](const WriteError &error) {
+        show();
+        if (retryOnWriteFailure)
+            throw StoreError(error.message());
+        throw error;
+    });
+}
+
+QFuture<void> SettingsPage::resetDatabaseDialog()
+{
+    QPointer<SettingsPage> self(this);
+    // A wipe whose write failed is still shown, with the question kept open to write it again.
+    auto run = [self]() -> QFuture<void> {
+        return self ? self->replaceAll([self] { return self->m_store.resetDatabase(); }, true) : done();
+    };
+    return m_home.confirmDelete(
+        QStringLiteral("سيتم حذف جميع الطوابق والغرف والحجوزات والدفعات وإعدادات الفندق نهائياً."),
+        QStringLiteral("تم مسح قاعدة البيانات وبدء النظام من جديد"), QStringLiteral("مسح قاعدة البيانات"), run,
+        QStringLiteral("مسح البيانات"), QStringLiteral("delete_sweep"));
+}
+
+std::shared_ptr<DetachedStore> SettingsPage::copyOfData() const
+{
+    auto copy = std::make_shared<DetachedStore>(m_store.clock());
+    copy->store.copyDataOf(m_store);
+    return copy;
+}
+
+QFuture<void> SettingsPage::backup()
+{
+    if (!m_dialogs || m_busy)
+        return done();
+    const QDate today = localDateTime(m_store.clock().nowMicros()).date();
+    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("JSON files (*.json)"),
+                                                QStringLiteral("json"));
+    if (!path)
+        return done();
+    setBusy(true);
+    QPointer<SettingsPage> self(this);
+    return QtConcurrent::run([copy = copyOfData(), path = *path, makeFile = m_makeFile] {
+               const std::string text = copy->store.documentText();
+               return writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())), makeFile);
+           })
+        .then(this, [self](bool written) {
+            self->setBusy(false);
+            self->m_home.toast(written ? QStringLiteral("تم حفظ النسخة الاحتياطية")
+                                       : QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
+        })
+        .onFailed(this, [self] {
+            self->setBusy(false);
+            self->m_home.toast(QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
+        });
+}
+
+QFuture<void> SettingsPage::restore()
+{
+    if (!m_dialogs || m_busy)
+        return done();
+    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("JSON files (*.json)"));
+    if (!path)
+        return done();
+    setBusy(true);
+    QPointer<SettingsPage> self(this);
+    const Clock *clock = &m_store.clock();
+    return QtConcurrent::run([path = *path, clock]() -> std::shared_ptr<DetachedStore> {
+               try {
+                   return readBackup(path, *clock);
+               } catch (...) {
+                   // Unreadable, not JSON, not the hotel's data, or too large to hold.
+                   return nullptr;
+               }
+           })
+        .then(this, [self](std::shared_ptr<DetachedStore> candidate) {
+            self->setBusy(false);
+            if (!candidate) {
+                self->m_home.toast(kCannotRead);
+                return done();
+            }
+            return self->askRestore(std::move(candidate));
+        })
+        .unwrap();
+}
+
+QFuture<void> SettingsPage::askRestore(std::shared_ptr<DetachedStore> candidate)
+{
+    const HotelStore &data = candidate->store;
+    const QString message =
+        QStringLiteral("تحتوي النسخة على: الطوابق %1، الغرف %2، الحجوزات %3. ستحل محل جميع البيانات الحالية نهائياً.")
+            .arg(data.floors().size())
+            .arg(data.rooms().size())
+            .arg(data.reservations().size());
+    QPointer<SettingsPage> self(this);
+    auto run = [self, candidate]() -> QFuture<void> {
+        return self ? self->replaceAll([self, candidate] { return self->m_store.replaceData(candidate->store); }, false)
+                    : done();
+    };
+    return m_home.confirmDelete(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"),
+                                QStringLiteral("استعادة نسخة احتياطية"), run, QStringLiteral("استعادة البيانات"),
+                                QStringLiteral("restore"));
+}
+
+QFuture<void> SettingsPage::exportReservations()
+{
+    if (!m_dialogs || m_busy)
+        return done();
+    const QDate today = localDateTime(m_store.clock().nowMicros()).date();
+    const auto path = m_dialogs->chooseSaveFile(exportFileName(today), QStringLiteral("CSV files (*.csv)"),
+                                                QStringLiteral("csv"));
+    if (!path)
+        return done();
+    setBusy(true, 0);
+    QPointer<SettingsPage> self(this);
+    auto report = [self](double share) {
+        QMetaObject::invokeMethod(
+            self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
+    };
+    return QtConcurrent::run([copy = copyOfData(), path = *path, report, makeFile = m_makeFile] {
+               return writeFileAtomically(path, reservationsCsv(copy->store, report), makeFile);
+           })
+        .then(this, [self](bool written) {
+            self->setBusy(false);
+            self->m_home.toast(written ? QStringLiteral("تم تصدير الحجوزات") : QStringLiteral("تعذر تصدير الحجوزات"));
+        })
+        .onFailed(this, [self] {
+            self->setBusy(false);
+            self->m_home.toast(QStringLiteral("تعذر تصدير الحجوزات"));
+        });
+}
+
+}  // namespace rivanta

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/atomic_file.h"
+#include "ui/shared/line_rules.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace rivanta {
+
+class HotelStore;
+class HotelHomeState;
+class DataFileDialogs;
+struct DetachedStore;
+
+// The settings page: the hotel's details, the database reset, and the data as files (backup,
+// restore, the stays as a spreadsheet). The form's texts live in the home state.
+class SettingsPage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The settings page belongs to HotelApp")
+
+    // A backup, restore or export is running; its buttons wait.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The running export's share done, 0 to 1; -1 when none runs.
+    Q_PROPERTY(double exportProgress READ exportProgress NOTIFY busyChanged)
+
+public:
+    SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    ~SettingsPage() override;
+
+    void setFileDialogs(DataFileDialogs *dialogs) { m_dialogs = dialogs; }
+    // How backups and exports open the file they write.
+    void setSaveFileFactory(SaveFileFactory makeFile) { m_makeFile = std::move(makeFile); }
+    bool busy() const { return m_busy; }
+    double exportProgress() const { return m_exportProgress; }
+
+    // Each completes once its outcome was told.
+    QFuture<void> save();
+    QFuture<void> resetDatabaseDialog();
+    QFuture<void> backup();
+    QFuture<void> restore();
+    QFuture<void> exportReservations();
+
+    Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
+    Q_INVOKABLE void saveHotelInfo() { save(); }
+    Q_INVOKABLE void askReset() { resetDatabaseDialog(); }
+    Q_INVOKABLE void saveBackup() { backup(); }
+    Q_INVOKABLE void restoreBackup() { restore(); }
+    Q_INVOKABLE void exportStays() { exportReservations(); }
+
+signals:
+    void busyChanged();
+
+private:
+    void setBusy(bool busy, double progress = -1);
+    // Runs a change that replaces all data in memory, then shows it: the form gets its details and
+    // the view starts again on the dashboard, also when only the write failed. Such a failure
+    // comes out as `WriteError` or, with `retryOnWriteFailure`, as a refusal that keeps the
+    // confirmation open.
+    QFuture<void> replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure);
+    QFuture<void> askRestore(std::shared_ptr<DetachedStore> candidate);
+    std::shared_ptr<DetachedStore> copyOfData() const;
+
+    HotelStore &m_store;
+    HotelHomeState &m_home;
+    DataFileDialogs *m_dialogs = nullptr;
+    SaveFileFactory m_makeFile;
+    bool m_busy = false;
+    double m_exportProgress = -1;
+};
+
+}  // namespace rivanta

@@ -1,0 +1,183 @@
+#include "booking_rows_model.h"
+
+#include "store/hotel_store.h"
+#include "store/numbers.h"
+#include "ui/shared/formatters.h"
+
+#include <algorithm>
+
+namespace rivanta {
+
+namespace {
+
+QString text(const Json &value) { return QString::fromStdString(textOf(value)); }
+
+bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+
+// The first character of a name as a person reads it (a surrogate pair stays whole).
+QString initialOf(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    return name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
+}
+
+// `after` with `before` reaching it by removals only (or `before` from `after`): true when each
+// record of `part` appears in `whole` in the same order.
+bool isSubsequence(RecordList::const_iterator part, RecordList::const_iterator partEnd,
+                   RecordList::const_iterator whole, RecordList::const_iterator wholeEnd)
+{
+    for (; part != partEnd; ++part) {
+        while (whole != wholeEnd && *whole != *part)
+            ++whole;
+        if (whole == wholeEnd)
+            return false;
+        ++whole;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString documentNumberText(const Record &reservation, const char *type)
+{
+    const std::optional<std::string> number = HotelStore::documentNumber(reservation, QLatin1String(type));
+    return number ? QString::fromStdString(*number) : QString();
+}
+
+QStringList bookingColumnTitles(bool identity)
+{
+    QStringList titles{QStringLiteral("النزيل"),  QStringLiteral("رقم الهاتف"),     QStringLiteral("الغرفة"),
+                       QStringLiteral("الدخول"),  QStringLiteral("الأيام"),         QStringLiteral("الحالة"),
+                       QStringLiteral("المبلغ المتبقي"), QStringLiteral("تسجيل الدخول"), QString()};
+    if (identity)
+        titles.insert(1, QStringLiteral("رقم الهوية"));
+    return titles;
+}
+
+BookingRowsModel::BookingRowsModel(const HotelStore &store, QObject *parent)
+    : QAbstractListModel(parent), m_store(store)
+{
+}
+
+int BookingRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : count(); }
+
+QHash<int, QByteArray> BookingRowsModel::roleNames() const
+{
+    return {{ReservationId, "reservationId"}, {Guest, "guest"},         {Initial, "initial"},
+            {Idno, "idno"},                   {Phone, "phone"},         {Room, "room"},
+            {Checkin, "checkin"},             {Days, "days"},           {CheckedIn, "checkedIn"},
+            {Remaining, "remaining"},         {Receipt, "receipt"}};
+}
+
+QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Record &r = *m_rows[size_t(index.row())];
+    switch (role) {
+    case ReservationId:
+        return text(r["id"]);
+    case Guest:
+        return text(r["guest"]);
+    case Initial:
+        return initialOf(text(r["guest"]));
+    case Idno:
+        return text(r["idno"]);
+    case Phone:
+        return text(r["phone"]);
+    case Room:
+        return text(r["room"]);
+    case Checkin:
+        return date(text(r["checkin"]));
+    case Days:
+        return qlonglong(m_store.days(r));
+    case CheckedIn:
+        return checkedIn(r);
+    case Remaining: {
+        const Json remaining = m_store.remaining(r);
+        return money(remaining.is_number() ? remaining.get<double>() : 0.0);
+    }
+    case Receipt:
+        return documentNumberText(r, "receipt");
+    default:
+        return {};
+    }
+}
+
+QVariant BookingRowsModel::value(int row, const QByteArray &role) const
+{
+    return data(index(row), roleNames().key(role, -1));
+}
+
+void BookingRowsModel::show(RecordList rows)
+{
+    const int before = count();
+    // The common changes are one stay booked or deleted, or a search narrowing or widening the
+    // list: trim what both lists share at either end, then the middle is removals only,
+    // insertions only, or replaced.
+    size_t head = 0;
+    while (head < m_rows.size() && head < rows.size() && m_rows[head] == rows[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < m_rows.size() - head && tail < rows.size() - head &&
+           m_rows[m_rows.size() - 1 - tail] == rows[rows.size() - 1 - tail])
+        ++tail;
+    const auto oldBegin = m_rows.cbegin() + long(head), oldEnd = m_rows.cend() - long(tail);
+    const auto newBegin = rows.cbegin() + long(head), newEnd = rows.cend() - long(tail);
+
+    if (isSubsequence(newBegin, newEnd, oldBegin, oldEnd)) {
+        // Removals, in runs, from the end so earlier rows keep their places.
+        auto wanted = newEnd;
+        for (size_t i = m_rows.size() - tail; i > head;) {
+            if (wanted != newBegin && *(wanted - 1) == m_rows[i - 1]) {
+                --wanted;
+                --i;
+                continue;
+            }
+            size_t first = i - 1;
+            while (first > head && (wanted == newBegin || *(wanted - 1) != m_rows[first - 1]))
+                --first;
+            beginRemoveRows({}, int(first), int(i - 1));
+            m_rows.erase(m_rows.begin() + long(first), m_rows.begin() + long(i));
+            endRemoveRows();
+            i = first;
+        }
+    } else if (isSubsequence(oldBegin, oldEnd, newBegin, newEnd)) {
+        // Insertions, in runs, walking forward.
+        size_t at = head;
+        for (auto next = newBegin; next != newEnd;) {
+            if (at < m_rows.size() - tail && m_rows[at] == *next) {
+                ++at;
+                ++next;
+                continue;
+            }
+            auto runEnd = next;
+            while (runEnd != newEnd && !(at < m_rows.size() - tail && m_rows[at] == *runEnd))
+                ++runEnd;
+            const int count = int(runEnd - next);
+            beginInsertRows({}, int(at), int(at) + count - 1);
+            m_rows.insert(m_rows.begin() + long(at), next, runEnd);
+            endInsertRows();
+            at += size_t(count);
+            next = runEnd;
+        }
+    } else {
+        if (oldEnd != oldBegin) {
+            beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
+            m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
+            endRemoveRows();
+        }
+        if (newEnd != newBegin) {
+            beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
+            m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
+            endInsertRows();
+        }
+    }
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(count() - 1));
+    if (count() != before)
+        emit countChanged();
+}
+
+}  // namespace rivanta

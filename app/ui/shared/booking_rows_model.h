@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/record.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace rivanta {
+
+class HotelStore;
+
+// The number of the stay's document of `type` ("receipt", "invoice"), or empty.
+QString documentNumberText(const Record &reservation, const char *type);
+
+// The table's column titles, the identity column second when it is shown; the last is empty (the
+// check-out link's column).
+QStringList bookingColumnTitles(bool identity);
+
+// A table of stays (every stay on its page, the latest on the dashboard). It holds the records in
+// display order and works a row's cells out only when a view asks for them, so at any size only the
+// rows on screen cost anything.
+class BookingRowsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Booking rows come from the page that shows them")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        ReservationId = Qt::UserRole + 1,
+        Guest,
+        Initial,
+        Idno,
+        Phone,
+        Room,
+        Checkin,
+        Days,
+        CheckedIn,
+        Remaining,
+        Receipt,
+    };
+
+    explicit BookingRowsModel(const HotelStore &store, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const RecordList &rows() const { return m_rows; }
+    // A cell by role name (tests and page logic).
+    QVariant value(int row, const QByteArray &role) const;
+
+    // Shows `rows`: records kept from before keep their items; every shown cell is re-read, since
+    // stay figures move with the clock and with any change to the record.
+    void show(RecordList rows);
+
+signals:
+    void countChanged();
+
+private:
+    const HotelStore &m_store;
+    RecordList m_rows;
+};
+
+}  // namespace rivanta

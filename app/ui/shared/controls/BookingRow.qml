@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Templates as T
+import Rivanta
+
+// One reservation of the table. A click opens its details; a secondary click or a long press
+// anywhere on it offers deletion; "تسجيل خروج" takes its own click. A screen reader meets the row
+// as a button named by the guest. The page showing the row answers its requests.
+DeleteRegion {
+    id: row
+
+    signal detailsRequested
+    signal checkoutRequested
+    signal deleteRequested(point windowPoint)
+
+    required property int index
+    required property string reservationId
+    required property string guest
+    required property string initial
+    required property string idno
+    required property string phone
+    required property string room
+    required property string checkin
+    required property int days
+    required property bool checkedIn
+    required property string remaining
+    required property string receipt
+
+    property real tableWidth: width
+    property real offset: 0
+    property bool identity: false
+    property bool last: false
+
+    readonly property int columns: identity ? 10 : 9
+    readonly property real columnWidth: tableWidth / columns
+    readonly property int accent: index % 5
+    // Position of a column from the table's start (right), identity column counted only when shown.
+    function columnX(column) {
+        const shifted = column === 0 || identity ? column : column - 1;
+        return tableWidth - (shifted + 1) * columnWidth + 15;
+    }
+
+    // A plain text cell of the given column.
+    component Cell: HotelText {
+        property int column
+        x: row.columnX(column)
+        width: row.columnWidth - 30
+        anchors.verticalCenter: parent.verticalCenter
+        size: 11.5
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        horizontalAlignment: Text.AlignLeft  // the start, mirrored, for numbers too
+    }
+
+    height: 57
+    onMenuRequested: point => row.deleteRequested(point)
+
+    Item {
+        width: row.width
+        height: row.height
+        clip: true
+
+        // The row's fill, the outline's sides and the rule under it; the last row also rounds the
+        // frame's lower corners.
+        Rectangle {
+            y: -40
+            width: parent.width
+            height: parent.height + 40
+            radius: row.last ? 18 : 0
+            color: row.index % 2 === 1 ? (HotelApp.theme.dark ? "#801A1C22" : "#80F4F6FB") : HotelApp.theme.card
+            border.width: 1
+            border.color: HotelApp.theme.cardBorder
+        }
+        // The row as one button: what the keyboard and a screen reader reach, named by the guest.
+        // A plain button rather than a HotelButton: the table builds rows as it scrolls.
+        T.AbstractButton {
+            id: face
+            objectName: "booking-row-" + row.reservationId
+            anchors.fill: parent
+            anchors.margins: 1
+            focusPolicy: Qt.StrongFocus
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: row.guest
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Keys.onPressed: event => {
+                const menuKey = event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier));
+                if (menuKey) {
+                    row.deleteRequested(face.mapToItem(null, face.width / 2, face.height / 2));
+                    event.accepted = true;
+                }
+            }
+            onClicked: row.detailsRequested()
+            // A long press opens the menu, and the click that would follow it is dropped.
+            onPressAndHold: row.deleteRequested(face.mapToItem(null, face.pressX, face.pressY))
+            HoverHandler {
+                cursorShape: Qt.PointingHandCursor
+            }
+            // The button takes every press, so the secondary click is caught here too.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: eventPoint => row.deleteRequested(eventPoint.scenePosition)
+            }
+            background: Rectangle {
+                radius: row.last ? 17 : 0
+                color: face.hovered ? (HotelApp.theme.dark ? "#10FFFFFF" : "#08000000") : "transparent"
+                border.width: face.visualFocus ? 2 : 0
+                border.color: HotelApp.theme.inputFocusedBorder
+            }
+            contentItem: null
+        }
+
+        Item {
+            x: 1
+            width: parent.width - 2
+            height: parent.height
+            clip: true
+            Item {
+                x: parent.width - row.tableWidth + row.offset
+                width: row.tableWidth
+                height: parent.height
+
+                Item {
+                    objectName: "guest-delete-region-" + row.reservationId
+                    x: row.tableWidth - row.columnWidth
+                    width: row.columnWidth
+                    height: parent.height
+                    Rectangle {
+                        id: avatar
+                        anchors.right: undefined
+                        anchors.left: parent.left  // the start, mirrored
+                        anchors.leftMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 31
+                        height: 31
+                        radius: 10
+                        color: HotelApp.theme.featureIconSurface(row.accent)
+                        HotelText {
+                            anchors.centerIn: parent
+                            text: row.initial
+                            size: 13
+                            font.bold: true
+                            color: HotelApp.theme.featureIconColor(row.accent)
+                            exposed: false
+                        }
+                    }
+                    HotelText {
+                        anchors.left: avatar.right
+                        anchors.leftMargin: 9
+                        anchors.right: parent.right
+                        anchors.rightMargin: 15
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.guest
+                        size: 11.5
+                        font.weight: Font.Bold
+                        elide: Text.ElideRight
+                        wrapMode: Text.NoWrap
+                        horizontalAlignment: Text.AlignLeft  // the start, mirrored, for numbers too
+                        exposed: false  // the row's name
+                    }
+                }
+                Cell { column: 1; text: row.idno; visible: row.identity }
+                Cell { column: 2; text: row.phone }
+                Cell { column: 3; text: row.room }
+                Cell { column: 4; text: row.checkin }
+                Cell { column: 5; text: String(row.days) }
+                Badge {
+                    x: row.columnX(6)
+                    anchors.verticalCenter: parent.verticalCenter
+                    label: row.checkedIn ? "داخل الفندق" : "تم الخروج"
+                    status: row.checkedIn ? "occupied" : "available"
+                }
+                HotelText {
+                    x: row.columnX(7)
+                    width: row.columnWidth - 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.remaining
+                    size: 11.5
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    horizontalAlignment: Text.AlignLeft
+                }
+                HotelText {
+                    x: row.columnX(8)
+                    width: row.columnWidth - 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.receipt !== "" ? row.receipt : "غير صادر"
+                    size: 11.5
+                    font.weight: row.receipt !== "" ? Font.DemiBold : Font.Normal
+                    color: row.receipt !== "" ? HotelApp.theme.accent : HotelApp.theme.muted
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    horizontalAlignment: Text.AlignLeft
+                }
+                RowLink {
+                    objectName: "checkout-" + row.reservationId
+                    visible: row.checkedIn
+                    x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth - width) / 2)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "تسجيل خروج"
+                    onClicked: row.checkoutRequested()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import Rivanta
+
+// The data-entry dialog of every page. What it shows and the saving flow come from
+// HotelApp.form; its fields live until the form releases them, so typed text survives rebuilds.
+HotelDialog {
+    id: dialog
+
+    readonly property FormDialogState form: HotelApp.form
+    // The booking form's own part, handed in by the frame (it belongs to the reservations page).
+    property Component bookingExtra
+    readonly property bool sideBySide: !HotelApp.home.compactWidth
+
+    objectName: form.key
+    accessibleName: form.title
+
+    function texts() {
+        const out = [];
+        for (let i = 0; i < fields.count; ++i)
+            out.push(fields.itemAt(i) ? fields.itemAt(i).text : "");
+        return out;
+    }
+
+    // The backdrop and the back action close it as "إلغاء" does.
+    onClosed: form.close()
+    onOpened: {
+        const first = fields.itemAt(0);
+        if (first)
+            first.takeFocus();
+    }
+
+    Connections {
+        target: dialog.form
+        function onChanged() {
+            if (dialog.form.open && !dialog.visible)
+                dialog.open();
+            else if (!dialog.form.open && dialog.visible)
+                dialog.close();
+        }
+    }
+
+    HotelText {
+        objectName: "form-title"
+        width: parent.width
+        text: dialog.form.title
+        size: 18
+        font.bold: true
+        color: HotelApp.theme.dark ? "white" : HotelApp.theme.text
+    }
+    Item { width: 1; height: dialog.form.note !== "" ? 11 : 18 }
+    HotelText {
+        visible: dialog.form.note !== ""
+        width: parent.width
+        text: dialog.form.note
+        size: 12
+        factor: 1.9
+        color: HotelApp.theme.label
+    }
+    Item { width: 1; height: 17; visible: dialog.form.note !== "" }
+
+    Flow {
+        id: flow
+        width: parent.width
+        spacing: 12
+        Repeater {
+            id: fields
+            model: dialog.form.fields
+            Column {
+                id: entry
+                required property var modelData
+                required property int index
+                readonly property alias text: input.text
+                function takeFocus() { input.forceActiveFocus(); }
+                width: index < 2 && dialog.sideBySide && fields.count > 1 ? Math.floor((flow.width - 12) / 2) : flow.width
+                MutedLabel {
+                    width: parent.width
+                    text: entry.modelData.label
+                }
+                HotelField {
+                    id: input
+                    objectName: entry.modelData.label
+                    width: parent.width
+                    label: entry.modelData.label
+                    numeric: entry.modelData.numeric
+                    maximumLength: entry.modelData.maxLength
+                    text: entry.modelData.text
+                    onAccepted: dialog.form.submit(dialog.texts())
+                }
+            }
+        }
+    }
+
+    Item { width: 1; height: 12; visible: extra.active }
+    Loader {
+        id: extra
+        width: parent.width
+        active: dialog.form.extra === "booking" && dialog.bookingExtra !== null
+        sourceComponent: dialog.bookingExtra
+    }
+
+    Item { width: 1; height: 10; visible: dialog.form.errorText !== "" }
+    HotelText {
+        objectName: "form-error"
+        visible: dialog.form.errorText !== ""
+        width: parent.width
+        text: dialog.form.errorText
+        size: 12
+        font.weight: Font.DemiBold
+        color: "#EF4444"
+        Accessible.role: Accessible.AlertMessage
+    }
+    Item { width: 1; height: 18 }
+    DialogActions {
+        ActionButton {
+            objectName: "form-cancel"
+            label: "إلغاء"
+            secondary: true
+            expandOnMobile: false
+            actionable: !dialog.form.saving
+            onTapped: dialog.form.close()
+        }
+        ActionButton {
+            objectName: "form-submit"
+            label: dialog.form.saving ? "جارٍ الحفظ..." : dialog.form.submitLabel
+            fixedHeight: 48
+            expandOnMobile: false
+            actionable: !dialog.form.saving
+            onTapped: dialog.form.submit(dialog.texts())
+        }
+    }
+}

@@ -1,0 +1,482 @@
+#include "reservation_dialogs.h"
+
+#include "store/hotel_store.h"
+#include "store/numbers.h"
+#include "store/store_error.h"
+#include "ui/shared/accents.h"
+#include "ui/shared/delete_menu.h"
+#include "ui/shared/formatters.h"
+#include "ui/shared/hotel_home_state.h"
+
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace rivanta {
+
+namespace {
+
+const QString kReceipt = QStringLiteral("receipt");
+const QString kInvoice = QStringLiteral("invoice");
+
+QString text(const Json &value)
+{
+    return QString::fromStdString(textOf(value));
+}
+
+double amount(const Json &value)
+{
+    return value.is_number() ? value.get<double>() : 0.0;
+}
+
+// The number of the stored document of `type`, from the store's cache of the record.
+std::optional<QString> storedNumber(const Record &reservation, const QString &type)
+{
+    const std::optional<std::string> number = HotelStore::documentNumber(reservation, type);
+    return number ? std::optional<QString>(QString::fromStdString(*number)) : std::nullopt;
+}
+
+}  // namespace
+
+int bookingTileColumns(qreal sectionWidth)
+{
+    return sectionWidth > 560 ? 2 : 1;
+}
+
+bool documentCardInRow(qreal cardWidth)
+{
+    return cardWidth > 520;
+}
+
+DocumentCardState documentCardState(const QString &status, const std::optional<QString> &documentNumber,
+                                    const QString &type)
+{
+    const bool invoice = type == kInvoice;
+    DocumentCardState card;
+    card.title = invoice ? QStringLiteral("تسجيل خروج النزيل") : QStringLiteral("تسجيل دخول النزيل");
+    const bool canCreate = !invoice || status == QLatin1String("checked-out");
+    if (documentNumber)
+        card.line = QStringLiteral("رقم المستند: ") + *documentNumber;
+    else if (canCreate)
+        card.line = QStringLiteral("جاهز للإنشاء بصيغة PDF مع رمز QR");
+    else
+        card.line = QStringLiteral("يتوفر تلقائيًا عند تسجيل المغادرة");
+    card.primary = !documentNumber;
+    card.buttonLabel = documentNumber ? QStringLiteral("عرض") : QStringLiteral("إنشاء");
+    card.enabled = canCreate;
+    return card;
+}
+
+QString reservationHeaderLine(const QString &room, const QString &status)
+{
+    return QStringLiteral("الغرفة ") + room + QStringLiteral(" · ") +
+           (status == QLatin1String("checked-in") ? QStringLiteral("داخل الفندق")
+                                                  : QStringLiteral("تم تسجيل المغادرة"));
+}
+
+QString badgeLetter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end > 0 ? end : 1);
+}
+
+PaymentDaysModel::PaymentDaysModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
+
+int PaymentDaysModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+bool PaymentDaysModel::isPaid(std::int64_t day) const
+{
+    return std::binary_search(m_paid.begin(), m_paid.end(), day);
+}
+
+QVariant PaymentDaysModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_count)
+        return {};
+    const int day = index.row() + 1;
+    switch (role) {
+    case DayRole:
+        return day;
+    case LabelRole:
+        return QStringLiteral("اليوم ") + QString::number(day);
+    case PriceRole:
+        return m_price;
+    case PaidRole:
+        return isPaid(day);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PaymentDaysModel::roleNames() const
+{
+    return {{DayRole, "day"}, {LabelRole, "label"}, {PriceRole, "price"}, {PaidRole, "paid"}};
+}
+
+void PaymentDaysModel::show(std::int64_t days, const QString &price, std::vector<std::int64_t> paidDays)
+{
+    const int count = int(std::clamp<std::int64_t>(days, 0, std::numeric_limits<int>::max()));
+    std::sort(paidDays.begin(), paidDays.end());
+    paidDays.erase(std::unique(paidDays.begin(), paidDays.end()), paidDays.end());
+    std::erase_if(paidDays, [count](std::int64_t day) { return day < 1 || day > count; });
+
+    if (count < m_count) {
+        beginRemoveRows({}, count, m_count - 1);
+        m_count = count;
+        std::erase_if(m_paid, [count](std::int64_t day) { return day > count; });
+        endRemoveRows();
+    }
+    const int kept = m_count;
+
+    // Rows kept whose values moved: all of them for a new price, else only the days whose paid
+    // flag changed (the symmetric difference of the two sorted lists).
+    if (price != m_price) {
+        m_price = price;
+        m_paid = paidDays;
+        if (kept > 0)
+            emit dataChanged(index(0), index(kept - 1), {PriceRole, PaidRole});
+    } else {
+        std::vector<std::int64_t> moved;
+        std::set_symmetric_difference(m_paid.begin(), m_paid.end(), paidDays.begin(), paidDays.end(),
+                                      std::back_inserter(moved));
+        m_paid = paidDays;
+        for (const std::int64_t day : moved) {
+            if (day <= kept)
+                emit dataChanged(index(int(day - 1)), index(int(day - 1)), {PaidRole});
+        }
+    }
+
+    if (count > kept) {
+        beginInsertRows({}, kept, count - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    if (count != kept)
+        emit countChanged();
+}
+
+ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, DeleteMenuState &deleteMenu,
+                                       QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_deleteMenu(deleteMenu)
+{
+    connect(&store, &HotelStore::changed, this, &ReservationDialogs::refresh);
+    // A guest still in the hotel gets a new day row once another day has begun.
+    connect(&home, &HotelHomeState::clockTickChanged, this, &ReservationDialogs::refresh);
+}
+
+ReservationDialogs::~ReservationDialogs()
+{
+    if (m_details)
+        m_details->closed.finish();
+    if (m_checkout && !m_checkout->done.future().isFinished())
+        m_checkout->done.finish();
+}
+
+QStringList ReservationDialogs::sectionLabels()
+{
+    return {QStringLiteral("الحجز"), QStringLiteral("الدفعات"), QStringLiteral("المستندات")};
+}
+
+QStringList ReservationDialogs::sectionIcons()
+{
+    return {QStringLiteral("event_note"), QStringLiteral("payments"), QStringLiteral("description")};
+}
+
+QStringList ReservationDialogs::tileLabels()
+{
+    return {QStringLiteral("رقم الحجز"),        QStringLiteral("رقم الهاتف"),   QStringLiteral("رقم الهوية"),
+            QStringLiteral("الغرفة والطابق"),   QStringLiteral("تاريخ الدخول"), QStringLiteral("تاريخ المغادرة"),
+            QStringLiteral("عدد أيام الإقامة"), QStringLiteral("سعر اليوم")};
+}
+
+QStringList ReservationDialogs::tileIcons()
+{
+    return {QStringLiteral("confirmation_number"),
+            QStringLiteral("phone"),
+            QStringLiteral("badge"),
+            QStringLiteral("bed"),
+            QStringLiteral("login"),
+            QStringLiteral("logout"),
+            QStringLiteral("calendar_today"),
+            QStringLiteral("payments")};
+}
+
+RecordPtr findReservation(const RecordList &reservations, const QString &id)
+{
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    for (auto it = reservations.rbegin(); it != reservations.rend(); ++it) {
+        const Json &value = (**it)["id"];
+        if (ok && value.is_number_integer() ? value.get<std::int64_t>() == number : text(value) == id)
+            return *it;
+    }
+    return nullptr;
+}
+
+bool ReservationDialogs::stored(const RecordPtr &reservation) const
+{
+    const RecordList &all = m_store.reservations();
+    return std::find(all.begin(), all.end(), reservation) != all.end();
+}
+
+void ReservationDialogs::openDetails(const QString &reservationId)
+{
+    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
+        reservationDetailsDialog(reservation);
+}
+
+void ReservationDialogs::openCheckout(const QString &reservationId)
+{
+    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
+        checkoutDialog(reservation);
+}
+
+void ReservationDialogs::askDelete(const QString &reservationId, QPointF windowPoint)
+{
+    const RecordPtr r = findReservation(m_store.reservations(), reservationId);
+    if (!r)
+        return;
+    m_deleteMenu.show(windowPoint,
+                      {QStringLiteral("حذف النزيل"),
+                       QStringLiteral("هل تريد حذف ") + text((*r)["guest"]) +
+                           QStringLiteral(" وجميع معلومات هذا الحجز من الجدول؟"),
+                       QStringLiteral("تم حذف النزيل ومعلوماته"), [this, reservationId] {
+                           const RecordPtr gone = findReservation(m_store.reservations(), reservationId);
+                           return startOperation([&]() -> QFuture<void> {
+                               if (!gone)
+                                   throw std::runtime_error("reservation no longer stored");
+                               return m_store.deleteGuest(gone);
+                           });
+                       }});
+}
+
+QFuture<void> ReservationDialogs::reservationDetailsDialog(const RecordPtr &reservation)
+{
+    const bool wasOpen = bool(m_details);
+    if (m_details)
+        m_details->closed.finish();
+    m_details = std::make_unique<Details>();
+    m_details->record = reservation;
+    m_details->closed.start();
+    QFuture<void> closed = m_details->closed.future();
+    setSection(0);
+    refresh();
+    if (!wasOpen)
+        emit detailsOpenChanged();
+    return closed;
+}
+
+void ReservationDialogs::closeDetails()
+{
+    if (!m_details)
+        return;
+    std::unique_ptr<Details> details = std::move(m_details);
+    emit detailsOpenChanged();
+    details->closed.finish();
+}
+
+void ReservationDialogs::setSection(int section)
+{
+    section = std::clamp(section, 0, 2);
+    if (section == m_section)
+        return;
+    m_section = section;
+    emit sectionChanged();
+}
+
+QString ReservationDialogs::checkoutQuestion(const Record &reservation)
+{
+    return QStringLiteral("هل تريد تسجيل خروج ") + text(reservation["guest"]) + QStringLiteral(" من الغرفة ") +
+           text(reservation["room"]) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
+}
+
+void ReservationDialogs::refresh()
+{
+    if (m_checkout && m_checkout->open && !m_checkout->busy) {
+        if (!stored(m_checkout->record)) {
+            closeCheckout();
+        } else if (const QString question = checkoutQuestion(*m_checkout->record); question != m_checkoutText) {
+            m_checkoutText = question;
+            emit checkoutChanged();
+        }
+    }
+    if (!m_details)
+        return;
+    const RecordPtr record = m_details->record;
+    if (!stored(record)) {
+        closeDetails();
+        return;
+    }
+    const Record &r = *record;
+    const QString status = text(r["status"]);
+    const QString room = text(r["room"]);
+    const std::int64_t days = m_store.days(r);
+    const QString price = money(amount(m_store.rate(r)));
+    const Json &checkout = r["checkout"];
+
+    Shown shown;
+    shown.id = text(r["id"]);
+    shown.guest = text(r["guest"]);
+    shown.badge = badgeLetter(shown.guest);
+    const std::optional<std::int64_t> id = truncatedInteger(r["id"]);
+    shown.accent = id ? floorAccent(*id) : 0;
+    shown.headerLine = reservationHeaderLine(room, status);
+    shown.tiles = {text(r["bookingNumber"]),
+                   text(r["phone"]),
+                   text(r["idno"]),
+                   QStringLiteral("الغرفة ") + room + QStringLiteral(" · الطابق ") +
+                       QString::number(m_store.reservationFloorNumber(r)),
+                   date(text(r["checkin"])),
+                   checkout.is_null() || text(checkout).isEmpty() ? QStringLiteral("لم يسجل الخروج")
+                                                                  : date(text(checkout)),
+                   QString::number(days) + QStringLiteral(" يوم"),
+                   price};
+    shown.remaining = money(amount(m_store.remaining(r)));
+    for (const QString &type : {kReceipt, kInvoice}) {
+        const DocumentCardState card = documentCardState(status, storedNumber(r, type), type);
+        shown.cards.append(
+            QVariantMap{{"type", type},
+                        {"title", card.title},
+                        {"line", card.line},
+                        {"buttonLabel", card.buttonLabel},
+                        {"primary", card.primary},
+                        {"enabled", card.enabled},
+                        {"icon", type == kReceipt ? QStringLiteral("receipt_long") : QStringLiteral("description")}});
+    }
+
+    m_days.show(days, price, m_store.paidDays(r));
+    if (shown != m_shown) {
+        m_shown = std::move(shown);
+        emit detailsChanged();
+    }
+}
+
+void ReservationDialogs::setDayPaid(int day, bool paid)
+{
+    if (!m_details)
+        return;
+    const RecordPtr record = m_details->record;
+    QPointer<ReservationDialogs> self(this);
+    auto tell = [self](const QString &message) {
+        if (self && self->m_home.shown())
+            self->m_home.toast(message);
+    };
+    startOperation([&] {
+        return m_store.setDayPaid(record, day, paid);
+    }).onFailed(this, [tell](const StoreError &error) {
+          tell(error.message());
+      }).onFailed(this, [tell] { tell(QStringLiteral("تعذر تحديث الدفعة")); });
+}
+
+void ReservationDialogs::openDocument(const QString &type)
+{
+    if (!m_details || (type != kReceipt && type != kInvoice))
+        return;
+    const RecordPtr record = m_details->record;
+    if (!documentCardState(text((*record)["status"]), storedNumber(*record, type), type).enabled)
+        return;
+    closeDetails();
+    // One turn of the event loop first, so the dialog has closed before the preview opens.
+    QPointer<ReservationDialogs> self(this);
+    QTimer::singleShot(0, this, [self, record, type] {
+        if (self && self->m_home.shown() && self->m_openDocument)
+            startOperation([&] { return self->m_openDocument(record, type); });
+    });
+}
+
+QFuture<void> ReservationDialogs::checkoutDialog(const RecordPtr &reservation)
+{
+    if (m_checkout && m_checkout->open)
+        closeCheckout();
+    auto session = std::make_shared<Checkout>();
+    session->record = reservation;
+    session->done.start();
+    QFuture<void> done = session->done.future();
+    m_checkout = session;
+    m_checkoutText = checkoutQuestion(*reservation);
+    emit checkoutChanged();
+    return done;
+}
+
+void ReservationDialogs::closeCheckout()
+{
+    const std::shared_ptr<Checkout> session = m_checkout;
+    if (!session || !session->open)
+        return;
+    session->open = false;
+    emit checkoutChanged();
+    // A check-out still running decides, when it settles, whether the invoice follows.
+    if (!session->busy)
+        finishCheckout(session);
+}
+
+void ReservationDialogs::confirmCheckout()
+{
+    const std::shared_ptr<Checkout> session = m_checkout;
+    if (!session || !session->open || session->busy)
+        return;
+    session->busy = true;
+    emit checkoutChanged();
+    QPointer<ReservationDialogs> self(this);
+    auto settled = [self, session](const QString &toast, bool confirmed) {
+        if (self)
+            self->checkoutSettled(session, toast, confirmed);
+        else if (!session->done.future().isFinished())
+            session->done.finish();
+    };
+    startOperation([&] { return m_store.checkout(session->record); })
+        .then(this, [settled] { settled(QStringLiteral("تم تسجيل الخروج وتثبيت التكلفة"), true); })
+        // The guest has left in memory; only the write failed. The check-out stands, so the
+        // invoice follows as after any other.
+        .onFailed(this, [settled](const WriteError &error) { settled(error.message(), true); })
+        .onFailed(this, [settled] { settled(QStringLiteral("تعذر تسجيل خروج النزيل"), false); });
+}
+
+void ReservationDialogs::checkoutSettled(const std::shared_ptr<Checkout> &session, const QString &toast, bool confirmed)
+{
+    session->busy = false;
+    session->confirmed = confirmed;
+    if (m_home.shown())
+        m_home.toast(toast);
+    if (confirmed || !session->open) {
+        if (session->open) {
+            session->open = false;
+            emit checkoutChanged();
+        }
+        finishCheckout(session);
+    } else if (m_checkout == session) {
+        emit checkoutChanged();
+    }
+}
+
+void ReservationDialogs::finishCheckout(const std::shared_ptr<Checkout> &session)
+{
+    if (m_checkout == session) {
+        m_checkout.reset();
+        emit checkoutChanged();
+    }
+    if (!session->confirmed || !m_home.shown() || !m_openDocument) {
+        session->done.finish();
+        return;
+    }
+    startOperation([&] {
+        return m_openDocument(session->record, kInvoice);
+    }).then([session] {
+          session->done.finish();
+      }).onFailed([session] { session->done.finish(); });
+}
+
+}  // namespace rivanta

@@ -1,0 +1,237 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Window
+import Rivanta
+
+// The home screen: navigation (sidebar when wide; drawer, menu button and bottom bar when
+// narrow), the header with the page's title, and the scrolling body.
+Item {
+    id: home
+    objectName: "home"
+
+    readonly property HotelHomeState state: HotelApp.home
+    readonly property HotelTheme theme: HotelApp.theme
+    readonly property bool wide: state.wide
+
+    Binding {
+        target: home.state
+        property: "viewport"
+        value: home.width
+    }
+
+    // The desktop's back action: Escape, Alt+Left and the mouse's back button.
+    Shortcut {
+        sequences: ["Esc", "Alt+Left"]
+        context: Qt.ApplicationShortcut
+        onActivated: home.state.back()
+    }
+    // A desktop program's keys, none of which a text field uses. Ctrl+Q closes the window as its
+    // close button does; an open dialog keeps all three for itself.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: home.Window.window.close()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        onActivated: HotelApp.findInPage()
+    }
+    Shortcut {
+        sequence: "F1"
+        onActivated: HotelApp.showAbout()
+    }
+    MouseArea {
+        z: 1000
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: home.state.back()
+    }
+
+    // Takes the focus off a search field when the state asks.
+    Item {
+        id: focusSink
+        focus: true
+    }
+    Connections {
+        target: home.state
+        function onFocusClearRequested() { focusSink.forceActiveFocus(); }
+        function onScrollToTopRequested() {
+            if (page.item)
+                page.item.contentY = page.item.originY;
+        }
+        function onDrawerOpenChanged() {
+            if (home.state.drawerOpen && !drawer.visible)
+                drawer.open();
+            else if (!home.state.drawerOpen && drawer.visible)
+                drawer.close();
+        }
+    }
+
+    Sidebar {
+        id: sidebar
+        objectName: "sidebar"
+        visible: home.wide
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 242
+    }
+
+    // The page body: each page is one lazy list whose header carries the heading above.
+    Item {
+        id: bodyArea
+        objectName: "page-body"
+        anchors.left: home.wide ? sidebar.right : parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
+
+        Loader {
+            id: page
+            objectName: "page-" + home.state.page
+            anchors.fill: parent
+            transform: Translate { id: entranceOffset }
+            // The page table names each page's view.
+            readonly property string key: home.state.pageKey(home.state.page)
+            sourceComponent: key === "rooms" ? (HotelApp.rooms.view === "floor" ? floorView
+                                                : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
+                                             : key === "reservations" ? reservationsPage
+                                             : key === "dashboard" ? dashboardPage
+                                             : key === "settings" ? settingsPage
+                                             : key === "about" ? aboutPage : emptyPage
+            // Another view of the same page keeps the scroll position (the back link, say); the
+            // state's scroll-to-top comes after this when the view was meant to start at the top.
+            onLoaded: {
+                home.restoring = true;
+                Qt.callLater(() => {
+                    if (page.item)
+                        page.item.contentY = page.item.originY + Math.max(0, Math.min(home.state.pageScroll, page.item.contentHeight - page.item.height));
+                    home.restoring = false;
+                });
+            }
+        }
+    }
+    property bool restoring: false
+    Connections {
+        target: page.item
+        ignoreUnknownSignals: true
+        function onContentYChanged() {
+            if (!home.restoring)
+                home.state.pageScroll = page.item.contentY - page.item.originY;
+        }
+    }
+
+    Component {
+        id: emptyPage
+        EmptyPage {}
+    }
+    Component {
+        id: dashboardPage
+        DashboardView {}
+    }
+    Component {
+        id: settingsPage
+        SettingsView {}
+    }
+    Component {
+        id: aboutPage
+        AboutView {}
+    }
+    Component {
+        id: reservationsPage
+        ReservationsView {}
+    }
+    Component {
+        id: floorsList
+        RoomsFloorsView {}
+    }
+    Component {
+        id: floorView
+        RoomsFloorView {}
+    }
+    Component {
+        id: roomsOverview
+        RoomsOverviewView {}
+    }
+
+    // Replays on another page, or on the rooms page opening or leaving a floor.
+    property string animationKey: state.animationKey
+    onAnimationKeyChanged: entrance.restart()
+    ParallelAnimation {
+        id: entrance
+        NumberAnimation { target: page; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+        NumberAnimation { target: entranceOffset; property: "y"; from: 12; to: 0; duration: 260; easing.type: Easing.OutCubic }
+    }
+
+    BottomBar {
+        id: bottomBar
+        objectName: "bottom-bar"
+        visible: !home.wide && !home.state.keyboardVisible
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "drawer"
+        edge: Qt.RightEdge
+        width: 242
+        height: home.height
+        interactive: !home.wide
+        padding: 0
+        onOpened: {
+            home.state.drawerOpen = true;
+            home.state.registerPopup(drawer);
+        }
+        onClosed: {
+            home.state.drawerOpen = false;
+            home.state.unregisterPopup(drawer);
+            if (returnFocusTo)
+                returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+            returnFocusTo = null;
+        }
+        property Item returnFocusTo
+        onAboutToShow: returnFocusTo = home.Window.window ? home.Window.window.activeFocusItem : null
+        closePolicy: Popup.CloseOnPressOutside
+        T.Overlay.modal: Rectangle { color: "#66000000" }
+        // A screen reader calls the open drawer by the menu button that opens it.
+        Component.onCompleted: contentItem.parent.Accessible.name = "القائمة"
+        background: Rectangle { color: home.theme.sidebar }
+        contentItem: Sidebar {
+            objectName: "drawer-menu"
+            compactMenu: true
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+        }
+    }
+
+    // A drawer left open while the window widens would cover the sidebar.
+    onWideChanged: if (wide) state.drawerOpen = false
+
+    ConfirmDeleteDialog {
+        id: confirmation
+    }
+    FormDialog {
+        bookingExtra: Component {
+            BookingExtra {}
+        }
+    }
+    ReservationDetailsDialog {}
+    CheckoutDialog {}
+    DocumentPreviewDialog {}
+    DeleteMenu {
+        confirmation: confirmation
+    }
+    Binding {
+        target: HotelApp.deleteMenu
+        property: "window"
+        value: Qt.size(home.width, home.height)
+    }
+
+    // Above every dialog: the window's overlay, once the home screen is in a window.
+    readonly property Item overlayLayer: home.Window.window ? T.Overlay.overlay : null
+    Toast {
+        parent: home.overlayLayer
+    }
+}

@@ -1,0 +1,233 @@
+#include "app_main.h"
+
+#include "common/assets.h"
+#include "store/hotel_store.h"
+#include "store/json_file_preferences.h"
+#include "ui/shared/document_output.h"
+#include "ui/shell/hotel_app.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace rivanta {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
+
+// Everything the running application owns, destroyed with the view: the store before the
+// preferences it writes to, whose destructor lets queued writes finish.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(QObject *parent) : QObject(parent) {}
+    ~Session() override
+    {
+        app.reset();
+        store.reset();
+        preferences.reset();
+    }
+    std::unique_ptr<JsonFilePreferences> preferences;
+    std::unique_ptr<HotelStore> store;
+    std::unique_ptr<HotelApp> app;
+};
+
+// Which page the first drawn frame shows, for a check of an installed copy: the file, and on the
+// home screen the page's key.
+void reportWhenShown(QQuickView &view, const char *page)
+{
+    if (!lcStart().isInfoEnabled())
+        return;
+    QObject::connect(
+        &view, &QQuickWindow::frameSwapped, &view,
+        [&view, page] {
+            QString shown = QString::fromLatin1(page);
+            if (const HotelHomeState *home = homeStateOf(view)) {
+                const auto *loader = view.rootObject()->findChild<QObject *>(QStringLiteral("page-%1").arg(home->page()));
+                if (const auto *item = loader ? loader->property("item").value<QObject *>() : nullptr)
+                    shown += ' ' + item->objectName();
+            }
+            qCInfo(lcStart, "shown: %s", qPrintable(shown));
+        },
+        Qt::SingleShotConnection);
+}
+
+bool showPage(QQuickView &view, const char *page, const QVariantMap &properties = {})
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setInitialProperties(properties);
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/") + page));
+    if (view.status() != QQuickView::Ready) {
+        for (const QQmlError &error : view.errors())
+            std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));
+        return false;
+    }
+    reportWhenShown(view, page);
+    return true;
+}
+
+// Nothing of the application: no title, theme or locale, and nothing is ever written.
+bool showBareError(QQuickView &view, const char *message)
+{
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    return showPage(view, "BareError.qml", {{QStringLiteral("message"), QString::fromUtf8(message)}});
+}
+
+bool showDataError(QQuickView &view, const char *why)
+{
+    std::fprintf(stderr, "rivanta: the saved data cannot be read: %s\n", why);
+    return showBareError(view, kLoadErrorMessage);
+}
+
+}  // namespace
+
+HotelHomeState *homeStateOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->app->home() : nullptr;
+}
+
+HotelStore *storeOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->store.get() : nullptr;
+}
+
+HotelApp *hotelAppOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session ? session->app.get() : nullptr;
+}
+
+RoomsPage *roomsPageOf(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    return session && session->app ? session->app->rooms() : nullptr;
+}
+
+void registerAppResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStringList cairoFamilies;
+    for (const char *face : {"fonts/Cairo.ttf", "fonts/Cairo-Medium.ttf", "fonts/Cairo-SemiBold.ttf",
+                             "fonts/Cairo-Bold.ttf", "fonts/Cairo-ExtraBold.ttf", "fonts/Cairo-Black.ttf",
+                             "icons/MaterialIcons-Regular.ttf", "fonts/NotoSansArabic-Regular.ttf",
+                             "fonts/NotoSansArabic-Bold.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(assetPath(QString::fromLatin1(face)));
+        if (id < 0)
+            std::fprintf(stderr, "rivanta: cannot load the font %s\n", face);
+        else if (QByteArray(face).startsWith("fonts/Cairo"))
+            cairoFamilies += QFontDatabase::applicationFontFamilies(id);
+    }
+    // Letters Cairo lacks (Kurdish ڕ ڵ ێ ۆ ە) come from the shipped Noto Sans Arabic rather than
+    // from whatever font the machine offers first: a family's substitute is Qt's first fallback.
+    cairoFamilies.removeDuplicates();
+    for (const QString &family : std::as_const(cairoFamilies))
+        QFont::insertSubstitution(family, QStringLiteral("Noto Sans Arabic"));
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogue : {"qtbase_ar", "qtdeclarative_ar"}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(QString::fromLatin1(catalogue), translations))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+std::optional<std::string> storedWindowState(const QQuickView &view)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!session || !session->app)
+        return std::nullopt;
+    return session->preferences->getString(kWindowKey);
+}
+
+void storeWindowState(const QQuickView &view, const std::string &state)
+{
+    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!session || !session->app)
+        return;
+    JsonFilePreferences *preferences = session->preferences.get();
+    // A window that could not be remembered is no failure to tell anyone about: nothing waits on it.
+    session->store->_enqueueWrite([preferences, state] { return preferences->setString(kWindowKey, state); });
+}
+
+void finishWrites(const QQuickView &view)
+{
+    HotelStore *store = storeOf(view);
+    if (!store)
+        return;
+    const QFuture<void> done = store->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); });
+    while (!done.isFinished())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+QString dataFolder() { return QFileInfo(JsonFilePreferences::defaultPath()).absolutePath(); }
+
+bool appMain(QQuickView &view, const QStringList &arguments)
+{
+    Q_UNUSED(arguments);
+    // Files handed to another program at the last run have been read by now.
+    ShareFolder(ShareFolder::defaultDir()).clear();
+    return startApp(view, {});
+}
+
+bool startApp(QQuickView &view, const StartOptions &options)
+{
+    registerAppResources();
+    auto *session = new Session(&view);
+    const QString path = options.preferencesPath.isEmpty() ? JsonFilePreferences::defaultPath() : options.preferencesPath;
+    try {
+        session->preferences = std::make_unique<JsonFilePreferences>(path);
+    } catch (const PreferencesError &error) {
+        // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
+        return showDataError(view, error.what());
+    }
+    session->store = std::make_unique<HotelStore>(*session->preferences);
+    try {
+        session->store->load();
+    } catch (const std::exception &error) {
+        return showDataError(view, error.what());
+    }
+
+    session->app = std::make_unique<HotelApp>(*session->store);
+    DocumentPreview *documents = session->app->documents();
+    documents->setWindow(&view);
+    view.engine()->removeImageProvider(QLatin1String(DocumentPreview::kImageProvider));
+    view.engine()->addImageProvider(QLatin1String(DocumentPreview::kImageProvider), documents->createImageProvider());
+    // Distance-field glyphs blur joined Arabic letters at heavy weights; native glyphs keep them sharp.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    QLocale::setDefault(QLocale(QLocale::Arabic));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QFont font(QStringLiteral("Cairo"));
+    font.setPixelSize(12);
+    QGuiApplication::setFont(font);
+    view.setTitle(HotelApp::title());
+    if (!showPage(view, "AppFrame.qml")) {
+        // A part of the program is missing or broken: the data was read and is left as it is.
+        std::fprintf(stderr, "rivanta: the interface cannot be built (errors above); the data is untouched\n");
+        view.setTitle(QStringLiteral("Rivanta"));
+        session->app.reset();
+        return showBareError(view, kInterfaceErrorMessage);
+    }
+    return true;
+}
+
+}  // namespace rivanta
+
+#include "app_main.moc"

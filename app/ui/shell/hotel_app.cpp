@@ -1,0 +1,110 @@
+#include "hotel_app.h"
+
+#include "store/hotel_store.h"
+#include "ui/shared/document_output.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace rivanta {
+
+namespace {
+HotelApp *s_instance = nullptr;
+}
+
+HotelApp::HotelApp(HotelStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
+{
+    m_form = std::make_unique<FormDialogState>(*m_home);
+    m_deleteMenu = std::make_unique<DeleteMenuState>(*m_home);
+    m_rooms = std::make_unique<RoomsPage>(store, *m_home, *m_form, *m_deleteMenu);
+    m_documents = std::make_unique<DocumentPreview>(store, *m_home);
+    m_shareFolder = std::make_unique<ShareFolder>(ShareFolder::defaultDir());
+    m_opener = std::make_unique<DesktopFileOpener>();
+    m_documents->setSharing(m_shareFolder.get(), m_opener.get());
+    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home, *m_deleteMenu);
+    m_reservationDialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
+        return m_documents->openHotelDocument(reservation, type);
+    });
+    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_reservationDialogs);
+    m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
+    m_fileDialogs = std::make_unique<QtDataFileDialogs>();
+    m_settings = std::make_unique<SettingsPage>(store, *m_home);
+    m_settings->setFileDialogs(m_fileDialogs.get());
+    m_linkOpener = std::make_unique<DesktopLinkOpener>();
+    m_about = std::make_unique<AboutPage>(store, *m_home);
+    m_about->setLinkOpener(m_linkOpener.get());
+    for (QObject *part : std::initializer_list<QObject *>{
+             m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
+             m_rooms->overview(), m_reservations.get(), m_reservations->rows(), m_documents.get(),
+             m_reservationDialogs.get(), m_dashboard.get(), m_dashboard->latest(), m_settings.get(), m_about.get()})
+        QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
+    s_instance = this;
+    connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
+    m_screenReader = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    for (bool dark : {false, true})
+        QQmlEngine::setObjectOwnership(HotelTheme::forMode(dark), QQmlEngine::CppOwnership);
+}
+
+HotelApp::~HotelApp()
+{
+    QAccessible::removeActivationObserver(this);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void HotelApp::findInPage()
+{
+    const int page = m_home->page();
+    if (page == 1 || (page == 2 && m_rooms->view() == QLatin1String("floors")))
+        m_home->requestSearchFocus();
+}
+
+void HotelApp::showAbout() { m_home->navigate(4); }
+
+QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدارة الفندق"); }
+
+bool HotelApp::eventFilter(QObject *watched, QEvent *event)
+{
+    bool byKeyboard = m_byKeyboard;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        byKeyboard = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        byKeyboard = false;
+        break;
+    default:
+        break;
+    }
+    if (byKeyboard != m_byKeyboard) {
+        m_byKeyboard = byKeyboard;
+        emit focusReasonChanged();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HotelApp::accessibilityActiveChanged(bool active)
+{
+    if (active == m_screenReader)
+        return;
+    m_screenReader = active;
+    emit screenReaderChanged();
+}
+
+bool HotelApp::dark() const { return m_store.darkMode(); }
+
+HotelTheme *HotelApp::theme() const { return HotelTheme::forMode(m_store.darkMode()); }
+
+HotelApp *HotelApp::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(s_instance);
+    QQmlEngine::setObjectOwnership(s_instance, QQmlEngine::CppOwnership);
+    return s_instance;
+}
+
+}  // namespace rivanta
