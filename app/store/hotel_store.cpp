@@ -256,13 +256,13 @@ void HotelStore::load()
             // Stored keys are unique: only the defaults need looking up, however many there are.
             auto &members = data.hotelInfo.get_ref<Json::object_t &>();
             const std::size_t defaults = members.size();
-            for (auto &[key, value] : it->get_ref<Json::object_t &>()) {
+            for (auto &stored : it->get_ref<Json::object_t &>()) {
                 const auto same = std::find_if(members.begin(), members.begin() + std::ptrdiff_t(defaults),
-                                               [&key](const auto &member) { return member.first == key; });
+                                               [&stored](const auto &member) { return member.first == stored.first; });
                 if (same != members.begin() + std::ptrdiff_t(defaults))
-                    same->second = std::move(value);
+                    same->second = std::move(stored.second);
                 else
-                    members.emplace_back(key, std::move(value));
+                    members.emplace_back(stored.first, std::move(stored.second));
             }
         }
         data.nextReceiptNumber = integerField(document, "nextReceiptNumber", "the counter").value_or(1);
