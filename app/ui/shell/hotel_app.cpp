@@ -59,11 +59,12 @@ HotelApp::~HotelApp()
 void HotelApp::findInPage()
 {
     const int page = m_home->page();
-    if (page == 1 || (page == 2 && m_rooms->view() == QLatin1String("floors")))
+    if (page == pageNumber(Page::Reservations) ||
+        (page == pageNumber(Page::Rooms) && m_rooms->view() == QLatin1String("floors")))
         m_home->requestSearchFocus();
 }
 
-void HotelApp::showAbout() { m_home->navigate(4); }
+void HotelApp::showAbout() { m_home->navigate(Page::About); }
 
 QString HotelApp::title() { return QStringLiteral("Rivanta — نظام إدارة الفندق"); }
 
