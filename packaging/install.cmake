@@ -25,7 +25,7 @@ if(WIN32)
   endif()
   install(CODE "
     execute_process(
-      COMMAND \"${RIVANTA_WINDEPLOYQT}\" --qmldir \"${CMAKE_SOURCE_DIR}/app/ui/qml\" --no-compiler-runtime
+      COMMAND \"${RIVANTA_WINDEPLOYQT}\" --qmldir \"${CMAKE_SOURCE_DIR}/app/ui\" --no-compiler-runtime
               \"\${CMAKE_INSTALL_PREFIX}/bin/rivanta.exe\"
       COMMAND_ERROR_IS_FATAL ANY)")
   return()
@@ -70,7 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
 
 set(CPACK_RIVANTA_QML_DEPENDS ${RIVANTA_PACKAGING_DIR}/qml-depends)
 get_target_property(CPACK_RIVANTA_QMLIMPORTSCANNER Qt6::qmlimportscanner IMPORTED_LOCATION)
-set(CPACK_RIVANTA_QML_SOURCES ${CMAKE_SOURCE_DIR}/app/ui/qml)
+set(CPACK_RIVANTA_QML_SOURCES ${CMAKE_SOURCE_DIR}/app/ui)
 set(CPACK_RIVANTA_QT_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
 # Asset, the Debian font package that ships it, and where.
 set(CPACK_RIVANTA_FONT_LINKS
