@@ -308,6 +308,27 @@ TEST_F(ReservationDialogsTest, NarrowAndLowWindowStacksTilesAndShortensTheDialog
     EXPECT_LT(prop("booking-tile-0", "y").toReal(), prop("booking-tile-1", "y").toReal());
 }
 
+// What the guest still owes stays in view however many days the stay has.
+TEST_F(ReservationDialogsTest, TheRemainingAmountOfALongStayIsInsideTheDialog)
+{
+    for (const QSize window : {QSize(1366, 900), QSize(700, 800)}) {
+        SCOPED_TRACE(window.width());
+        const std::string in = ago(29.5);
+        seed(Json::array({stayJson(1001, "101", in.c_str())}));
+        ASSERT_NO_FATAL_FAILURE(startApp(window.width(), window.height()));
+        openDetails(1001, 1);
+        QQuickItem *box = find("remaining-box");
+        ASSERT_NE(box, nullptr);
+        QQuickItem *dialog = find("reservation-details-dialog");
+        const QRectF boxArea = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const QRectF dialogArea = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+        EXPECT_TRUE(dialogArea.contains(boxArea)) << boxArea.bottom() << " below " << dialogArea.bottom();
+        EXPECT_LE(boxArea.bottom(), window.height());
+        EXPECT_EQ(textOf("remaining-amount"), money(30 * 60000));
+        TearDown();
+    }
+}
+
 TEST_F(ReservationDialogsTest, OneDayStayShowsOneRow)
 {
     seedStays();

@@ -247,6 +247,41 @@ TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
     EXPECT_EQ(roomCards().size(), 3);
 }
 
+struct EnterSearch {
+    const char *query;
+    bool overview;
+    friend void PrintTo(const EnterSearch &search, std::ostream *out) { *out << search.query; }
+};
+
+class RoomsBackAfterSearchTest : public RoomsPageTest, public ::testing::WithParamInterface<EnterSearch> {};
+
+// Enter takes the search field off the screen while it holds the focus; one Escape goes back.
+TEST_P(RoomsBackAfterSearchTest, OneEscapeGoesBack)
+{
+    Json list = Json::array({roomJson(1001, "101", 1, 60000, "available", "", 2),
+                             roomJson(1002, "102", 1, 60000, "available", "", 3),
+                             roomJson(1003, "201", 2, 60000, "occupied", "Lina Salem", 2)});
+    seed(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}), list, Json::array()));
+    start();
+    click("nav-2");
+    typeInto("room-search", GetParam().query);
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    ASSERT_EQ(home->availableRoomsMode(), GetParam().overview);
+    ASSERT_EQ(home->selectedFloorId().isValid(), !GetParam().overview);
+
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    EXPECT_FALSE(home->availableRoomsMode());
+    EXPECT_EQ(home->page(), 2);
+    EXPECT_NE(find("room-search"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomFoundCapacityAndGuest, RoomsBackAfterSearchTest,
+                         ::testing::Values(EnterSearch{"102", false}, EnterSearch{"3", true},
+                                           EnterSearch{"Lina Salem", false}));
+
 TEST_F(RoomsPageTest, AClickOutsideTheSearchFieldTakesItsFocus)
 {
     seed(hotel(1));
