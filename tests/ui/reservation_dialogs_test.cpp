@@ -329,6 +329,23 @@ TEST_F(ReservationDialogsTest, TheRemainingAmountOfALongStayIsInsideTheDialog)
     }
 }
 
+// A dialog keeps 20 units from the window's edges, also where 90% of the height would not.
+TEST_F(ReservationDialogsTest, ALowWindowKeepsTheDialogOffItsEdges)
+{
+    seedStays();
+    ASSERT_NO_FATAL_FAILURE(startApp(700, 380));
+    openDetails(1001, 1);
+    QQuickItem *frame = find("reservation-details-dialog");
+    ASSERT_NE(frame, nullptr);
+    while (frame->parentItem() && !frame->parentItem()->inherits("QQuickOverlay"))
+        frame = frame->parentItem();
+    const QRectF area = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    EXPECT_GE(area.top(), 20);
+    EXPECT_LE(area.bottom(), 380 - 20);
+    EXPECT_GE(area.left(), 20);
+    EXPECT_LE(area.right(), 700 - 20);
+}
+
 TEST_F(ReservationDialogsTest, OneDayStayShowsOneRow)
 {
     seedStays();

@@ -70,7 +70,7 @@ Item {
                         id: chevron
                         anchors.verticalCenter: parent.verticalCenter
                         name: "expand_more"
-                        size: 15
+                        size: 11
                         color: HotelApp.theme.selectText
                         rotation: root.menuOpen ? 180 : 0
                         Behavior on rotation { NumberAnimation { duration: 180 } }

@@ -9,7 +9,6 @@ HotelDialog {
     objectName: "reservation-details"
 
     readonly property ReservationDialogs dialogs: HotelApp.reservationDialogs
-    readonly property real windowHeight: parent ? parent.height : 800
 
     maxWidth: 780
     accessibleName: dialogs.guest
@@ -37,9 +36,8 @@ HotelDialog {
         id: content
         objectName: "reservation-details-dialog"
         width: Math.min(734, dialog.availableWidth)
-        // Never above the frame's 90% of the window, so the frame itself does not scroll.
-        height: Math.max(0, Math.min(620, dialog.windowHeight * 0.9 - 46,
-                                     dialog.windowHeight * 0.9 - dialog.topPadding - dialog.bottomPadding))
+        // Never above the frame's own limit, so the frame itself does not scroll.
+        height: Math.max(0, Math.min(620, dialog.maxHeight - 46, dialog.maxHeight - dialog.topPadding - dialog.bottomPadding))
 
         Item {
             id: header
