@@ -1,4 +1,5 @@
 #include "ui/shell/app_main.h"
+#include "ui/shell/hotel_app.h"
 #include "support/qt_test_support.h"
 
 #include <QDir>
@@ -134,6 +135,31 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
         view.reset();
         EXPECT_EQ(readPreferences(), bytes);
     }
+}
+
+// Building the application over data that loaded is still part of starting: a failure there shows
+// the same page and writes nothing.
+TEST_F(StartupTest, AFailureWhileBuildingTheApplicationShowsTheErrorPage)
+{
+    const QByteArray stored = R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}","rivanta_theme":"dark"})";
+    writePreferences(stored);
+    view = std::make_unique<QQuickView>();
+    view->resize(800, 600);
+    StartOptions options{path(), [](HotelStore &) -> std::unique_ptr<HotelApp> {
+                             throw std::runtime_error("no memory for the pages");
+                         }};
+    StderrCapture errors;
+    ASSERT_TRUE(startApp(*view, options));
+    EXPECT_NE(errors.text().find("no memory for the pages"), std::string::npos);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QQuickItem *message = find("load-error");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
+    EXPECT_EQ(homeStateOf(*view), nullptr);
+    QTest::qWait(50);
+    view.reset();
+    EXPECT_EQ(readPreferences(), stored);
 }
 
 // A machine that lacks one of the QML modules the interface imports: the interface's own error

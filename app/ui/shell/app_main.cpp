@@ -205,7 +205,11 @@ bool startApp(QQuickView &view, const StartOptions &options)
         return showDataError(view, error.what());
     }
 
-    session->app = std::make_unique<HotelApp>(*session->store);
+    try {
+        session->app = options.makeApp ? options.makeApp(*session->store) : std::make_unique<HotelApp>(*session->store);
+    } catch (const std::exception &error) {
+        return showDataError(view, error.what());
+    }
     DocumentPreview *documents = session->app->documents();
     documents->setWindow(&view);
     view.engine()->removeImageProvider(QLatin1String(DocumentPreview::kImageProvider));
