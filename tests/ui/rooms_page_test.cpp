@@ -339,6 +339,30 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
     EXPECT_NEAR(home->pageScroll(), scrolled, 1);
 }
 
+// A theme switch shows the edit buttons' new colours at once; only hovering fades.
+TEST_F(RoomsPageTest, EditButtonsTakeANewThemeAtOnce)
+{
+    seed(hotel(2));
+    start();
+    click("nav-2");
+    auto background = [&](const QString &name) {
+        QQuickItem *button = find(name);
+        EXPECT_NE(button, nullptr) << name.toStdString();
+        return button ? button->property("background").value<QQuickItem *>()->property("color").value<QColor>() : QColor();
+    };
+    const QColor light = background("edit-floor-1");
+    home->changeTheme();
+    QTest::qWait(30);
+    const QColor dark = hotelAppOf(*view)->theme()->property("secondaryFill").value<QColor>();
+    EXPECT_NE(dark, light);
+    EXPECT_EQ(background("edit-floor-1"), dark);
+    rooms().openFloor("1");
+    QTest::qWait(300);
+    home->changeTheme();
+    QTest::qWait(30);
+    EXPECT_EQ(background("edit-room-1001"), light);
+}
+
 TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)
 {
     seed(hotel(7));
