@@ -291,16 +291,15 @@ struct ShownGlyph {
 
 bool isTextOperator(const std::string &op)
 {
-    static const std::set<std::string> operators{"Tf", "Tm", "Td", "TD", "T*", "TJ", "Tj", "'", "\"", "Tc", "Tw", "Tz",
-                                                 "TL", "Ts", "Tr"};
+    static const std::set<std::string> operators{"Tf", "Tm", "Td", "TD", "T*", "TJ", "Tj", "'",
+                                                 "\"", "Tc", "Tw", "Tz", "TL", "Ts", "Tr"};
     return operators.count(op) > 0;
 }
 
 bool isActualTextSpan(const Operation &operation)
 {
-    return operation.op == "BDC" && operation.operands.size() >= 2 &&
-           operation.operands[0].isNameAndEquals("/Span") && operation.operands[1].isDictionary() &&
-           operation.operands[1].hasKey("/ActualText");
+    return operation.op == "BDC" && operation.operands.size() >= 2 && operation.operands[0].isNameAndEquals("/Span") &&
+           operation.operands[1].isDictionary() && operation.operands[1].hasKey("/ActualText");
 }
 
 class Rewriter {
@@ -333,8 +332,8 @@ public:
             out.push_back({{number(state.scale * 100)}, "Tz"});
             out.push_back({{number(state.render)}, "Tr"});
             if (moreTextFollows)
-                out.push_back({{number(tlm.a), number(tlm.b), number(tlm.c), number(tlm.d),
-                                number(tlm.e), number(tlm.f)}, "Tm"});
+                out.push_back(
+                    {{number(tlm.a), number(tlm.b), number(tlm.c), number(tlm.d), number(tlm.e), number(tlm.f)}, "Tm"});
         };
 
         for (const Operation &operation : operations) {
@@ -564,8 +563,7 @@ private:
         properties.replaceKey("/ActualText", Object::newString(utf16Bytes(carrier.text)));
         out.push_back({{Object::newName("/Span"), properties}, "BDC"});
         const Matrix &m = carrier.matrix;
-        out.push_back({{number(m.a), number(m.b), number(m.c), number(m.d),
-                        number(m.e), number(m.f)}, "Tm"});
+        out.push_back({{number(m.a), number(m.b), number(m.c), number(m.d), number(m.e), number(m.f)}, "Tm"});
         out.push_back({{Object::newName(fontName), number(carrier.size)}, "Tf"});
         out.push_back({{number(spacing)}, "Tc"});
         out.push_back({{number(stretch * 100)}, "Tz"});
@@ -581,8 +579,11 @@ private:
 
     Carrier visibleCarrier(const ShownGlyph &glyph, const QString &text, double left, double right)
     {
-        return {glyph.font, variantFor(glyph.font, glyph.code, text), glyph.code, glyph.size, glyph.matrix, glyph.x,
-                left, right, false, text};
+        return {glyph.font,   variantFor(glyph.font, glyph.code, text),
+                glyph.code,   glyph.size,
+                glyph.matrix, glyph.x,
+                left,         right,
+                false,        text};
     }
 
     Carrier invisibleCarrier(const ShownGlyph &like, const QString &text, double left, double right, double baseline)
@@ -774,8 +775,8 @@ private:
         if (!end.text.endsWith(u' ') && !byX.empty()) {
             const double at = clusters[std::size_t(inLine.front())].rightToLeft ? carriers[byX.front()].left
                                                                                 : carriers[byX.back()].right;
-            carriers.push_back(invisibleCarrier(segment[glyphsOfCluster.at(inLine.back()).front()],
-                                                QStringLiteral(" "), at, at, baselines.back()));
+            carriers.push_back(invisibleCarrier(segment[glyphsOfCluster.at(inLine.back()).front()], QStringLiteral(" "),
+                                                at, at, baselines.back()));
         }
         for (const Carrier &carrier : carriers)
             put(carrier, out);
@@ -856,8 +857,7 @@ QByteArray completePdf(const QByteArray &cairoPdf, const TextLayer &layer, const
                 copy.replaceKey("/ToUnicode", Object::newStream(&pdf, toUnicodeCMap(font.variants[i], font.twoByte)));
                 fontDict.replaceKey(variantName(name, int(i)), pdf.makeIndirectObject(copy));
             }
-            font.dict.replaceKey("/ToUnicode",
-                                 Object::newStream(&pdf, toUnicodeCMap(font.variants[0], font.twoByte)));
+            font.dict.replaceKey("/ToUnicode", Object::newStream(&pdf, toUnicodeCMap(font.variants[0], font.twoByte)));
         }
     }
 
