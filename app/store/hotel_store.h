@@ -100,6 +100,8 @@ public:
     static bool sameDay(const QDateTime &a, const QDateTime &b);
     Json dailyRevenue(QDate date) const;
     std::vector<RevenueDay> weeklyRevenue() const;
+    // When each of the reservation's paid days counts as revenue, as the daily figures count it.
+    std::vector<std::int64_t> paidDayMoments(const Record &reservation) const;
 
     // Reservations.
     QFuture<void> book(const QString &guest, const QString &idno, const QString &phone, const QString &room);

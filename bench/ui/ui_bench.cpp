@@ -12,6 +12,7 @@
 #include "ui/shared/hotel_home_state.h"
 #include "ui/pages/reservations/reservations_page.h"
 #include "ui/pages/rooms/rooms_page.h"
+#include "ui/pages/settings/reservations_xlsx.h"
 
 #include <QElapsedTimer>
 
@@ -317,6 +318,18 @@ void BM_ExportCsv35000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ExportCsv35000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same stays as a workbook: under 3 s on the worker.
+void BM_ExportXlsx35000(benchmark::State &state)
+{
+    rivanta::HotelStore &store = *rivanta::storeOf(app().view);
+    for (auto _ : state) {
+        rivanta::DetachedStore copy(store.clock());
+        copy.store.copyDataOf(store);
+        benchmark::DoNotOptimize(rivanta::reservationsXlsx(copy.store).size());
+    }
+}
+BENCHMARK(BM_ExportXlsx35000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

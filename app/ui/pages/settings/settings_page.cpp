@@ -4,6 +4,7 @@
 #include "store/time_stamp.h"
 #include "ui/pages/settings/data_files.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/pages/settings/reservations_xlsx.h"
 
 #include <QPointer>
 #include <QtConcurrent>
@@ -157,18 +158,23 @@ QFuture<void> SettingsPage::exportReservations()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(exportFileName(today), QStringLiteral("CSV files (*.csv)"),
-                                                QStringLiteral("csv"));
-    if (!path)
+    // The workbook for people, first; CSV for programs.
+    const QList<FileType> types{{QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx")},
+                                {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}};
+    const auto file = m_dialogs->chooseTypedSaveFile(exportBaseName(today), types);
+    if (!file)
         return done();
+    const bool workbook = file->type == 0;
     setBusy(true, 0);
     QPointer<SettingsPage> self(this);
     auto report = [self](double share) {
         QMetaObject::invokeMethod(
             self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([copy = copyOfData(), path = *path, report, makeFile = m_makeFile] {
-               return writeFileAtomically(path, reservationsCsv(copy->store, report), makeFile);
+    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile] {
+               return writeFileAtomically(path, workbook ? reservationsXlsx(copy->store, report)
+                                                         : reservationsCsv(copy->store, report),
+                                          makeFile);
            })
         .then(this, [self](bool written) {
             self->setBusy(false);
