@@ -44,7 +44,7 @@ std::optional<QString> runDialog(QFileDialog &dialog)
     return files.first();
 }
 
-void prepare(QFileDialog &dialog, const QString &filter)
+void prepare(QFileDialog &dialog, const QString &filter, const QString &folder = {})
 {
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
     // Qt's own dialog asks before replacing a file also when the suffix was appended for the user.
@@ -52,7 +52,9 @@ void prepare(QFileDialog &dialog, const QString &filter)
 #endif
     // The user's documents, not whatever folder the program was started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog.setDirectory(QFileInfo::exists(documents) ? documents : QDir::homePath());
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QFileInfo::exists(documents) ? documents : QDir::homePath());
+    if (filter.isEmpty())
+        return;
     const QStringList filters{filter, QStringLiteral("All files (*.*)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filter);
@@ -115,12 +117,23 @@ std::optional<QString> QtDataFileDialogs::chooseSaveFile(const QString &suggeste
     return runDialog(dialog);
 }
 
-std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter)
+std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
 {
     QFileDialog dialog;
-    prepare(dialog, filter);
+    prepare(dialog, filter, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    return runDialog(dialog);
+}
+
+std::optional<QString> QtDataFileDialogs::chooseFolder(const QString &current)
+{
+    QFileDialog dialog;
+    // A folder not made yet (the default before the first copy) opens at its parent.
+    prepare(dialog, {}, QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return runDialog(dialog);
 }
 

@@ -23,7 +23,9 @@ public:
     // `filter` like "JSON files (*.json)", `suffix` appended when the name has none.
     virtual std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                                   const QString &suffix) = 0;
-    virtual std::optional<QString> chooseOpenFile(const QString &filter) = 0;
+    // Opens in `folder` when it exists, else in the user's documents.
+    virtual std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &current) = 0;
 };
 
 // Qt's dialogs, modal over the window that has the focus.
@@ -31,7 +33,8 @@ class QtDataFileDialogs : public DataFileDialogs {
 public:
     std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                           const QString &suffix) override;
-    std::optional<QString> chooseOpenFile(const QString &filter) override;
+    std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) override;
+    std::optional<QString> chooseFolder(const QString &current) override;
 };
 
 // A store of its own, filled from another (copyDataOf) or from a file (readBackup), for work off
