@@ -248,7 +248,7 @@ TEST(AutoBackupSettings, OnlyTheirOwnKeyIsWrittenAndAnUnreadableOneGivesTheDefau
     ManualClock clock;
     for (const char *text : {"not json", "[1]", R"({"folder":5,"daily":"yes"})"}) {
         SCOPED_TRACE(text);
-        MemoryPreferences prefs({{kBackupKey, text}});
+        MemoryPreferences prefs(std::map<std::string, std::string>{{kBackupKey, text}});
         HotelStore store(prefs, clock);
         store.load();
         AutoBackup backups(store, "/default");

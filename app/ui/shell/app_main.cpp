@@ -209,12 +209,10 @@ bool startApp(QQuickView &view, const StartOptions &options)
         return showDataError(view, error.what());
     }
 
-    QString backupFolder = options.backupFolder;
-    if (backupFolder.isEmpty())
-        backupFolder = options.preferencesPath.isEmpty()
-                           ? AutoBackup::documentsFolder()
-                           : QFileInfo(path).dir().filePath(QStringLiteral("Rivanta backups"));
-    session->backups = std::make_unique<AutoBackup>(*session->store, backupFolder);
+    session->backups = std::make_unique<AutoBackup>(
+        *session->store, options.preferencesPath.isEmpty()
+                             ? AutoBackup::documentsFolder()
+                             : QFileInfo(path).dir().filePath(QStringLiteral("Rivanta backups")));
     session->app = std::make_unique<HotelApp>(*session->store, session->backups.get());
     DocumentPreview *documents = session->app->documents();
     documents->setWindow(&view);

@@ -16,11 +16,9 @@ inline constexpr const char *kInterfaceErrorMessage = "تعذر تشغيل ال�
 
 struct StartOptions {
     // The preferences file; empty means the user's own (<AppDataLocation>/preferences.json).
+    // Automatic copies go, until the hotel chooses a folder, to "Rivanta backups" in the user's
+    // Documents, or beside a file given here: a test's or a tool's run never writes there.
     QString preferencesPath;
-    // Where automatic copies go until the hotel chooses a folder. Empty: "Rivanta backups" in the
-    // user's Documents, or beside a preferences file given above (a test's or a tool's run never
-    // writes into the user's documents).
-    QString backupFolder;
 };
 
 // The library's entry point: opens the preferences, creates and loads the store and shows the
