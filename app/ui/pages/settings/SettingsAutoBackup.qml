@@ -76,12 +76,12 @@ Column {
             }
 
             indicator: Rectangle {
-                x: 0  // the start side once mirrored
+                x: box.mirrored ? box.width - width : 0  // at the start side, before its label
                 y: (box.height - height) / 2
                 width: 22
                 height: 22
                 radius: 7
-                color: box.checked ? HotelApp.theme.accent : HotelApp.theme.card
+                color: box.checked ? HotelApp.theme.featureIconColor(0) : HotelApp.theme.card
                 border.width: box.visualFocus ? 2 : box.checked ? 0 : 1.5
                 border.color: box.visualFocus ? HotelApp.theme.inputFocusedBorder
                                               : HotelApp.theme.dark ? "#4B4E58" : "#C3C8D0"
@@ -95,7 +95,8 @@ Column {
             }
             contentItem: HotelText {
                 id: label
-                leftPadding: box.indicator.width + box.spacing
+                leftPadding: box.mirrored ? 0 : box.indicator.width + box.spacing
+                rightPadding: box.mirrored ? box.indicator.width + box.spacing : 0
                 text: box.text
                 size: 12
                 color: HotelApp.theme.text

@@ -3,12 +3,14 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -27,8 +29,37 @@ namespace {
 // Far beyond any hotel's data (35 000 stays take about 55 MB); a larger file is not a backup.
 constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
 
+// The window's back keys (Escape, Alt+Left) are shortcuts of the whole application: while a dialog
+// runs they would also go back a page, destroying the page whose button is waiting for the dialog.
+// Claimed for the dialog, they close it or move back among its folders, and nothing else.
+class DialogKeepsBackKeys : public QObject {
+public:
+    explicit DialogKeepsBackKeys(QWidget &dialog) : m_dialog(dialog) { QCoreApplication::instance()->installEventFilter(this); }
+    ~DialogKeepsBackKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *widget = static_cast<QWidget *>(watched);
+            const bool back = key->key() == Qt::Key_Escape ||
+                              (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+            if (back && (widget == &m_dialog || m_dialog.isAncestorOf(widget))) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_dialog;
+};
+
 std::optional<QString> runDialog(QFileDialog &dialog)
 {
+    const DialogKeepsBackKeys keepBackKeys(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (QWindow *window = QGuiApplication::focusWindow()) {
         // The main window is a Quick window, not a widget: the dialog's window is tied to it.
