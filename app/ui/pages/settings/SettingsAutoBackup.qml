@@ -68,7 +68,7 @@ Column {
             Accessible.onToggleAction: part.settings.setDailyBackup(!part.settings.dailyBackup)
             Accessible.onPressAction: part.settings.setDailyBackup(!part.settings.dailyBackup)
             onCheckedChanged: if (checked !== part.settings.dailyBackup) checked = Qt.binding(() => part.settings.dailyBackup)
-            implicitWidth: indicator.width + spacing + label.implicitWidth
+            implicitWidth: contentItem.implicitWidth  // the label, with room for the box
             implicitHeight: 38
 
             HoverHandler {
@@ -94,7 +94,6 @@ Column {
                 }
             }
             contentItem: HotelText {
-                id: label
                 leftPadding: box.mirrored ? 0 : box.indicator.width + box.spacing
                 rightPadding: box.mirrored ? box.indicator.width + box.spacing : 0
                 text: box.text
