@@ -4,8 +4,10 @@
 #include "ui/shell/hotel_app.h"
 #include "ui_fixture.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QTimer>
 
 namespace rivanta::test {
 namespace {
@@ -47,6 +49,32 @@ TEST_F(SettingsViewTest, TheBackupCardShowsTheFolderTheLastCopyAndTheDailySwitch
     click("backup-daily");
     EXPECT_TRUE(settings->dailyBackup());
     EXPECT_TRUE(find("backup-daily")->property("checked").toBool());
+}
+
+// The window's back keys are shortcuts of the whole application; pressed in a file dialog they
+// close the dialog and leave the page where it was (going back would destroy the button that
+// waits for the dialog).
+TEST_F(SettingsViewTest, BackKeysInTheFolderChooserOnlyCloseIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
+    home->navigate(3);
+    QTest::qWait(50);
+    const QString shown = textOf("backup-folder");
+    int answered = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            ++answered;
+            QTest::keyClick(dialog, Qt::Key_Left, Qt::AltModifier);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+    });
+    answer.start(50);
+    click("backup-change-folder");
+    answer.stop();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(home->page(), 3);
+    EXPECT_EQ(textOf("backup-folder"), shown);
 }
 
 }  // namespace
