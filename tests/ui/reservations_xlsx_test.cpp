@@ -23,7 +23,8 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<QString> chooseOpenFile(const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &) override { return std::nullopt; }
     std::optional<TypedFile> chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types) override
     {
         offered = types;

@@ -52,6 +52,17 @@ QString date(const QString &timeStamp)
     return localDateTime(*micros).date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString dateTime(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString isolatedLeftToRight(const QString &text)
+{
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString statusLabel(const QString &status)
 {
     if (status == QLatin1String("available"))

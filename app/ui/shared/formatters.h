@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -16,6 +17,11 @@ QString groupedNumber(long long value);
 QString groupedRounded(double value);
 // Stored time stamp to its local calendar day, "dd/MM/yyyy"; "-" when it is not a time stamp.
 QString date(const QString &timeStamp);
+// A moment as its local day and time, "dd/MM/yyyy HH:mm".
+QString dateTime(const QDateTime &moment);
+// Wraps text that runs left to right (a phone number, an @account, a folder's path) so
+// right-to-left text around it does not reorder it.
+QString isolatedLeftToRight(const QString &text);
 // Room status to its Arabic label.
 QString statusLabel(const QString &status);
 // Background of a primary button, from its label: "red", "green" or "indigo".

@@ -1,12 +1,14 @@
 #include "app_main.h"
 
 #include "common/assets.h"
+#include "store/auto_backup.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
 #include "ui/shared/document_output.h"
 #include "ui/shell/hotel_app.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -36,11 +38,13 @@ public:
     ~Session() override
     {
         app.reset();
+        backups.reset();
         store.reset();
         preferences.reset();
     }
     std::unique_ptr<JsonFilePreferences> preferences;
     std::unique_ptr<HotelStore> store;
+    std::unique_ptr<AutoBackup> backups;
     std::unique_ptr<HotelApp> app;
 };
 
@@ -206,7 +210,12 @@ bool startApp(QQuickView &view, const StartOptions &options)
     }
 
     try {
-        session->app = options.makeApp ? options.makeApp(*session->store) : std::make_unique<HotelApp>(*session->store);
+        session->backups = std::make_unique<AutoBackup>(
+            *session->store, options.preferencesPath.isEmpty()
+                                 ? AutoBackup::documentsFolder()
+                                 : QFileInfo(path).dir().filePath(QStringLiteral("Rivanta backups")));
+        session->app = options.makeApp ? options.makeApp(*session->store)
+                                       : std::make_unique<HotelApp>(*session->store, session->backups.get());
     } catch (const std::exception &error) {
         return showDataError(view, error.what());
     }

@@ -21,6 +21,8 @@ class HotelStore;
 
 struct StartOptions {
     // The preferences file; empty means the user's own (<AppDataLocation>/preferences.json).
+    // Automatic copies go, until the hotel chooses a folder, to "Rivanta backups" in the user's
+    // Documents, or beside a file given here: a test's or a tool's run never writes there.
     QString preferencesPath;
     // Builds the application over the loaded store; empty means the real one. Tests make it fail.
     std::function<std::unique_ptr<HotelApp>(HotelStore &)> makeApp = {};

@@ -12,7 +12,7 @@ namespace {
 HotelApp *s_instance = nullptr;
 }
 
-HotelApp::HotelApp(HotelStore &store, QObject *parent)
+HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
 {
     m_form = std::make_unique<FormDialogState>(*m_home);
@@ -31,6 +31,7 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     m_fileDialogs = std::make_unique<QtDataFileDialogs>();
     m_settings = std::make_unique<SettingsPage>(store, *m_home);
     m_settings->setFileDialogs(m_fileDialogs.get());
+    m_settings->setAutoBackup(backups);
     m_linkOpener = std::make_unique<DesktopLinkOpener>();
     m_about = std::make_unique<AboutPage>(store, *m_home);
     m_about->setLinkOpener(m_linkOpener.get());

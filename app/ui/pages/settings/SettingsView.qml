@@ -257,6 +257,17 @@ PageList {
                             Accessible.name: "تصدير الحجوزات"
                         }
                     }
+                    Item { width: 1; height: 12 }
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: HotelApp.theme.divider
+                    }
+                    Item { width: 1; height: 10 }
+                    SettingsAutoBackup {
+                        width: parent.width
+                        settings: page.settings
+                    }
                 }
             }
         }

@@ -3,12 +3,14 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -27,8 +29,37 @@ namespace {
 // Far beyond any hotel's data (35 000 stays take about 55 MB); a larger file is not a backup.
 constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
 
+// The window's back keys (Escape, Alt+Left) are shortcuts of the whole application: while a dialog
+// runs they would also go back a page, destroying the page whose button is waiting for the dialog.
+// Claimed for the dialog, they close it or move back among its folders, and nothing else.
+class DialogKeepsBackKeys : public QObject {
+public:
+    explicit DialogKeepsBackKeys(QWidget &dialog) : m_dialog(dialog) { QCoreApplication::instance()->installEventFilter(this); }
+    ~DialogKeepsBackKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *widget = static_cast<QWidget *>(watched);
+            const bool back = key->key() == Qt::Key_Escape ||
+                              (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+            if (back && (widget == &m_dialog || m_dialog.isAncestorOf(widget))) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_dialog;
+};
+
 std::optional<QString> runDialog(QFileDialog &dialog)
 {
+    const DialogKeepsBackKeys keepBackKeys(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (QWindow *window = QGuiApplication::focusWindow()) {
         // The main window is a Quick window, not a widget: the dialog's window is tied to it.
@@ -44,7 +75,7 @@ std::optional<QString> runDialog(QFileDialog &dialog)
     return files.first();
 }
 
-void prepare(QFileDialog &dialog, const QStringList &filters)
+void prepare(QFileDialog &dialog, const QStringList &filters, const QString &folder = {})
 {
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
     // Qt's own dialog asks before replacing a file also when the suffix was appended for the user.
@@ -52,7 +83,9 @@ void prepare(QFileDialog &dialog, const QStringList &filters)
 #endif
     // The user's documents, not whatever folder the program was started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog.setDirectory(QFileInfo::exists(documents) ? documents : QDir::homePath());
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QFileInfo::exists(documents) ? documents : QDir::homePath());
+    if (filters.isEmpty())
+        return;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
 }
@@ -189,12 +222,23 @@ std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &b
     return typedFile(*path, dialog.chosenType(dialog.selectedNameFilter()), types);
 }
 
-std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter)
+std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
 {
     QFileDialog dialog;
-    prepare(dialog, {filter, QStringLiteral("All files (*.*)")});
+    prepare(dialog, {filter, QStringLiteral("All files (*.*)")}, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    return runDialog(dialog);
+}
+
+std::optional<QString> QtDataFileDialogs::chooseFolder(const QString &current)
+{
+    QFileDialog dialog;
+    // A folder not made yet (the default before the first copy) opens at its parent.
+    prepare(dialog, {}, QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return runDialog(dialog);
 }
 

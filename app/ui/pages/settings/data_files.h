@@ -39,7 +39,9 @@ public:
     // `filter` like "JSON files (*.json)", `suffix` appended when the name has none.
     virtual std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                                   const QString &suffix) = 0;
-    virtual std::optional<QString> chooseOpenFile(const QString &filter) = 0;
+    // Opens in `folder` when it exists, else in the user's documents.
+    virtual std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &current) = 0;
     // A Save As offering `types`, the first one chosen, for `baseName` with its suffix. Dialogs
     // that offer a single type give the last (the plainest) one.
     virtual std::optional<TypedFile> chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types);
@@ -50,7 +52,8 @@ class QtDataFileDialogs : public DataFileDialogs {
 public:
     std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                           const QString &suffix) override;
-    std::optional<QString> chooseOpenFile(const QString &filter) override;
+    std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) override;
+    std::optional<QString> chooseFolder(const QString &current) override;
     std::optional<TypedFile> chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types) override;
 };
 
