@@ -2,6 +2,7 @@
 
 #include "ui/shared/formatters.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QGlyphRun>
@@ -72,6 +73,20 @@ TEST(Formatters, StatusLabelsAndActionGradients)
         EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
 }
 
+TEST(Formatters, PeopleAreCountedAsArabicCountsThem)
+{
+    const struct {
+        const char *count, *text;
+    } cases[] = {
+        {"1", "شخص واحد"},  {"2", "شخصان"},      {"3", "3 أشخاص"},   {"10", "10 أشخاص"},
+        {"11", "11 شخصًا"}, {"100", "100 شخصًا"}, {"0", "0 أشخاص"},   {"-1", "-1 أشخاص"},
+        // Whatever else stored data holds is shown as it is, with the plural.
+        {"2.5", "2.5 أشخاص"}, {"two", "two أشخاص"}, {"", " أشخاص"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(people(QString(c.count)), QString(c.text)) << c.count;
+}
+
 using ControlsTest = UiFixture;
 
 TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
@@ -91,6 +106,50 @@ TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
     // The label picks the colour; danger changes only the corners.
     EXPECT_EQ(find("danger")->property("radius").toReal(), 10);
     EXPECT_EQ(find("danger")->property("gradientStops").toList().first().value<QColor>(), QColor("#FF6B63"));
+}
+
+// A button that cannot act looks it (faded), shows the plain pointer, ignores clicks and tells a
+// screen reader it is disabled; the same button with an action does none of that.
+TEST_F(ControlsTest, AButtonThatCannotActLooksAndSaysSo)
+{
+    start();
+    QAccessible::setActive(true);
+    QQuickItem *root = place("Column { x: 20; y: 20; width: 300; property int taps: 0\n"
+                             " ActionButton { objectName: 'able'; label: 'إيصال'; onTapped: parent.taps++ }\n"
+                             " ActionButton { objectName: 'idle'; label: 'إنشاء'; actionable: false; onTapped: parent.taps++ }\n"
+                             " StatCard { objectName: 'card'; width: 300; title: 'نسبة الإشغال' } }");
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char *name;
+        bool acts;
+        qreal opacity;
+    } cases[] = {{"able", true, 1}, {"idle", false, 0.5}, {"card", false, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *button = find(c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->opacity(), c.opacity);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(find(QString(c.name) + "-button"));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->state().disabled, !c.acts);
+
+        // The pointer the button's hover asks for (the offscreen window keeps no cursor).
+        QObject *hover = nullptr;
+        for (QObject *child : button->children())
+            hover = child->inherits("QQuickHoverHandler") ? child : hover;
+        ASSERT_NE(hover, nullptr);
+        EXPECT_EQ(hover->property("cursorShape").toInt(), c.acts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+        const int taps = root->property("taps").toInt();
+        click(c.name);
+        EXPECT_EQ(root->property("taps").toInt(), taps + (c.acts ? 1 : 0));
+    }
+    // Becoming able again is told as well.
+    find("idle")->setProperty("actionable", true);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("idle-button"))->state().disabled);
+    EXPECT_EQ(find("idle")->opacity(), 1);
+    QAccessible::setActive(false);
 }
 
 TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)
