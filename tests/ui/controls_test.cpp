@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "ui/shared/formatters.h"
+#include "ui/shared/soft_shadow.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -85,6 +86,36 @@ TEST(Formatters, PeopleAreCountedAsArabicCountsThem)
     };
     for (const auto &c : cases)
         EXPECT_EQ(people(QString(c.count)), QString(c.text)) << c.count;
+}
+
+// The blurred shadow under rounded boxes: full under the box, half at its edge, fading to
+// nothing at the image's border, the same on both sides; nonsense asked of it gives no image.
+TEST(SoftShadow, FadesFromTheBoxEdgeToNothing)
+{
+    const int margin = shadowMargin(22);
+    const QImage shadow = softShadow(QSize(100, 40), 14, 22);
+    ASSERT_EQ(shadow.size(), QSize(100 + 2 * margin, 40 + 2 * margin));
+    const auto alpha = [&](int x, int y) { return qAlpha(shadow.pixel(x, y)); };
+    const int middle = shadow.height() / 2;
+    EXPECT_GT(alpha(shadow.width() / 2, middle), 220);  // a 40-unit box is not much deeper than the blur
+    EXPECT_NEAR(alpha(margin, middle), 128, 25);
+    EXPECT_LT(alpha(1, middle), 3);
+    EXPECT_LT(alpha(1, 1), 3);
+    for (int x = 1; x < margin + 10; ++x) {
+        EXPECT_LE(alpha(x - 1, middle), alpha(x, middle)) << x;
+        EXPECT_NEAR(alpha(x, middle), alpha(shadow.width() - 1 - x, middle), 1) << x;
+    }
+    // A rounded corner is lighter than the straight edge at the same depth.
+    EXPECT_LT(alpha(margin + 2, margin + 2), alpha(margin + 2, middle));
+
+    for (const QSize box : {QSize(0, 40), QSize(100, -1), QSize(100000, 10)})
+        EXPECT_TRUE(softShadow(box, 14, 22).isNull());
+    ShadowImageProvider provider;
+    QSize size;
+    EXPECT_EQ(provider.requestImage("100/40/14/22", &size, {}).size(), shadow.size());
+    EXPECT_EQ(size, shadow.size());
+    for (const char *id : {"100/40/14", "a/40/14/22", "", "100/40/14/22/1"})
+        EXPECT_TRUE(provider.requestImage(id, &size, {}).isNull()) << id;
 }
 
 using ControlsTest = UiFixture;

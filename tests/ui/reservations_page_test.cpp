@@ -12,9 +12,11 @@
 #include "ui/pages/reservations/reservations_page.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rivanta::test {
 namespace {
@@ -137,8 +139,8 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     const char *names[] = {"Abdulrahman Mohammed Saleh", "عبدالرحمن مصطفى عبدالكريمي"};
     Json list = Json::array();
     for (int i = 0; i < 2; ++i) {
-        Json r = stayJson(i + 1, "101", "2025-03-01T10:00:00.000", "2025-03-02T10:00:00.000", Json::array(),
-                          Json::object(), 9999000);
+        // Two days at the room's price: 9,999,000 owed.
+        Json r = stayJson(i + 1, "101", "2025-03-01T10:00:00.000", "2025-03-02T10:00:00.000");
         r["guest"] = names[i];
         r["phone"] = "+9647701234567";
         r["idno"] = "199012345678";
@@ -148,7 +150,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(
         Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}),
-                                           Json::array({roomJson(101, "101", 1, 60000, "available", "", 2)}), list)},
+                                           Json::array({roomJson(101, "101", 1, 4999500, "available", "", 2)}), list)},
              {"rivanta_theme", "light"}}
             .dump()));
     file.close();
@@ -294,6 +296,27 @@ TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
     EXPECT_FALSE(app().deleteMenu()->isOpen());
 }
 
+int countNodes(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
+{
+    int n = node->role() == role && node->text(QAccessible::Name) == name && !node->state().invisible ? 1 : 0;
+    for (int i = 0; i < node->childCount(); ++i)
+        n += node->child(i) ? countNodes(node->child(i), role, name) : 0;
+    return n;
+}
+
+// A screen reader is offered "تسجيل خروج" for the guests still in the hotel only: the hidden link
+// of a stay that is over is out of the tree.
+TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
+{
+    seed(3);  // stays 1 and 2 are over
+    start(1280, 800);
+    QAccessible::setActive(true);
+    home->navigate(1);
+    QTest::qWait(100);
+    EXPECT_EQ(countNodes(QAccessible::queryAccessibleInterface(view.get()), QAccessible::Button, "تسجيل خروج"), 1);
+    QAccessible::setActive(false);
+}
+
 class FakeOpener : public FileOpener {
 public:
     bool open(const QString &path) override
@@ -364,6 +387,23 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
     click("document-share");
     EXPECT_EQ(opener.opened.size(), 2);
     EXPECT_EQ(home->toastMessage(), "تعذر فتح الملف");
+
+    // Zoom for a small window: Ctrl with plus or minus, the buttons, back to the fitted page.
+    QQuickItem *page = find("document-page");
+    const qreal fitted = page->width();
+    EXPECT_EQ(documents.zoom(), 1);
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(documents.zoom(), 1.25);
+    EXPECT_NEAR(page->width(), fitted * 1.25, 1);
+    key(Qt::Key_Minus, Qt::ControlModifier);
+    key(Qt::Key_Minus, Qt::ControlModifier);  // never below the fitted page
+    EXPECT_EQ(documents.zoom(), 1);
+    for (int i = 0; i < 10; ++i)
+        click("document-zoom-in");
+    EXPECT_NEAR(documents.zoom(), std::pow(1.25, DocumentPreview::kZoomSteps), 1e-9);
+    click("document-fit");
+    EXPECT_EQ(documents.zoom(), 1);
+    EXPECT_NEAR(page->width(), fitted, 1);
 
     click("close-document-preview");
     EXPECT_FALSE(documents.isOpen());

@@ -42,6 +42,16 @@ public:
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
     }
+    // Buttons measure an Arabic label with an icon too short and cut its end ("ألغِ"): room to
+    // spare on each side.
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_PushButton)
+            size.rwidth() += 16;
+        return size;
+    }
 };
 
 // Everything the running application owns, destroyed with the view: the store before the

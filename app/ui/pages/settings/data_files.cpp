@@ -53,7 +53,7 @@ void prepare(QFileDialog &dialog, const QString &filter)
     // The user's documents, not whatever folder the program was started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     dialog.setDirectory(QFileInfo::exists(documents) ? documents : QDir::homePath());
-    const QStringList filters{filter, QStringLiteral("All files (*.*)")};
+    const QStringList filters{filter, QStringLiteral("كل الملفات (*)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filter);
 }

@@ -20,7 +20,7 @@ namespace rivanta {
 class DataFileDialogs {
 public:
     virtual ~DataFileDialogs();
-    // `filter` like "JSON files (*.json)", `suffix` appended when the name has none.
+    // `filter` like "ملفات JSON (*.json)", `suffix` appended when the name has none.
     virtual std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                                   const QString &suffix) = 0;
     virtual std::optional<QString> chooseOpenFile(const QString &filter) = 0;

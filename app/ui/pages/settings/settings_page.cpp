@@ -84,7 +84,7 @@ QFuture<void> SettingsPage::backup()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("JSON files (*.json)"),
+    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("ملفات JSON (*.json)"),
                                                 QStringLiteral("json"));
     if (!path)
         return done();
@@ -109,7 +109,7 @@ QFuture<void> SettingsPage::restore()
 {
     if (!m_dialogs || m_busy)
         return done();
-    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("JSON files (*.json)"));
+    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("ملفات JSON (*.json)"));
     if (!path)
         return done();
     setBusy(true);
@@ -157,7 +157,7 @@ QFuture<void> SettingsPage::exportReservations()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(exportFileName(today), QStringLiteral("CSV files (*.csv)"),
+    const auto path = m_dialogs->chooseSaveFile(exportFileName(today), QStringLiteral("ملفات CSV (*.csv)"),
                                                 QStringLiteral("csv"));
     if (!path)
         return done();

@@ -1,5 +1,4 @@
 import QtQuick
-import Rivanta
 
 // A soft drop shadow under the rounded box it is placed in (it draws below its parent): a blurred
 // image made once per size, so an animating box costs one texture per frame.

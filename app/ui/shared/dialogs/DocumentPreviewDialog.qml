@@ -135,6 +135,8 @@ HotelDialog {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: Math.max(width, sheet.width + 24)
         contentHeight: Math.max(height, sheet.height + 24)
+        // A zoomed page shows from its right edge, where an Arabic page is read from.
+        onContentWidthChanged: contentX = Math.max(0, contentWidth - width)
         ScrollBar.vertical: ScrollBar { Accessible.ignored: size >= 1 }
         ScrollBar.horizontal: ScrollBar { Accessible.ignored: size >= 1 }
 
