@@ -31,26 +31,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
 
-// Qt's own dialogs in the desktop's style, but without shortcut underlines: an underline splits
-// an Arabic word where it falls ("اسم ال&ملف") and draws its letters unjoined.
+// Qt's own dialogs in the desktop's style, but without shortcut underlines (an underline splits
+// an Arabic word where it falls, "اسم ال&ملف", and draws its letters unjoined) and without icons
+// on their buttons (beside an icon, right to left, the label is cut: "ألغِ").
 class WidgetStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returned) const override
     {
-        if (hint == SH_UnderlineShortcut)
+        if (hint == SH_UnderlineShortcut || hint == SH_DialogButtonBox_ButtonsHaveIcons)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-    // Buttons measure an Arabic label with an icon too short and cut its end ("ألغِ"): room to
-    // spare on each side.
-    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
-                           const QWidget *widget) const override
-    {
-        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
-        if (type == CT_PushButton)
-            size.rwidth() += 16;
-        return size;
     }
 };
 

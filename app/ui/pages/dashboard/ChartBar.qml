@@ -119,6 +119,9 @@ Item {
     Loader {
         active: hover.hovered
         sourceComponent: ToolTip {
+            // Above the bar's value label, not at the top of its column.
+            x: (bar.width - width) / 2
+            y: bar.height - bar.base - bar.shown - height - 26
             visible: true
             delay: 300
             text: bar.day + "\n" + bar.tip
