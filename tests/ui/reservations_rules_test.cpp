@@ -238,7 +238,7 @@ TEST(BookingColumns, WidthsFollowWhatTheColumnsHold)
                 // Read as if it were not there, but it must sit between phone and dates in size.
                 EXPECT_LT(w.takeAt(1), w[Phone]);
             }
-            EXPECT_GE(w[Guest], 224);
+            EXPECT_GE(w[Guest], 236);
             EXPECT_GE(w[Phone], 118);
             EXPECT_GE(w[Amount], 132);
             EXPECT_GT(w[Guest], w[Amount]);

@@ -67,16 +67,16 @@ struct ColumnSize {
 
 // In the order of bookingColumnTitles(true).
 constexpr ColumnSize kColumnSizes[] = {
-    {224, 6},  // guest: avatar and a name of 24 letters
+    {236, 6},  // guest: avatar and a name of 24 letters, Arabic or Latin
     {106, 2},  // identity: 12 digits
     {118, 2},  // phone: 14 characters
-    {60, 0.5},  // room
+    {58, 0.5},  // room
     {90, 0.5},  // check-in date
     {54, 0.5},  // days
-    {90, 1},  // status badge
+    {88, 1},  // status badge
     {132, 3},  // amount: "9,999 ألف دينار عراقي"
     {102, 1},  // receipt number
-    {80, 1},  // check-out link
+    {74, 1},  // check-out link
 };
 constexpr qreal kTableFloor = 960;
 

@@ -7,7 +7,7 @@ Image {
     property int blur: 22
     property real offsetY: 8
     property real strength: 0.15
-    readonly property int margin: Math.ceil(1.5 * blur)
+    readonly property int margin: Math.ceil(1.5 * blur)  // shadowMargin: the image reaches this far past the box
     readonly property int boxWidth: Math.ceil(parent ? parent.width : 0)
     readonly property int boxHeight: Math.ceil(parent ? parent.height : 0)
 
