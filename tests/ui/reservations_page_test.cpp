@@ -159,8 +159,9 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     const auto expectWhole = [&](const QString &rowPrefix, bool identity) {
         for (int id = 1; id <= 2; ++id) {
             SCOPED_TRACE(testing::Message() << rowPrefix.toStdString() << id << (identity ? " identity" : ""));
+            // Rows are built on the next frames after the list changed.
+            ASSERT_TRUE(waitUntil([&] { return find(rowPrefix + QString::number(id)) != nullptr; }, 3000));
             QQuickItem *row = find(rowPrefix + QString::number(id));
-            ASSERT_NE(row, nullptr);
             QQuickItem *cells = row->parentItem()->parentItem();
             QStringList texts{names[id - 1], "+9647701234567", "9,999 ألف دينار عراقي"};
             if (identity)
@@ -173,10 +174,21 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
         }
     };
 
+    const auto expectTitlesWhole = [&] {
+        for (const QString &title : app().reservations()->columnTitles()) {
+            if (title.isEmpty())
+                continue;
+            QQuickItem *text = textUnder(view->contentItem(), title);
+            ASSERT_NE(text, nullptr) << title.toStdString();
+            EXPECT_FALSE(text->property("truncated").toBool()) << title.toStdString();
+        }
+    };
+
     home->navigate(1);
     QTest::qWait(50);
     ASSERT_EQ(app().reservations()->rows()->value(0, "remaining").toString(), "9,999 ألف دينار عراقي");
     expectWhole("booking-row-", false);
+    expectTitlesWhole();
     EXPECT_FALSE(find("table-scrollbar")->isVisible());
 
     click("search");
@@ -190,6 +202,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     QTest::qWait(50);
     EXPECT_FALSE(find("table-scrollbar")->isVisible());
     expectWhole("booking-row-", true);
+    expectTitlesWhole();
 
     resize(1280);
     home->navigate(0);

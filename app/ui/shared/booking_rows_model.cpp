@@ -70,13 +70,13 @@ constexpr ColumnSize kColumnSizes[] = {
     {236, 6},  // guest: avatar and a name of 24 letters, Arabic or Latin
     {106, 2},  // identity: 12 digits
     {118, 2},  // phone: 14 characters
-    {58, 0.5},  // room
+    {64, 0.5},  // room: its title
     {90, 0.5},  // check-in date
     {54, 0.5},  // days
     {88, 1},  // status badge
     {132, 3},  // amount: "9,999 ألف دينار عراقي"
     {102, 1},  // receipt number
-    {74, 1},  // check-out link
+    {70, 1},  // check-out link
 };
 constexpr qreal kTableFloor = 960;
 
