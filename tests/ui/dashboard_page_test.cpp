@@ -68,6 +68,39 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
     EXPECT_LT(moving, 2.0);
 }
 
+// A bar reacts to the pointer on the bar only, not in the empty column above it, and its tool
+// tip names the day.
+TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
+{
+    seed();
+    start(1366, 900);
+    QTest::qWait(1200);
+    QQuickItem *bar = find("chart-bar-0");
+    ASSERT_NE(bar, nullptr);
+    QQuickItem *body = bar->childItems().value(0);
+    QQuickItem *tip = nullptr;
+    for (QQuickItem *child : bar->childItems())
+        tip = child->inherits("QQuickLoader") ? child : tip;
+    ASSERT_TRUE(body && tip);
+    const qreal top = bar->height() - bar->property("base").toReal() - bar->property("shown").toReal();
+    const struct {
+        qreal y;
+        bool over;
+    } cases[] = {{top - 60, false}, {top - 5, false}, {top + 5, true}, {top - 60, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.y);
+        QTest::mouseMove(view.get(), bar->mapToScene({bar->width() / 2, c.y}).toPoint());
+        QTest::qWait(300);
+        EXPECT_EQ(body->scale() > 1, c.over);
+        EXPECT_EQ(tip->property("active").toBool(), c.over);
+        if (c.over) {
+            QObject *toolTip = tip->property("item").value<QObject *>();
+            ASSERT_NE(toolTip, nullptr);
+            EXPECT_TRUE(toolTip->property("text").toString().startsWith("أحد\n")) << toolTip->property("text").toString().toStdString();
+        }
+    }
+}
+
 TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
 {
     seed();

@@ -579,6 +579,45 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
     }
 }
 
+// The check-out names what the stay still owes, in the warning colour, and only while it owes.
+TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
+{
+    const std::string in = ago(2.5), today = ago(0.2);
+    seed(Json::array({stayJson(1, "101", in.c_str(), nullptr, Json::array({1})),
+                      stayJson(2, "102", today.c_str(), nullptr, Json::array({1}))}));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const struct {
+        std::int64_t id;
+        const char *owed;
+    } cases[] = {{1, "المبلغ المتبقي: 120 ألف دينار عراقي"}, {2, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QFuture<void> done = dialogs->checkoutDialog(reservation(c.id));
+        QTest::qWait(200);
+        EXPECT_EQ(dialogs->checkoutOwed(), c.owed);
+        EXPECT_EQ(shown("checkout-owed"), *c.owed != 0);
+        if (*c.owed) {
+            EXPECT_EQ(textOf("checkout-owed"), c.owed);
+            EXPECT_EQ(prop("checkout-owed", "color").value<QColor>(), app->theme()->property("warning").value<QColor>());
+        }
+        click("checkout-cancel");
+        EXPECT_TRUE(waitFor(done, 2000));
+        QTest::qWait(300);  // the closing fade
+    }
+
+    // Paid while the question is open: the line goes.
+    dialogs->checkoutDialog(reservation(1));
+    QTest::qWait(200);
+    for (int day : {2, 3}) {
+        const QFuture<void> paid = store->setDayPaid(reservation(1), day, true);
+        ASSERT_TRUE(waitFor(paid, 2000));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs->checkoutOwed(), "");
+    EXPECT_FALSE(shown("checkout-owed"));
+    click("checkout-cancel");
+}
+
 TEST_F(ReservationDialogsTest, CancellingChangesNothing)
 {
     seedStays();

@@ -74,6 +74,26 @@ QString statusLabel(const QString &status)
     return status;
 }
 
+QString people(long long count)
+{
+    if (count == 1)
+        return QStringLiteral("شخص واحد");
+    if (count == 2)
+        return QStringLiteral("شخصان");
+    if (count >= 11)
+        return QString::number(count) + QStringLiteral(" شخصًا");
+    return QString::number(count) + QStringLiteral(" أشخاص");
+}
+
+QString people(const QString &count)
+{
+    bool whole = false;
+    const long long n = count.toLongLong(&whole);
+    if (whole && n > 0)
+        return people(n);
+    return count + QStringLiteral(" أشخاص");
+}
+
 QString actionGradient(const QString &label)
 {
     if (label.contains(QStringLiteral("حذف")) || label.contains(QStringLiteral("مسح")))

@@ -24,6 +24,11 @@ QString dateTime(const QDateTime &moment);
 QString isolatedLeftToRight(const QString &text);
 // Room status to its Arabic label.
 QString statusLabel(const QString &status);
+// A number of people in Arabic counting: "شخص واحد", "شخصان", "3 أشخاص" up to ten, "11 شخصًا"
+// beyond. A count that is not a whole number above zero (stored data may hold anything) keeps
+// the plural: "2.5 أشخاص".
+QString people(long long count);
+QString people(const QString &count);
 // Background of a primary button, from its label: "red", "green" or "indigo".
 QString actionGradient(const QString &label);
 
@@ -39,6 +44,7 @@ public:
     Q_INVOKABLE static QString grouped(double value) { return rivanta::groupedRounded(value); }
     Q_INVOKABLE static QString date(const QString &timeStamp) { return rivanta::date(timeStamp); }
     Q_INVOKABLE static QString statusLabel(const QString &status) { return rivanta::statusLabel(status); }
+    Q_INVOKABLE static QString people(const QString &count) { return rivanta::people(count); }
     Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }
 };
 

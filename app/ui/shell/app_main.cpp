@@ -4,9 +4,12 @@
 #include "store/auto_backup.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "ui/shared/button_accessibility.h"
 #include "ui/shared/document_output.h"
+#include "ui/shared/soft_shadow.h"
 #include "ui/shell/hotel_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QProxyStyle>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -28,6 +32,20 @@ namespace rivanta {
 namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
+
+// Qt's own dialogs in the desktop's style, but without shortcut underlines (an underline splits
+// an Arabic word where it falls, "اسم ال&ملف", and draws its letters unjoined) and without icons
+// on their buttons (beside an icon, right to left, the label is cut: "ألغِ").
+class WidgetStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_UnderlineShortcut || hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
@@ -143,6 +161,9 @@ void registerAppResources()
     cairoFamilies.removeDuplicates();
     for (const QString &family : std::as_const(cairoFamilies))
         QFont::insertSubstitution(family, QStringLiteral("Noto Sans Arabic"));
+    reportDisabledButtons();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setStyle(new WidgetStyle);
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalogue : {"qtbase_ar", "qtdeclarative_ar"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());
@@ -223,6 +244,8 @@ bool startApp(QQuickView &view, const StartOptions &options)
     documents->setWindow(&view);
     view.engine()->removeImageProvider(QLatin1String(DocumentPreview::kImageProvider));
     view.engine()->addImageProvider(QLatin1String(DocumentPreview::kImageProvider), documents->createImageProvider());
+    view.engine()->removeImageProvider(QLatin1String(ShadowImageProvider::kImageProvider));
+    view.engine()->addImageProvider(QLatin1String(ShadowImageProvider::kImageProvider), new ShadowImageProvider);
     // Distance-field glyphs blur joined Arabic letters at heavy weights; native glyphs keep them sharp.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QLocale::setDefault(QLocale(QLocale::Arabic));

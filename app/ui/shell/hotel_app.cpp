@@ -4,13 +4,30 @@
 #include "ui/shared/document_output.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace rivanta {
 
 namespace {
 HotelApp *s_instance = nullptr;
+
+// A button acts on the primary button only. Qt Quick's buttons also take other buttons' presses
+// once they carry a pointer handler (the hand cursor's), so a secondary click would press them.
+bool ignoresButton(const QObject *target, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton &&
+               target->inherits("QQuickAbstractButton");
+    default:
+        return false;
+    }
 }
+}  // namespace
 
 HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
@@ -42,6 +59,8 @@ HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
+    connect(this, &HotelApp::themeChanged, this, [this] { QGuiApplication::setPalette(theme()->palette()); });
+    QGuiApplication::setPalette(theme()->palette());
     m_screenReader = QAccessible::isActive();
     QAccessible::installActivationObserver(this);
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -82,6 +101,11 @@ bool HotelApp::eventFilter(QObject *watched, QEvent *event)
         break;
     default:
         break;
+    }
+    if (ignoresButton(watched, event)) {
+        // Passed on unhandled: the delete region under the button still gets its secondary click.
+        event->ignore();
+        return true;
     }
     if (byKeyboard != m_byKeyboard) {
         m_byKeyboard = byKeyboard;

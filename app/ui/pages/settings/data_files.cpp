@@ -138,7 +138,7 @@ std::optional<QString> QtDataFileDialogs::chooseSaveFile(const QString &suggeste
                                                          const QString &suffix)
 {
     QFileDialog dialog;
-    prepare(dialog, {filter, QStringLiteral("All files (*.*)")});
+    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")});
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -225,7 +225,7 @@ std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &b
 std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
 {
     QFileDialog dialog;
-    prepare(dialog, {filter, QStringLiteral("All files (*.*)")}, folder);
+    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")}, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return runDialog(dialog);

@@ -36,7 +36,7 @@ TypedFile typedFile(const QString &path, qsizetype chosenType, const QList<FileT
 class DataFileDialogs {
 public:
     virtual ~DataFileDialogs();
-    // `filter` like "JSON files (*.json)", `suffix` appended when the name has none.
+    // `filter` like "ملفات JSON (*.json)", `suffix` appended when the name has none.
     virtual std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                                   const QString &suffix) = 0;
     // Opens in `folder` when it exists, else in the user's documents.

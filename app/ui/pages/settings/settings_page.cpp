@@ -150,7 +150,7 @@ QFuture<void> SettingsPage::backup()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("JSON files (*.json)"),
+    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("ملفات JSON (*.json)"),
                                                 QStringLiteral("json"));
     if (!path)
         return done();
@@ -175,7 +175,7 @@ QFuture<void> SettingsPage::restore()
 {
     if (!m_dialogs || m_busy)
         return done();
-    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("JSON files (*.json)"),
+    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("ملفات JSON (*.json)"),
                                                 m_backups ? m_backups->folder() : QString());
     if (!path)
         return done();

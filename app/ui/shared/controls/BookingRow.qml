@@ -30,20 +30,25 @@ DeleteRegion {
     property bool identity: false
     property bool last: false
 
-    readonly property int columns: identity ? 10 : 9
-    readonly property real columnWidth: tableWidth / columns
+    readonly property var edges: BookingColumns.edges(tableWidth, identity)
     readonly property int accent: index % 5
-    // Position of a column from the table's start (right), identity column counted only when shown.
+    // A column counted as if the identity column were shown.
+    function shown(column) {
+        return column === 0 || identity ? column : column - 1;
+    }
+    // Where a column's content starts, from the table's left, inside the cell's insets.
     function columnX(column) {
-        const shifted = column === 0 || identity ? column : column - 1;
-        return tableWidth - (shifted + 1) * columnWidth + 15;
+        return tableWidth - edges[shown(column) + 1] + 15;
+    }
+    function columnWidth(column) {
+        return edges[shown(column) + 1] - edges[shown(column)];
     }
 
     // A plain text cell of the given column.
     component Cell: HotelText {
         property int column
         x: row.columnX(column)
-        width: row.columnWidth - 30
+        width: row.columnWidth(column) - 30
         anchors.verticalCenter: parent.verticalCenter
         size: 11.5
         elide: Text.ElideRight
@@ -123,8 +128,8 @@ DeleteRegion {
 
                 Item {
                     objectName: "guest-delete-region-" + row.reservationId
-                    x: row.tableWidth - row.columnWidth
-                    width: row.columnWidth
+                    x: row.tableWidth - row.edges[1]
+                    width: row.edges[1]
                     height: parent.height
                     Rectangle {
                         id: avatar
@@ -173,7 +178,7 @@ DeleteRegion {
                 }
                 HotelText {
                     x: row.columnX(7)
-                    width: row.columnWidth - 30
+                    width: row.columnWidth(7) - 30
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.remaining
                     size: 11.5
@@ -184,7 +189,7 @@ DeleteRegion {
                 }
                 HotelText {
                     x: row.columnX(8)
-                    width: row.columnWidth - 30
+                    width: row.columnWidth(8) - 30
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.receipt !== "" ? row.receipt : "غير صادر"
                     size: 11.5
@@ -197,7 +202,7 @@ DeleteRegion {
                 RowLink {
                     objectName: "checkout-" + row.reservationId
                     visible: row.checkedIn
-                    x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth - width) / 2)
+                    x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth(9) - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
                     text: "تسجيل خروج"
                     onClicked: row.checkoutRequested()

@@ -30,6 +30,9 @@ Item {
     property bool holdable: false
     // The context menu of what the button sits in, from the Menu key or Shift+F10.
     property bool hasMenu: false
+    // A button that cannot act is drawn faded; a card that is only shown as one (a statistic
+    // without a shortcut) keeps its look.
+    property bool fadesWhenIdle: true
 
     signal tapped
     signal held(point scenePoint)
@@ -43,6 +46,7 @@ Item {
     }
 
     implicitWidth: loader.implicitWidth + 2 * horizontalPadding
+    opacity: actionable || !fadesWhenIdle ? 1 : 0.5
     implicitHeight: loader.implicitHeight + 2 * verticalPadding
     activeFocusOnTab: false
 

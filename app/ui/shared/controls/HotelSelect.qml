@@ -115,13 +115,11 @@ Item {
                 color: HotelApp.theme.selectList
                 border.width: 1
                 border.color: HotelApp.theme.selectListBorder
-                Rectangle {
-                    z: -1
-                    anchors.fill: parent
-                    anchors.topMargin: 4
-                    anchors.bottomMargin: -6
-                    radius: 14
-                    color: Qt.rgba(0, 0, 0, HotelApp.theme.dark ? 0.35 : 0.10)
+                SoftShadow {
+                    radius: 12
+                    blur: 18
+                    offsetY: 6
+                    strength: HotelApp.theme.dark ? 0.35 : 0.15
                 }
             }
             contentItem: Flickable {

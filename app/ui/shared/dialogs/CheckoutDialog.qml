@@ -51,6 +51,16 @@ HotelDialog {
         factor: 1.9
         color: HotelApp.theme.label
     }
+    // What the stay still owes, so the desk collects it before the guest leaves.
+    HotelText {
+        objectName: "checkout-owed"
+        visible: text !== ""
+        width: parent.width
+        text: dialog.dialogs.checkoutOwed
+        size: 12
+        font.weight: Font.Bold
+        color: HotelApp.theme.warning
+    }
     Item { width: 1; height: 18 }
     DialogActions {
         ActionButton {

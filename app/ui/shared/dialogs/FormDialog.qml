@@ -95,6 +95,8 @@ HotelDialog {
         id: extra
         width: parent.width
         active: dialog.form.extra === "booking" && dialog.bookingExtra !== null
+        // An emptied loader keeps its last item's height; hidden, the column leaves it out.
+        visible: active
         sourceComponent: dialog.bookingExtra
     }
 

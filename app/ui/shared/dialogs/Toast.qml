@@ -43,15 +43,8 @@ Item {
         Accessible.role: Accessible.AlertMessage
         Accessible.name: toast.message
 
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: 4
-            anchors.bottomMargin: -6
-            anchors.leftMargin: 2
-            anchors.rightMargin: 2
-            radius: 14
-            color: Qt.rgba(0, 0, 0, 0.18)
+        SoftShadow {
+            radius: 12
         }
 
         HotelText {

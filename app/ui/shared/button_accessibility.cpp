@@ -1,0 +1,74 @@
+#include "button_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QQuickItem>
+
+namespace rivanta {
+
+namespace {
+
+// Qt's own interface for the button, answering as it does, except that a disabled button says so.
+class ButtonInterface : public QAccessibleInterface {
+public:
+    explicit ButtonInterface(QAccessibleInterface *base) : m_base(base), m_baseId(QAccessible::uniqueId(base)) {}
+    ~ButtonInterface() override
+    {
+        // Qt's interface sits in the cache beside this one; it goes with it.
+        if (QAccessible::accessibleInterface(m_baseId) == m_base)
+            QAccessible::deleteAccessibleInterface(m_baseId);
+    }
+
+    bool isValid() const override { return m_base->isValid(); }
+    QObject *object() const override { return m_base->object(); }
+    QWindow *window() const override { return m_base->window(); }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        return m_base->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return m_base->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return m_base->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return m_base->parent(); }
+    QAccessibleInterface *child(int index) const override { return m_base->child(index); }
+    int childCount() const override { return m_base->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return m_base->indexOfChild(child); }
+    QString text(QAccessible::Text t) const override { return m_base->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { m_base->setText(t, text); }
+    QRect rect() const override { return m_base->rect(); }
+    QAccessible::Role role() const override { return m_base->role(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_base->state();
+        if (const auto *item = qobject_cast<const QQuickItem *>(object()); item && !item->isEnabled())
+            state.disabled = true;
+        return state;
+    }
+    QColor foregroundColor() const override { return m_base->foregroundColor(); }
+    QColor backgroundColor() const override { return m_base->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType type) override { return m_base->interface_cast(type); }
+    void virtual_hook(int id, void *data) override { m_base->virtual_hook(id, data); }
+
+private:
+    QAccessibleInterface *m_base;
+    QAccessible::Id m_baseId;
+};
+
+// The button whose own interface is being asked of Qt: this factory lets it pass.
+QObject *g_building = nullptr;
+
+QAccessibleInterface *buttonInterface(const QString &className, QObject *object)
+{
+    if (object == g_building || className != QLatin1String("QQuickAbstractButton"))
+        return nullptr;
+    QObject *const outer = g_building;
+    g_building = object;
+    QAccessibleInterface *base = QAccessible::queryAccessibleInterface(object);
+    g_building = outer;
+    return base ? new ButtonInterface(base) : nullptr;
+}
+
+}  // namespace
+
+void reportDisabledButtons() { QAccessible::installFactory(buttonInterface); }
+
+}  // namespace rivanta

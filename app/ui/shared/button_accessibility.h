@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rivanta {
+
+// Makes every button that cannot act report itself disabled to assistive technology. Qt Quick
+// 6.4 reports a disabled item as enabled; this wraps each button's accessible interface and adds
+// the state. Safe to call more than once.
+void reportDisabledButtons();
+
+}  // namespace rivanta
