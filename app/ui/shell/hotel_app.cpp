@@ -2,9 +2,13 @@
 
 #include "store/hotel_store.h"
 #include "ui/shared/document_output.h"
+#include "ui/shared/focus_scroll.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace rivanta {
 
@@ -79,6 +83,17 @@ bool HotelApp::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         byKeyboard = false;
         break;
+    case QEvent::FocusIn: {
+        // The keyboard never lands on something out of sight: Tab or Shift+Tab into an item a
+        // view has scrolled away brings it fully into view. Only the item that ends up with the
+        // focus counts, not the scopes holding it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && item && item->window() &&
+            item->window()->activeFocusItem() == item)
+            scrollIntoView(item);
+        break;
+    }
     default:
         break;
     }

@@ -27,6 +27,11 @@ DeleteRegion {
         objectName: card.keyPrefix + card.roomId
         width: card.width
         height: card.height
+        // Tab enters the card at its status select; a screen reader names the card on the way in.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: "الغرفة " + card.number
+        Accessible.description: [card.statusLabel, card.floorLine, "اسم النزيل " + card.guest,
+            "سعة الغرفة " + card.capacity, "سعر الليلة " + card.price].join("، ")
 
         Item {
             id: top
