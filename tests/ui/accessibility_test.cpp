@@ -423,11 +423,11 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
     ASSERT_NE(room, nullptr);
     QAccessibleInterface *card = node(room);
     EXPECT_EQ(card->role(), QAccessible::Grouping);
-    EXPECT_EQ(card->text(QAccessible::Name), "الغرفة 101");
-    const QStringList facts = card->text(QAccessible::Description).split("، ");
-    ASSERT_EQ(facts.size(), 5) << facts.join('|').toStdString();
-    EXPECT_EQ(facts[2], "اسم النزيل سارة");
-    EXPECT_EQ(facts[4], "سعر الليلة " + money(60000));
+    const QStringList facts = card->text(QAccessible::Name).split("، ");
+    ASSERT_EQ(facts.size(), 6) << facts.join('|').toStdString();
+    EXPECT_EQ(facts[0], "الغرفة 101");
+    EXPECT_EQ(facts[3], "اسم النزيل سارة");
+    EXPECT_EQ(facts[5], "سعر الليلة " + money(60000));
     // Tab reaches the card at its status select, which sits inside it.
     QQuickItem *select = find("status-1001-field-button");
     ASSERT_NE(select, nullptr);
