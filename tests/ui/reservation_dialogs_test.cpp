@@ -346,8 +346,10 @@ TEST_F(ReservationDialogsTest, AScreenReaderGetsTheTextsTheTabsAndTheDays)
                 return &node;
         return nullptr;
     };
-    for (const QString &text : {QString("علي حسن"), QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"),
-                                QString("تم الدفع"), QString("المبلغ المتبقي"), money(60000)})
+    // The guest's name is the dialog's title: a heading.
+    EXPECT_NE(find(QAccessible::Heading, "علي حسن"), nullptr);
+    for (const QString &text : {QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"), QString("تم الدفع"),
+                                QString("المبلغ المتبقي"), money(60000)})
         EXPECT_NE(find(QAccessible::StaticText, text), nullptr) << text.toStdString();
     ASSERT_NE(find(QAccessible::Button, "إغلاق"), nullptr);
     // The tabs are check boxes: Orca speaks their checked state.
