@@ -10,15 +10,28 @@ namespace {
 
 double real(const QObject *object, const char *name) { return object->property(name).toDouble(); }
 
-// The content position that shows [start, end] of the content, moving as little as possible.
-double shown(double start, double end, double position, double extent, double lowest, double highest)
+// Names of one axis's Flickable properties.
+struct Axis {
+    const char *position, *origin, *content, *startMargin, *endMargin;
+};
+constexpr Axis kVertical{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin"};
+constexpr Axis kHorizontal{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin"};
+
+// Moves `view` along `axis` as little as possible so that [start, end] of its content shows.
+void show(QQuickItem *view, const Axis &axis, double start, double end, double extent)
 {
+    const double lowest = real(view, axis.origin) - real(view, axis.startMargin);
+    const double highest =
+        real(view, axis.origin) + real(view, axis.content) + real(view, axis.endMargin) - extent;
+    const double position = real(view, axis.position);
     double target = position;
     if (end - start > extent || start < position)
         target = start;
     else if (end > position + extent)
         target = end - extent;
-    return std::clamp(target, lowest, std::max(lowest, highest));
+    target = std::clamp(target, lowest, std::max(lowest, highest));
+    if (target != position)
+        view->setProperty(axis.position, target);
 }
 
 }  // namespace
@@ -36,20 +49,9 @@ void scrollIntoView(QQuickItem *item, double margin)
         if (!content)
             continue;
         const QRectF box = item->mapRectToItem(content, item->boundingRect()).adjusted(-margin, -margin, margin, margin);
-        const double originY = real(view, "originY") - real(view, "topMargin");
-        const double lastY = real(view, "originY") + real(view, "contentHeight") + real(view, "bottomMargin") - view->height();
-        const double y = real(view, "contentY");
-        const double toY = shown(box.top(), box.bottom(), y, view->height(), originY, lastY);
-        if (toY != y)
-            view->setProperty("contentY", toY);
-        if (real(view, "contentWidth") <= view->width())
-            continue;
-        const double originX = real(view, "originX") - real(view, "leftMargin");
-        const double lastX = real(view, "originX") + real(view, "contentWidth") + real(view, "rightMargin") - view->width();
-        const double x = real(view, "contentX");
-        const double toX = shown(box.left(), box.right(), x, view->width(), originX, lastX);
-        if (toX != x)
-            view->setProperty("contentX", toX);
+        show(view, kVertical, box.top(), box.bottom(), view->height());
+        if (real(view, "contentWidth") > view->width())
+            show(view, kHorizontal, box.left(), box.right(), view->width());
     }
 }
 
