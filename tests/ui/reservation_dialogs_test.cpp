@@ -384,14 +384,19 @@ TEST_F(ReservationDialogsTest, AScreenReaderGetsTheTextsTheTabsAndTheDays)
                 return &node;
         return nullptr;
     };
-    for (const QString &text : {QString("علي حسن"), QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"),
-                                QString("تم الدفع"), QString("المبلغ المتبقي"), money(60000)})
+    // The guest's name is the dialog's title: a heading.
+    EXPECT_NE(find(QAccessible::Heading, "علي حسن"), nullptr);
+    for (const QString &text : {QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"), QString("تم الدفع"),
+                                QString("المبلغ المتبقي"), money(60000)})
         EXPECT_NE(find(QAccessible::StaticText, text), nullptr) << text.toStdString();
     ASSERT_NE(find(QAccessible::Button, "إغلاق"), nullptr);
-    ASSERT_NE(find(QAccessible::Button, "الدفعات"), nullptr);
-    EXPECT_TRUE(find(QAccessible::Button, "الدفعات")->state.selected);
-    ASSERT_NE(find(QAccessible::Button, "الحجز"), nullptr);
-    EXPECT_FALSE(find(QAccessible::Button, "الحجز")->state.selected);
+    // The tabs are check boxes: Orca speaks their checked state.
+    ASSERT_NE(find(QAccessible::CheckBox, "الدفعات"), nullptr);
+    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.selected);
+    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.checked);
+    ASSERT_NE(find(QAccessible::CheckBox, "الحجز"), nullptr);
+    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.selected);
+    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.checked);
     const Node *paid = find(QAccessible::CheckBox, "اليوم 1");
     const Node *unpaid = find(QAccessible::CheckBox, "اليوم 3");
     ASSERT_NE(paid, nullptr);

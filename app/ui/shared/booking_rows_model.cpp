@@ -129,7 +129,7 @@ QHash<int, QByteArray> BookingRowsModel::roleNames() const
     return {{ReservationId, "reservationId"}, {Guest, "guest"},         {Initial, "initial"},
             {Idno, "idno"},                   {Phone, "phone"},         {Room, "room"},
             {Checkin, "checkin"},             {Days, "days"},           {CheckedIn, "checkedIn"},
-            {Remaining, "remaining"},         {Receipt, "receipt"}};
+            {Remaining, "remaining"},         {Receipt, "receipt"},     {Summary, "summary"}};
 }
 
 QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
@@ -162,6 +162,20 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     }
     case Receipt:
         return documentNumberText(r, "receipt");
+    case Summary: {
+        const QStringList titles = bookingColumnTitles(false);
+        const QString receipt = documentNumberText(r, "receipt");
+        const QStringList cells{
+            titles[1] + u' ' + text(r["phone"]),
+            titles[2] + u' ' + text(r["room"]),
+            titles[3] + u' ' + date(text(r["checkin"])),
+            titles[4] + u' ' + QString::number(m_store.days(r)),
+            checkedIn(r) ? QStringLiteral("داخل الفندق") : QStringLiteral("تم الخروج"),
+            titles[6] + u' ' + data(index, Remaining).toString(),
+            titles[7] + u' ' + (receipt.isEmpty() ? QStringLiteral("غير صادر") : receipt),
+        };
+        return cells.join(QStringLiteral("، "));
+    }
     default:
         return {};
     }

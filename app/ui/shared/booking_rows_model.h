@@ -69,6 +69,9 @@ public:
         CheckedIn,
         Remaining,
         Receipt,
+        // What a screen reader says after the guest: the other cells in the table's order, each
+        // after its column's title (the identity number left to the page that shows it).
+        Summary,
     };
 
     explicit BookingRowsModel(const HotelStore &store, QObject *parent = nullptr);

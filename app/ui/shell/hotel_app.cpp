@@ -2,10 +2,14 @@
 
 #include "store/hotel_store.h"
 #include "ui/shared/document_output.h"
+#include "ui/shared/focus_scroll.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QMouseEvent>
 
 namespace rivanta {
@@ -99,17 +103,28 @@ bool HotelApp::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         byKeyboard = false;
         break;
+    case QEvent::FocusIn: {
+        // The keyboard never lands on something out of sight: Tab or Shift+Tab into an item a
+        // view has scrolled away brings it fully into view. Only the item that ends up with the
+        // focus counts, not the scopes holding it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && item && item->window() &&
+            item->window()->activeFocusItem() == item)
+            scrollIntoView(item);
+        break;
+    }
     default:
         break;
+    }
+    if (byKeyboard != m_byKeyboard) {
+        m_byKeyboard = byKeyboard;
+        emit focusReasonChanged();
     }
     if (ignoresButton(watched, event)) {
         // Passed on unhandled: the delete region under the button still gets its secondary click.
         event->ignore();
         return true;
-    }
-    if (byKeyboard != m_byKeyboard) {
-        m_byKeyboard = byKeyboard;
-        emit focusReasonChanged();
     }
     return QObject::eventFilter(watched, event);
 }

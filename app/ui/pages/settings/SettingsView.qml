@@ -145,6 +145,7 @@ PageList {
                                 size: 15
                                 font.bold: true
                                 horizontalAlignment: Text.AlignLeft
+                                Accessible.role: Accessible.Heading
                             }
                             HotelText {
                                 width: parent.width

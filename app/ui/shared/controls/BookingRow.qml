@@ -4,7 +4,8 @@ import Rivanta
 
 // One reservation of the table. A click opens its details; a secondary click or a long press
 // anywhere on it offers deletion; "تسجيل خروج" takes its own click. A screen reader meets the row
-// as a button named by the guest. The page showing the row answers its requests.
+// as a button named by the guest, its other cells as the description. The page showing the row
+// answers its requests.
 DeleteRegion {
     id: row
 
@@ -24,6 +25,7 @@ DeleteRegion {
     required property bool checkedIn
     required property string remaining
     required property string receipt
+    required property string summary
 
     property real tableWidth: width
     property real offset: 0
@@ -86,6 +88,7 @@ DeleteRegion {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: row.guest
+            Accessible.description: (row.identity ? "رقم الهوية " + row.idno + "، " : "") + row.summary
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -205,6 +208,8 @@ DeleteRegion {
                     x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth(9) - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
                     text: "تسجيل خروج"
+                    // Every row has one: the name says whose.
+                    Accessible.name: text + " " + row.guest
                     onClicked: row.checkoutRequested()
                 }
             }

@@ -19,8 +19,11 @@ Item {
     property real horizontalPadding: padding
     property real verticalPadding: padding
     property string semanticLabel
+    // What a screen reader says after the name (a card's facts).
+    property string accessibleDescription
     property bool actionable: true
-    // For entries of which one is the current one (navigation, options): reported as selected.
+    // For entries of which one is the current one (navigation, options): reported as selected,
+    // and as checked, the state Orca speaks.
     property bool selectable: false
     property bool current: false
     readonly property bool hovered: hover.hovered
@@ -99,8 +102,15 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: false
         padding: 0
+        // The control's own state, not the attached one: Qt 6.4's controls take their role and
+        // state from the control (checkable makes it a check box to a screen reader).
+        checkable: root.selectable
+        checked: root.selectable && root.current
+        // A click toggles a checkable control; the state stays what the entry says.
+        onToggled: checked = Qt.binding(() => root.selectable && root.current)
         Accessible.role: Accessible.Button
         Accessible.name: root.semanticLabel
+        Accessible.description: root.accessibleDescription
         Accessible.selectable: root.selectable
         Accessible.selected: root.selectable && root.current
         // Qt keeps hidden items in the tree, only marked invisible; hidden duplicates must be gone.

@@ -38,6 +38,7 @@ HotelDialog {
     HotelText {
         width: parent.width
         text: "تأكيد مغادرة النزيل"
+        Accessible.role: Accessible.Heading
         size: 20
         font.weight: Font.Black
         color: HotelApp.theme.dialogTitle

@@ -45,6 +45,7 @@ HotelDialog {
                 objectName: "document-title"
                 width: parent.width
                 text: dialog.documents.title
+                Accessible.role: Accessible.Heading
                 size: 17
                 font.bold: true
             }

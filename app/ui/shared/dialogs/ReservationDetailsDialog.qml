@@ -64,6 +64,7 @@ HotelDialog {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: dialog.dialogs.guest
+                    Accessible.role: Accessible.Heading
                     size: 20
                     factor: 1.4
                     font.weight: Font.ExtraBold
