@@ -309,15 +309,16 @@ TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
     EXPECT_FALSE(app().deleteMenu()->isOpen());
 }
 
+// Shown nodes of `role` whose name starts with `name`.
 int countNodes(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
 {
-    int n = node->role() == role && node->text(QAccessible::Name) == name && !node->state().invisible ? 1 : 0;
+    int n = node->role() == role && node->text(QAccessible::Name).startsWith(name) && !node->state().invisible ? 1 : 0;
     for (int i = 0; i < node->childCount(); ++i)
         n += node->child(i) ? countNodes(node->child(i), role, name) : 0;
     return n;
 }
 
-// A screen reader is offered "تسجيل خروج" for the guests still in the hotel only: the hidden link
+// A screen reader is offered "تسجيل خروج" (with the guest's name) for the guests still in the hotel only: the hidden link
 // of a stay that is over is out of the tree.
 TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
 {
