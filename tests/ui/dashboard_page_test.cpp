@@ -101,6 +101,26 @@ TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
     }
 }
 
+// Bars rise up to 200 inside an area 220 high (15 above, 5 below); each day label ends 24 under
+// the bars' foot.
+TEST_F(PagesTest, TheChartKeepsItsAreaAndItsDayLabelsUnderTheBars)
+{
+    seed();
+    start(1366, 900);
+    QQuickItem *bar = find("chart-bar-3");
+    ASSERT_NE(bar, nullptr);
+    QQuickItem *chart = bar->parentItem()->parentItem();
+    QQuickItem *body = bar->childItems().value(0);
+    QQuickItem *day = bar->childItems().value(1);
+    ASSERT_TRUE(body && day);
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const QRectF bars = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+    const QRectF label = day->mapRectToScene(QRectF(0, 0, day->width(), day->height()));
+    EXPECT_EQ(bars.top() - area.top(), 15);
+    EXPECT_EQ(bars.height(), 200);
+    EXPECT_EQ(label.bottom() - bars.bottom(), 24);
+}
+
 TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
 {
     seed();

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QPointer>
 #include <QQuickItem>
 
 namespace rivanta {
@@ -11,7 +12,10 @@ namespace {
 // Qt's own interface for the button, answering as it does, except that a disabled button says so.
 class ButtonInterface : public QAccessibleInterface {
 public:
-    explicit ButtonInterface(QAccessibleInterface *base) : m_base(base), m_baseId(QAccessible::uniqueId(base)) {}
+    explicit ButtonInterface(QAccessibleInterface *base)
+        : m_base(base), m_baseId(QAccessible::uniqueId(base)), m_object(base->object())
+    {
+    }
     ~ButtonInterface() override
     {
         // Qt's interface sits in the cache beside this one; it goes with it.
@@ -20,7 +24,9 @@ public:
     }
 
     bool isValid() const override { return m_base->isValid(); }
-    QObject *object() const override { return m_base->object(); }
+    // Kept here: when Qt empties its cache at exit it may delete the base first and then ask
+    // this one for its object.
+    QObject *object() const override { return m_object; }
     QWindow *window() const override { return m_base->window(); }
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
@@ -51,6 +57,7 @@ public:
 private:
     QAccessibleInterface *m_base;
     QAccessible::Id m_baseId;
+    QPointer<QObject> m_object;
 };
 
 // The button whose own interface is being asked of Qt: this factory lets it pass.

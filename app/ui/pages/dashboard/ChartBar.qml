@@ -15,8 +15,8 @@ Item {
     property string value
     property string tip
     property bool today: false
-    // Room under the bars for the day labels.
-    property real base: 22
+    // Room under the bars for the day labels, whose foot is this far below a bar's.
+    property real base: 24
 
     property real shown: 0
     readonly property int duration: 620 + 55 * index

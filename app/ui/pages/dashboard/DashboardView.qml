@@ -93,7 +93,6 @@ PageList {
                         WeeklyChart {
                             objectName: "weekly-chart"
                             width: parent.width
-                            height: middle.sideBySide ? chartPanel.height - 2 * chartPanel.padding - y : implicitHeight
                             bars: page.dashboard.bars
                         }
                     }
