@@ -253,7 +253,7 @@ TEST_F(AccessibilityTest, SelectNamesItsFieldAndOptions)
     std::unique_ptr<QQuickItem> item(place("HotelSelect { objectName: 'status'; semanticLabel: 'الحالة'; value: 'b'\n"
                                            " options: [['a', 'متاحة'], ['b', 'محجوزة']] }"));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(count(shown(), QAccessible::Button, "الحالة، محجوزة"), 1);
+    EXPECT_EQ(count(shown(), QAccessible::ComboBox, "الحالة، محجوزة"), 1);
     click("status-field");
     ASSERT_TRUE(waitUntil([&] { return first(shown(), QAccessible::CheckBox, "متاحة") != nullptr; }));
     const std::vector<Node> nodes = shown();
@@ -432,6 +432,27 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
     QQuickItem *select = find("status-1001-field-button");
     ASSERT_NE(select, nullptr);
     EXPECT_TRUE(room->isAncestorOf(select));
+}
+
+// A drop-down is a combo box to a screen reader, collapsed until its list opens.
+TEST_F(AccessibilityTest, ADropDownIsAComboBoxThatSaysWhetherItIsOpen)
+{
+    seed(2, 1);
+    start();
+    click("nav-2");
+    click("floor-2");
+    QTest::qWait(300);
+    QQuickItem *select = find("status-1001-field-button");
+    ASSERT_NE(select, nullptr);
+    QAccessibleInterface *box = node(select);
+    EXPECT_EQ(box->role(), QAccessible::ComboBox);
+    EXPECT_TRUE(box->state().expandable);
+    EXPECT_FALSE(box->state().expanded);
+    click("status-1001-field");
+    QTest::qWait(200);
+    EXPECT_TRUE(node(select)->state().expanded);
+    // A plain button stays a button.
+    EXPECT_EQ(node(find("theme-toggle-button"))->role(), QAccessible::Button);
 }
 
 TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)

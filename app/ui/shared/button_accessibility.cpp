@@ -41,12 +41,18 @@ public:
     QString text(QAccessible::Text t) const override { return m_base->text(t); }
     void setText(QAccessible::Text t, const QString &text) override { m_base->setText(t, text); }
     QRect rect() const override { return m_base->rect(); }
-    QAccessible::Role role() const override { return m_base->role(); }
+    // A button that opens a list of choices says so (the property `popupList`, read while it is
+    // asked), and whether its list is open.
+    QAccessible::Role role() const override { return opensList() ? QAccessible::ComboBox : m_base->role(); }
     QAccessible::State state() const override
     {
         QAccessible::State state = m_base->state();
         if (const auto *item = qobject_cast<const QQuickItem *>(object()); item && !item->isEnabled())
             state.disabled = true;
+        if (opensList()) {
+            state.expandable = true;
+            state.expanded = m_object->property("popupListOpen").toBool();
+        }
         return state;
     }
     QColor foregroundColor() const override { return m_base->foregroundColor(); }
@@ -55,6 +61,8 @@ public:
     void virtual_hook(int id, void *data) override { m_base->virtual_hook(id, data); }
 
 private:
+    bool opensList() const { return m_object && m_object->property("popupList").toBool(); }
+
     QAccessibleInterface *m_base;
     QAccessible::Id m_baseId;
     QPointer<QObject> m_object;

@@ -21,6 +21,9 @@ Item {
     property string semanticLabel
     // What a screen reader says after the name (a card's facts).
     property string accessibleDescription
+    // A field that opens a list of choices: a combo box to a screen reader, open or not.
+    property bool popupList: false
+    property bool popupListOpen: false
     property bool actionable: true
     // For entries of which one is the current one (navigation, options): reported as selected,
     // and as checked, the state Orca speaks.
@@ -108,6 +111,8 @@ Item {
         checked: root.selectable && root.current
         // A click toggles a checkable control; the state stays what the entry says.
         onToggled: checked = Qt.binding(() => root.selectable && root.current)
+        readonly property bool popupList: root.popupList
+        readonly property bool popupListOpen: root.popupListOpen
         Accessible.role: Accessible.Button
         Accessible.name: root.semanticLabel
         Accessible.description: root.accessibleDescription

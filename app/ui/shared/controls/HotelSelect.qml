@@ -32,6 +32,8 @@ Item {
         objectName: root.objectName ? root.objectName + "-field" : ""
         width: parent.width
         radius: 12
+        popupList: true
+        popupListOpen: root.menuOpen
         // The field speaks for the whole control: its label, then the chosen option.
         semanticLabel: [root.semanticLabel, root.labelOf(root.value)].filter(part => part !== "").join("، ")
         onTapped: {
