@@ -455,6 +455,7 @@ TEST_F(AccessibilityTest, ADropDownIsAComboBoxThatSaysWhetherItIsOpen)
     EXPECT_EQ(node(find("theme-toggle-button"))->role(), QAccessible::Button);
 }
 
+// Dialogs are also modal to a screen reader.
 TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)
 {
     seed(2, 1);
@@ -478,7 +479,11 @@ TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)
         SCOPED_TRACE(dialog.name);
         dialog.open();
         QTest::qWait(300);
-        EXPECT_EQ(count(shown(), QAccessible::Heading, dialog.title()), 1);
+        const std::vector<Node> nodes = shown();
+        EXPECT_EQ(count(nodes, QAccessible::Heading, dialog.title()), 1);
+        // The dialog's frame says it is modal.
+        EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(),
+                                [](const Node &n) { return n.role == QAccessible::Dialog && n.state.modal; }));
         key(Qt::Key_Escape);
         QTest::qWait(300);
     }

@@ -9,14 +9,15 @@ namespace rivanta {
 
 namespace {
 
-// Qt's own interface for the button, answering as it does, except that a disabled button says so.
-class ButtonInterface : public QAccessibleInterface {
+// Qt's own interface for a button or a popup's frame, answering as it does, except for the states
+// Qt 6.4 leaves out: disabled, expandable and expanded, modal.
+class ControlInterface : public QAccessibleInterface {
 public:
-    explicit ButtonInterface(QAccessibleInterface *base)
+    explicit ControlInterface(QAccessibleInterface *base)
         : m_base(base), m_baseId(QAccessible::uniqueId(base)), m_object(base->object())
     {
     }
-    ~ButtonInterface() override
+    ~ControlInterface() override
     {
         // Qt's interface sits in the cache beside this one; it goes with it.
         if (QAccessible::accessibleInterface(m_baseId) == m_base)
@@ -53,6 +54,9 @@ public:
             state.expandable = true;
             state.expanded = m_object->property("popupListOpen").toBool();
         }
+        // A dialog's frame: modal when its popup is.
+        if (m_object && m_object->parent() && m_object->parent()->inherits("QQuickPopup"))
+            state.modal = m_object->parent()->property("modal").toBool();
         return state;
     }
     QColor foregroundColor() const override { return m_base->foregroundColor(); }
@@ -73,13 +77,14 @@ QObject *g_building = nullptr;
 
 QAccessibleInterface *buttonInterface(const QString &className, QObject *object)
 {
-    if (object == g_building || className != QLatin1String("QQuickAbstractButton"))
+    if (object == g_building ||
+        (className != QLatin1String("QQuickAbstractButton") && className != QLatin1String("QQuickPopupItem")))
         return nullptr;
     QObject *const outer = g_building;
     g_building = object;
     QAccessibleInterface *base = QAccessible::queryAccessibleInterface(object);
     g_building = outer;
-    return base ? new ButtonInterface(base) : nullptr;
+    return base ? new ControlInterface(base) : nullptr;
 }
 
 }  // namespace
