@@ -83,6 +83,7 @@ PageList {
                 tableWidth: page.tableWidth
                 offset: page.offset
                 titles: page.reservations.columnTitles
+                identity: page.identity
                 emptyTitle: page.reservations.emptyTitle
                 emptyMessage: page.reservations.emptyMessage
             }

@@ -42,7 +42,7 @@ Column {
         text: "تعذر حفظ النسخة التلقائية في هذا المجلد"
         size: 11
         font.bold: true
-        color: HotelApp.theme.dark ? "#FCD34D" : "#B45309"
+        color: HotelApp.theme.warning
         horizontalAlignment: Text.AlignLeft
     }
     Item { width: 1; height: 6 }

@@ -13,8 +13,8 @@ Item {
     property var titles: []
     property string emptyTitle
     property string emptyMessage
-    // Read from the titles, so the columns never count one more or less than the titles.
-    readonly property bool identity: titles.indexOf("رقم الهوية") >= 0
+    // Whether the identity column is shown: given as to the rows, with titles to match.
+    property bool identity: false
     readonly property var edges: BookingColumns.edges(tableWidth, identity)
     readonly property color headerColor: HotelApp.theme.dark ? "#1A1C22" : "#F4F6FB"
 
