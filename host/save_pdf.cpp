@@ -1,12 +1,12 @@
 #include "save_pdf.h"
 
 #include "documents/hotel_documents.h"
+#include "ui/shared/file_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVariantHash>
 #include <QVariantMap>
-#include <QWindow>
 
 namespace rivanta {
 
@@ -42,18 +42,9 @@ QtFileChooser::QtFileChooser(QWindow *mainWindow) : m_mainWindow(mainWindow)
 
 void prepareSaveDialog(QFileDialog &dialog, const QString &suggestedName)
 {
-    // Options first: the toolkit picks its own or the native dialog from them.
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-    // Qt's own dialog asks before replacing a file also when the name got ".pdf" appended; the
-    // desktop portals do not promise that.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-#endif
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters{QStringLiteral("ملفات PDF (*.pdf)"), QStringLiteral("كل الملفات (*)")};
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+    // No folder: the system's default, as the desktop's own Save As has it.
+    prepareFileDialog(dialog, QFileDialog::AcceptSave,
+                      {QStringLiteral("ملفات PDF (*.pdf)"), QStringLiteral("كل الملفات (*)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(suggestedName);
 }
@@ -62,19 +53,7 @@ std::optional<QString> QtFileChooser::chooseSaveFile(const QString &suggestedNam
 {
     QFileDialog dialog;
     prepareSaveDialog(dialog, suggestedName);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (m_mainWindow) {
-        // The main window is a Quick window, not a widget: the dialog's window is tied to it.
-        dialog.winId();
-        if (QWindow *handle = dialog.windowHandle())
-            handle->setTransientParent(m_mainWindow);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
+    return runFileDialog(dialog, m_mainWindow);
 }
 
 MethodReply handleSavePdf(const QString &method, const QVariant &arguments, FileChooser &chooser)

@@ -1,6 +1,7 @@
 #include "hotel_documents.h"
 
 #include "common/assets.h"
+#include "common/text.h"
 #include "document_page.h"
 #include "method_channel.h"
 #include "store/time_stamp.h"
@@ -32,16 +33,6 @@ const Json &field(const Json &object, const char *key)
         return absent;
     const auto it = object.find(key);
     return it == object.end() ? absent : *it;
-}
-
-// A value "as text": strings as they are, absent as nothing, anything else as its JSON.
-QString textOf(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(compactJson(value));
 }
 
 bool isInvoice(const Json &document)
@@ -81,7 +72,7 @@ std::int64_t wholeAmount(const Json &value)
     if (value.is_number_float()) {
         number = value.get<double>();
     } else if (!value.is_null()) {
-        const std::string text = textOf(value).trimmed().toStdString();
+        const std::string text = displayText(value).trimmed().toStdString();
         std::int64_t exact = 0;
         const char *end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(text.data(), end, exact);
@@ -93,21 +84,6 @@ std::int64_t wholeAmount(const Json &value)
         return 0;
     constexpr double limit = 9.2e18;  // inside the range of int64 with room for rounding
     return std::llround(std::clamp(number, -limit, limit));
-}
-
-// "#,##0": Latin digits, a comma between thousands.
-QString grouped(std::int64_t number)
-{
-    const bool negative = number < 0;
-    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(number) : std::uint64_t(number);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return QString::fromLatin1((negative ? "-" : "") + out);
 }
 
 // Query values: unreserved characters stay, a space becomes "+", every other byte of the UTF-8
@@ -144,7 +120,7 @@ QString isolated(const QString &text)
 // in a right-to-left row.
 QString printedAmount(const Json &value)
 {
-    return QChar(0x2066) + grouped(wholeAmount(value)) + QChar(0x2069) + QStringLiteral(" د.ع");
+    return isolatedLeftToRight(groupedNumber(wholeAmount(value))) + QStringLiteral(" د.ع");
 }
 
 // The longest start of `guest`, cut between characters, whose query form takes at most `budget`
@@ -178,7 +154,7 @@ QString HotelDocumentService::titleFor(const QString &type)
 
 QString HotelDocumentService::fileName(const Json &document)
 {
-    QString number = textOf(field(document, "number"));
+    QString number = displayText(field(document, "number"));
     number.removeIf([](QChar c) {
         return !((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-');
     });
@@ -188,7 +164,7 @@ QString HotelDocumentService::fileName(const Json &document)
 
 QString HotelDocumentService::shareSubject(const Json &document)
 {
-    return titleFor(typeOf(document)) + u' ' + textOf(field(document, "number"));
+    return titleFor(typeOf(document)) + u' ' + displayText(field(document, "number"));
 }
 
 QString HotelDocumentService::verificationUri(const Json &document)
@@ -197,13 +173,13 @@ QString HotelDocumentService::verificationUri(const Json &document)
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     base += "/verify.html";
-    const QString guest = textOf(field(document, "guest"));
+    const QString guest = displayText(field(document, "guest"));
     auto link = [&](const QString &guestValue) {
         const std::pair<const char *, QString> parameters[] = {
             {"type", isInvoice(document) ? QStringLiteral("checkout") : QStringLiteral("checkin")},
             {"guest", guestValue},
-            {"document", textOf(field(document, "number"))},
-            {"booking", textOf(field(document, "bookingNumber"))},
+            {"document", displayText(field(document, "number"))},
+            {"booking", displayText(field(document, "bookingNumber"))},
         };
         std::string uri = base;
         char separator = '?';
@@ -279,8 +255,7 @@ QFuture<std::optional<QString>> HotelDocumentService::save(const QByteArray &byt
 
 QString HotelDocumentService::_formattedDate(const Json &value)
 {
-    const std::optional<std::int64_t> micros =
-        value.is_null() ? std::nullopt : parseTimeStamp(textOf(value).toStdString());
+    const std::optional<std::int64_t> micros = value.is_null() ? std::nullopt : parseTimeStamp(textOf(value));
     if (!micros)
         return QStringLiteral("-");
     const QDateTime local = localDateTime(*micros);
@@ -292,7 +267,7 @@ QString HotelDocumentService::_formattedDate(const Json &value)
 
 QString HotelDocumentService::_money(const Json &value)
 {
-    return grouped(wholeAmount(value)) + QStringLiteral(" د.ع");
+    return groupedNumber(wholeAmount(value)) + QStringLiteral(" د.ع");
 }
 
 QByteArray HotelDocumentService::build(const Json &document)
@@ -310,31 +285,31 @@ QByteArray HotelDocumentService::build(const Json &document, const QString &font
 
     const Json &hotel = field(document, "hotel");
     const bool invoice = isInvoice(document);
-    const QString number = textOf(field(document, "number"));
+    const QString number = displayText(field(document, "number"));
 
     DocumentPage page;
-    page.hotelName = textOf(field(hotel, "name"));
-    page.hotelAddress = textOf(field(hotel, "address")).trimmed();
-    page.hotelPhone = textOf(field(hotel, "phone")).trimmed();
-    page.hotelEmail = textOf(field(hotel, "email")).trimmed();
-    page.note = textOf(field(hotel, "receiptNote")).trimmed();
+    page.hotelName = displayText(field(hotel, "name"));
+    page.hotelAddress = displayText(field(hotel, "address")).trimmed();
+    page.hotelPhone = displayText(field(hotel, "phone")).trimmed();
+    page.hotelEmail = displayText(field(hotel, "email")).trimmed();
+    page.note = displayText(field(hotel, "receiptNote")).trimmed();
     page.qrText = verificationUri(document).toStdString();
     page.title = titleFor(typeOf(document));
     page.numberLine = QStringLiteral("رقم المستند: ") + isolated(number) + QStringLiteral("    |    تاريخ الإصدار: ") +
                       isolated(_formattedDate(field(document, "issuedAt")));
     page.detailsHeading = invoice ? QStringLiteral("تفاصيل الإقامة") : QStringLiteral("بيانات الحجز");
     page.detailRows = {
-        {QStringLiteral("رقم الحجز"), textOf(field(document, "bookingNumber"))},
-        {QStringLiteral("اسم النزيل"), textOf(field(document, "guest"))},
-        {QStringLiteral("رقم الهاتف"), textOf(field(document, "phone"))},
-        {QStringLiteral("رقم الغرفة"), textOf(field(document, "room"))},
+        {QStringLiteral("رقم الحجز"), displayText(field(document, "bookingNumber"))},
+        {QStringLiteral("اسم النزيل"), displayText(field(document, "guest"))},
+        {QStringLiteral("رقم الهاتف"), displayText(field(document, "phone"))},
+        {QStringLiteral("رقم الغرفة"), displayText(field(document, "room"))},
         {QStringLiteral("تاريخ الدخول"), _formattedDate(field(document, "checkin"))},
     };
     if (invoice) {
         page.detailRows.push_back({QStringLiteral("تاريخ المغادرة"), _formattedDate(field(document, "checkout"))});
         page.amountHeading = QStringLiteral("تفاصيل المبلغ");
         page.amountRows = {
-            {QStringLiteral("عدد الأيام"), textOf(field(document, "days"))},
+            {QStringLiteral("عدد الأيام"), displayText(field(document, "days"))},
             {QStringLiteral("سعر اليوم"), printedAmount(field(document, "rate"))},
             {QStringLiteral("الإجمالي"), printedAmount(field(document, "total"))},
             {QStringLiteral("المبلغ المدفوع"), printedAmount(field(document, "paid"))},

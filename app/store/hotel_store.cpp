@@ -351,7 +351,7 @@ void HotelStore::_normalizeFloors(LoadedData &data) const
         if (!number || *number <= 0)
             continue;
         const Json nameValue = stored.contains("name") ? stored["name"] : Json();
-        std::string name = QString::fromStdString(textOf(nameValue)).trimmed().toStdString();
+        std::string name = displayText(nameValue).trimmed().toStdString();
         if (name.empty())
             name = defaultFloorName(*number);
         put(id.value_or(*number), floorJson(id.value_or(*number), *number, std::move(name)));

@@ -144,7 +144,7 @@ QFuture<Json> HotelStore::issueDocument(const RecordPtr &reservation, const QStr
         return detail::failedFuture<Json>(kUnknownDocument);
     if (auto existing = documentFor(*reservation, type))
         return detail::readyFuture(std::move(*existing));
-    const QString hotelName = QString::fromStdString(textOf(m_hotelInfo->json().value("name", Json()))).trimmed();
+    const QString hotelName = displayText(m_hotelInfo->json().value("name", Json())).trimmed();
     if (hotelName.isEmpty() || hotelName == QString::fromUtf8(kDefaultHotelName))
         return detail::failedFuture<Json>(kHotelDetailsMissing);
     if (invoice && (*reservation)["status"] != "checked-out")

@@ -208,7 +208,7 @@ std::string HotelStore::floorName(std::int64_t floorId) const
     const Record *floor = findFloor(floorId);
     if (!floor)
         return defaultFloorName(floorId);
-    const std::string name = QString::fromStdString(textOf((*floor)["name"])).trimmed().toStdString();
+    const std::string name = displayText((*floor)["name"]).trimmed().toStdString();
     return name.empty() ? defaultFloorName(floorNumber(floorId)) : name;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/json_value.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -15,15 +17,6 @@ namespace rivanta {
 // limit leaves room for whatever else a record carries, while every walk over a value that
 // recurses (writing, copying, comparing) stays a few hundred frames deep on any thread's stack.
 inline constexpr std::size_t kMaxJsonNesting = 512;
-
-// Records are open JSON objects: keys keep their order, integers stay apart from reals.
-using Json = nlohmann::ordered_json;
-
-// Compact text as stored; invalid UTF-8 (never produced by us) is replaced rather than thrown on.
-inline std::string compactJson(const Json &value)
-{
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 // Json::parse's result for the same text (values, key order, and a repeated key's last value in
 // its first place) in about half the time on a large document: objects and arrays are built at

@@ -9,15 +9,6 @@
 
 namespace rivanta {
 
-std::string textOf(const Json &value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_null())
-        return {};
-    return compactJson(value);
-}
-
 std::string formatBookingNumber(int year, const Json &id)
 {
     const std::string digits = textOf(id);
@@ -125,7 +116,7 @@ std::string exactProductText(std::int64_t factor, const Json &number)
 
 int floorFromRoomNumber(const Json &roomNumber)
 {
-    const QString trimmed = QString::fromStdString(textOf(roomNumber)).trimmed();
+    const QString trimmed = displayText(roomNumber).trimmed();
     const auto value = parseDecimalInteger(trimmed.toStdString());
     if (!value || *value < 100)
         return 1;

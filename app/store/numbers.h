@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/text.h"
 #include "store/json.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@ std::string formatDocumentNumber(std::string_view documentType, int year, std::i
 
 // Floor of a room number: number / 100, 1 below 100 or when not numeric, at most 9999.
 int floorFromRoomNumber(const Json &roomNumber);
-
-// The text of a value: strings as they are, null as "", anything else as its JSON text.
-std::string textOf(const Json &value);
 
 // A decimal integer with an optional sign, nothing else; nothing on overflow.
 std::optional<std::int64_t> parseDecimalInteger(std::string_view text);

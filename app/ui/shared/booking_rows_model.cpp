@@ -12,17 +12,7 @@ namespace rivanta {
 
 namespace {
 
-QString text(const Json &value) { return QString::fromStdString(textOf(value)); }
-
 bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
-
-// The first character of a name as a person reads it (a surrogate pair stays whole).
-QString initialOf(const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    return name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
-}
 
 // `after` with `before` reaching it by removals only (or `before` from `after`): true when each
 // record of `part` appears in `whole` in the same order.
@@ -139,26 +129,26 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     const Record &r = *m_rows[size_t(index.row())];
     switch (role) {
     case ReservationId:
-        return text(r["id"]);
+        return displayText(r["id"]);
     case Guest:
-        return text(r["guest"]);
+        return displayText(r["guest"]);
     case Initial:
-        return initialOf(text(r["guest"]));
+        return badgeLetter(displayText(r["guest"]));
     case Idno:
-        return text(r["idno"]);
+        return displayText(r["idno"]);
     case Phone:
-        return text(r["phone"]);
+        return displayText(r["phone"]);
     case Room:
-        return text(r["room"]);
+        return displayText(r["room"]);
     case Checkin:
-        return date(text(r["checkin"]));
+        return date(displayText(r["checkin"]));
     case Days:
         return qlonglong(m_store.days(r));
     case CheckedIn:
         return checkedIn(r);
     case Remaining: {
         const Json remaining = m_store.remaining(r);
-        return money(remaining.is_number() ? remaining.get<double>() : 0.0);
+        return money(numberOrZero(remaining));
     }
     case Receipt:
         return documentNumberText(r, "receipt");
@@ -166,9 +156,9 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
         const QStringList titles = bookingColumnTitles(false);
         const QString receipt = documentNumberText(r, "receipt");
         const QStringList cells{
-            titles[1] + u' ' + text(r["phone"]),
-            titles[2] + u' ' + text(r["room"]),
-            titles[3] + u' ' + date(text(r["checkin"])),
+            titles[1] + u' ' + displayText(r["phone"]),
+            titles[2] + u' ' + displayText(r["room"]),
+            titles[3] + u' ' + date(displayText(r["checkin"])),
             titles[4] + u' ' + QString::number(m_store.days(r)),
             checkedIn(r) ? QStringLiteral("داخل الفندق") : QStringLiteral("تم الخروج"),
             titles[6] + u' ' + data(index, Remaining).toString(),

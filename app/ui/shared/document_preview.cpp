@@ -176,7 +176,7 @@ QString DocumentPreview::title() const
 
 QString DocumentPreview::number() const
 {
-    return m_session ? QString::fromStdString(textOf(m_session->document.value("number", Json()))) : QString();
+    return m_session ? displayText(m_session->document.value("number", Json())) : QString();
 }
 
 QString DocumentPreview::pageSource() const

@@ -7,15 +7,6 @@
 
 namespace rivanta {
 
-QString groupedNumber(long long value)
-{
-    const bool negative = value < 0;
-    QString digits = QString::number(negative ? -(unsigned long long)value : (unsigned long long)value);
-    for (int at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, ',');
-    return negative ? '-' + digits : digits;
-}
-
 namespace {
 
 const QString kUnshown = QStringLiteral("-");
@@ -55,12 +46,6 @@ QString date(const QString &timeStamp)
 QString dateTime(const QDateTime &moment)
 {
     return moment.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-}
-
-QString isolatedLeftToRight(const QString &text)
-{
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
-    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QString statusLabel(const QString &status)

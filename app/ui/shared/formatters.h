@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -11,17 +13,12 @@ namespace rivanta {
 // "-", as for a date that cannot be read, when the thousands are not a 64-bit whole number
 // (infinite, not a number, or beyond 9.2e18).
 QString money(double amount);
-// Grouped whole number with Western digits: 1234567 -> "1,234,567".
-QString groupedNumber(long long value);
 // A real number rounded (halves away from zero) and grouped: 1234.5 -> "1,235"; "-" as above.
 QString groupedRounded(double value);
 // Stored time stamp to its local calendar day, "dd/MM/yyyy"; "-" when it is not a time stamp.
 QString date(const QString &timeStamp);
 // A moment as its local day and time, "dd/MM/yyyy HH:mm".
 QString dateTime(const QDateTime &moment);
-// Wraps text that runs left to right (a phone number, an @account, a folder's path) so
-// right-to-left text around it does not reorder it.
-QString isolatedLeftToRight(const QString &text);
 // Room status to its Arabic label.
 QString statusLabel(const QString &status);
 // A number of people in Arabic counting: "شخص واحد", "شخصان", "3 أشخاص" up to ten, "11 شخصًا"

@@ -30,7 +30,7 @@ QVariantList variants(const QList<int> &pages)
 
 QString infoText(const HotelStore &store, const char *key)
 {
-    return QString::fromStdString(textOf(store.hotelInfo()[key]));
+    return displayText(store.hotelInfo()[key]);
 }
 
 }  // namespace

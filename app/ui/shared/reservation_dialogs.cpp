@@ -7,9 +7,9 @@
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/record_lookup.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,16 +22,6 @@ namespace {
 
 const QString kReceipt = QStringLiteral("receipt");
 const QString kInvoice = QStringLiteral("invoice");
-
-QString text(const Json &value)
-{
-    return QString::fromStdString(textOf(value));
-}
-
-double amount(const Json &value)
-{
-    return value.is_number() ? value.get<double>() : 0.0;
-}
 
 // The number of the stored document of `type`, from the store's cache of the record.
 std::optional<QString> storedNumber(const Record &reservation, const QString &type)
@@ -76,16 +66,6 @@ QString reservationHeaderLine(const QString &room, const QString &status)
     return QStringLiteral("الغرفة ") + room + QStringLiteral(" · ") +
            (status == QLatin1String("checked-in") ? QStringLiteral("داخل الفندق")
                                                   : QStringLiteral("تم تسجيل المغادرة"));
-}
-
-QString badgeLetter(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
-    const qsizetype end = graphemes.toNextBoundary();
-    return trimmed.left(end > 0 ? end : 1);
 }
 
 PaymentDaysModel::PaymentDaysModel(QObject *parent) : QAbstractListModel(parent)
@@ -214,18 +194,6 @@ QStringList ReservationDialogs::tileIcons()
             QStringLiteral("payments")};
 }
 
-RecordPtr findReservation(const RecordList &reservations, const QString &id)
-{
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    for (auto it = reservations.rbegin(); it != reservations.rend(); ++it) {
-        const Json &value = (**it)["id"];
-        if (ok && value.is_number_integer() ? value.get<std::int64_t>() == number : text(value) == id)
-            return *it;
-    }
-    return nullptr;
-}
-
 bool ReservationDialogs::stored(const RecordPtr &reservation) const
 {
     const RecordList &all = m_store.reservations();
@@ -234,27 +202,27 @@ bool ReservationDialogs::stored(const RecordPtr &reservation) const
 
 void ReservationDialogs::openDetails(const QString &reservationId)
 {
-    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
+    if (const RecordPtr reservation = findRecord(m_store.reservations(), reservationId, LookFrom::Newest))
         reservationDetailsDialog(reservation);
 }
 
 void ReservationDialogs::openCheckout(const QString &reservationId)
 {
-    if (const RecordPtr reservation = findReservation(m_store.reservations(), reservationId))
+    if (const RecordPtr reservation = findRecord(m_store.reservations(), reservationId, LookFrom::Newest))
         checkoutDialog(reservation);
 }
 
 void ReservationDialogs::askDelete(const QString &reservationId, QPointF windowPoint)
 {
-    const RecordPtr r = findReservation(m_store.reservations(), reservationId);
+    const RecordPtr r = findRecord(m_store.reservations(), reservationId, LookFrom::Newest);
     if (!r)
         return;
     m_deleteMenu.show(windowPoint,
                       {QStringLiteral("حذف النزيل"),
-                       QStringLiteral("هل تريد حذف ") + text((*r)["guest"]) +
+                       QStringLiteral("هل تريد حذف ") + displayText((*r)["guest"]) +
                            QStringLiteral(" وجميع معلومات هذا الحجز من الجدول؟"),
                        QStringLiteral("تم حذف النزيل ومعلوماته"), [this, reservationId] {
-                           const RecordPtr gone = findReservation(m_store.reservations(), reservationId);
+                           const RecordPtr gone = findRecord(m_store.reservations(), reservationId, LookFrom::Newest);
                            return startOperation([&]() -> QFuture<void> {
                                if (!gone)
                                    throw std::runtime_error("reservation no longer stored");
@@ -299,13 +267,13 @@ void ReservationDialogs::setSection(int section)
 
 QString ReservationDialogs::checkoutQuestion(const Record &reservation)
 {
-    return QStringLiteral("هل تريد تسجيل خروج ") + text(reservation["guest"]) + QStringLiteral(" من الغرفة ") +
-           text(reservation["room"]) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
+    return QStringLiteral("هل تريد تسجيل خروج ") + displayText(reservation["guest"]) + QStringLiteral(" من الغرفة ") +
+           displayText(reservation["room"]) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
 }
 
 QString ReservationDialogs::owedText(const Record &reservation) const
 {
-    const double owed = amount(m_store.remaining(reservation));
+    const double owed = numberOrZero(m_store.remaining(reservation));
     return owed > 0 ? QStringLiteral("المبلغ المتبقي: ") + money(owed) : QString();
 }
 
@@ -332,30 +300,30 @@ void ReservationDialogs::refresh()
         return;
     }
     const Record &r = *record;
-    const QString status = text(r["status"]);
-    const QString room = text(r["room"]);
+    const QString status = displayText(r["status"]);
+    const QString room = displayText(r["room"]);
     const std::int64_t days = m_store.days(r);
-    const QString price = money(amount(m_store.rate(r)));
+    const QString price = money(numberOrZero(m_store.rate(r)));
     const Json &checkout = r["checkout"];
 
     Shown shown;
-    shown.id = text(r["id"]);
-    shown.guest = text(r["guest"]);
+    shown.id = displayText(r["id"]);
+    shown.guest = displayText(r["guest"]);
     shown.badge = badgeLetter(shown.guest);
     const std::optional<std::int64_t> id = truncatedInteger(r["id"]);
     shown.accent = id ? floorAccent(*id) : 0;
     shown.headerLine = reservationHeaderLine(room, status);
-    shown.tiles = {text(r["bookingNumber"]),
-                   text(r["phone"]),
-                   text(r["idno"]),
+    shown.tiles = {displayText(r["bookingNumber"]),
+                   displayText(r["phone"]),
+                   displayText(r["idno"]),
                    QStringLiteral("الغرفة ") + room + QStringLiteral(" · الطابق ") +
                        QString::number(m_store.reservationFloorNumber(r)),
-                   date(text(r["checkin"])),
-                   checkout.is_null() || text(checkout).isEmpty() ? QStringLiteral("لم يسجل الخروج")
-                                                                  : date(text(checkout)),
+                   date(displayText(r["checkin"])),
+                   checkout.is_null() || displayText(checkout).isEmpty() ? QStringLiteral("لم يسجل الخروج")
+                                                                         : date(displayText(checkout)),
                    QString::number(days) + QStringLiteral(" يوم"),
                    price};
-    shown.remaining = money(amount(m_store.remaining(r)));
+    shown.remaining = money(numberOrZero(m_store.remaining(r)));
     for (const QString &type : {kReceipt, kInvoice}) {
         const DocumentCardState card = documentCardState(status, storedNumber(r, type), type);
         shown.cards.append(
@@ -397,7 +365,7 @@ void ReservationDialogs::openDocument(const QString &type)
     if (!m_details || (type != kReceipt && type != kInvoice))
         return;
     const RecordPtr record = m_details->record;
-    if (!documentCardState(text((*record)["status"]), storedNumber(*record, type), type).enabled)
+    if (!documentCardState(displayText((*record)["status"]), storedNumber(*record, type), type).enabled)
         return;
     closeDetails();
     // One turn of the event loop first, so the dialog has closed before the preview opens.

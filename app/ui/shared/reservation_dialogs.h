@@ -40,8 +40,6 @@ DocumentCardState documentCardState(const QString &status, const std::optional<Q
 
 // The muted line under the guest's name: room and whether the guest is still in.
 QString reservationHeaderLine(const QString &room, const QString &status);
-// The first character (grapheme) of a name, for its badge.
-QString badgeLetter(const QString &name);
 
 // Days of a stay, one row each. Rows are worked out on demand from the day count, the price and
 // the paid days, so a stay of years costs nothing until its rows are scrolled to; a refresh only
@@ -73,10 +71,6 @@ private:
     QString m_price;
     std::vector<std::int64_t> m_paid;  // sorted, within 1..m_count
 };
-
-// The stay of `reservations` whose id reads as `id`, or null. Ids are compared as numbers when they
-// are integers (no text is made per record), and the newest stays are looked at first.
-RecordPtr findReservation(const RecordList &reservations, const QString &id);
 
 // The two dialogs that act on one reservation: its details (booking data, daily payments,
 // documents) and the check-out confirmation. Everything they show is worked out here from the

@@ -10,12 +10,6 @@
 
 namespace rivanta {
 
-namespace {
-
-double amountOf(const Json &amount) { return amount.is_number() ? amount.get<double>() : 0.0; }
-
-}  // namespace
-
 int statCardColumns(qreal windowWidth) { return windowWidth > 1100 ? 4 : 2; }
 
 bool chartBesideStatus(qreal windowWidth) { return windowWidth > 800; }
@@ -50,7 +44,7 @@ DashboardFigures dashboardFigures(const HotelStore &store, QDate today)
     figures.week = store.weeklyRevenue();
     double sum = 0;
     for (const RevenueDay &day : figures.week)
-        sum += amountOf(day.amount);
+        sum += numberOrZero(day.amount);
     figures.weeklyThousands = sum / 1000.0;
     figures.todayIndex = weekdayIndex(today);
     return figures;
@@ -63,10 +57,10 @@ std::vector<ChartBarFigures> chartBars(const std::vector<RevenueDay> &week, int 
         QStringLiteral("خميس"), QStringLiteral("جمعة"),  QStringLiteral("سبت")};
     double scale = 1;
     for (const RevenueDay &day : week)
-        scale = std::max(scale, amountOf(day.amount));
+        scale = std::max(scale, numberOrZero(day.amount));
     std::vector<ChartBarFigures> bars;
     for (size_t i = 0; i < week.size() && i < 7; ++i) {
-        const double amount = amountOf(week[i].amount);
+        const double amount = numberOrZero(week[i].amount);
         int raw = 8;
         if (amount != 0) {
             const double share = std::clamp(std::round(amount / scale * 100.0), 8.0, 100.0);

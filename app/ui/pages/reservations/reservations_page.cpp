@@ -6,6 +6,7 @@
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/record_lookup.h"
 #include "ui/shared/reservation_dialogs.h"
 
 #include <QPromise>
@@ -22,8 +23,6 @@ namespace {
 // can run from one field into the next.
 constexpr QChar kFieldEnd = u'\n';
 
-QString text(const Json &value) { return QString::fromStdString(textOf(value)); }
-
 bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
 
 }  // namespace
@@ -38,8 +37,8 @@ bool BookingSearch::matches(const Record &reservation, const QString &query)
         entry.version = version;
         QString fields;
         for (const QString &field :
-             {text(reservation["guest"]), text(reservation["idno"]), text(reservation["phone"]),
-              text(reservation["bookingNumber"]), documentNumberText(reservation, "receipt"),
+             {displayText(reservation["guest"]), displayText(reservation["idno"]), displayText(reservation["phone"]),
+              displayText(reservation["bookingNumber"]), documentNumberText(reservation, "receipt"),
               documentNumberText(reservation, "invoice")}) {
             QString lower = field.toLower();
             lower.replace(kFieldEnd, u' ');
@@ -142,7 +141,7 @@ QString ReservationsPage::emptyMessage() const
 
 RecordPtr ReservationsPage::reservation(const QString &id) const
 {
-    return findReservation(m_store.reservations(), id);
+    return findRecord(m_store.reservations(), id, LookFrom::Newest);
 }
 
 void ReservationsPage::showAll() { m_home.setCurrentGuestsOnly(false); }
@@ -230,13 +229,13 @@ void ReservationsPage::chooseCapacity(const QString &key)
         const Json &r = room->json();
         if (b.chosenClass && truncatedInteger(r["capacity"]) != b.chosenClass)
             continue;
-        const QString number = text(r["number"]);
+        const QString number = displayText(r["number"]);
         const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
         const Json &price = r["price"];
         const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
                               QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
-                              people(text(r["capacity"])) + QStringLiteral(" · ") +
-                              money(price.is_number() ? price.get<double>() : 0.0) + QStringLiteral(" / ليلة");
+                              people(displayText(r["capacity"])) + QStringLiteral(" · ") + money(numberOrZero(price)) +
+                              QStringLiteral(" / ليلة");
         if (b.chosenRoom.isEmpty())
             b.chosenRoom = number;
         b.options.append(QVariant(QVariantList{number, label}));

@@ -7,6 +7,7 @@
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/record_lookup.h"
 
 #include <QPromise>
 
@@ -37,16 +38,6 @@ QFuture<void> vanished()
     return startOperation([]() -> QFuture<void> { throw std::runtime_error("record no longer stored"); });
 }
 
-// The record of a list whose id reads as `id`.
-RecordPtr findById(const RecordList &records, const QString &id)
-{
-    for (const RecordPtr &record : records) {
-        if (displayText((*record)["id"]) == id)
-            return record;
-    }
-    return nullptr;
-}
-
 bool knownStatus(const QString &status)
 {
     return status == QLatin1String("available") || status == QLatin1String("occupied") ||
@@ -63,8 +54,6 @@ int roomColumns(qreal windowWidth)
 }
 
 int floorTilesPerLine(qreal innerWidth) { return innerWidth >= 650 ? 4 : 2; }
-
-QString displayText(const Json &value) { return QString::fromStdString(textOf(value)); }
 
 QString priceFieldText(const Json &price)
 {
@@ -308,9 +297,9 @@ QString RoomsPage::overviewEmptyText() const
                                             : QStringLiteral("لا توجد غرف متاحة حالياً");
 }
 
-RecordPtr RoomsPage::room(const QString &id) const { return findById(m_store.rooms(), id); }
+RecordPtr RoomsPage::room(const QString &id) const { return findRecord(m_store.rooms(), id); }
 
-RecordPtr RoomsPage::floor(const QString &id) const { return findById(m_store.floors(), id); }
+RecordPtr RoomsPage::floor(const QString &id) const { return findRecord(m_store.floors(), id); }
 
 void RoomsPage::openFloor(const QString &floorId)
 {

@@ -38,8 +38,6 @@ struct RoomSearch {
 // Exact number or guest first, then a capacity, then a partial number or guest.
 RoomSearch findRoom(const RecordList &rooms, const QString &text);
 
-// The text a stored value shows as: strings as they are, numbers in their JSON form.
-QString displayText(const Json &value);
 // A stored price as the room dialog shows it, reading back to the same number when saved as is.
 QString priceFieldText(const Json &price);
 
@@ -77,10 +75,10 @@ class RoomsPage : public QObject {
     Q_PROPERTY(int columns READ columns NOTIFY columnsChanged)
     // The floor whose view was just left for the floors list: its card takes the keyboard focus.
     Q_PROPERTY(QString returnFloorId READ returnFloorId NOTIFY viewChanged)
-    // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
-    // only the search line changes.
     // The status select's options: [status, label], in the select's order.
     Q_PROPERTY(QVariantList statusOptions READ statusOptions CONSTANT)
+    // Each heading part notifies alone, so the chips are not rebuilt (and their focus lost) when
+    // only the search line changes.
     Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
     Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)

@@ -2,16 +2,13 @@
 
 #include "store/numbers.h"
 #include "store/time_stamp.h"
+#include "ui/shared/file_dialog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -29,65 +26,14 @@ namespace {
 // Far beyond any hotel's data (35 000 stays take about 55 MB); a larger file is not a backup.
 constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
 
-// The window's back keys (Escape, Alt+Left) are shortcuts of the whole application: while a dialog
-// runs they would also go back a page, destroying the page whose button is waiting for the dialog.
-// Claimed for the dialog, they close it or move back among its folders, and nothing else.
-class DialogKeepsBackKeys : public QObject {
-public:
-    explicit DialogKeepsBackKeys(QWidget &dialog) : m_dialog(dialog) { QCoreApplication::instance()->installEventFilter(this); }
-    ~DialogKeepsBackKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            const auto *widget = static_cast<QWidget *>(watched);
-            const bool back = key->key() == Qt::Key_Escape ||
-                              (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-            if (back && (widget == &m_dialog || m_dialog.isAncestorOf(widget))) {
-                event->accept();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget &m_dialog;
-};
-
-std::optional<QString> runDialog(QFileDialog &dialog)
+// Opens in `folder` when it exists, else in the user's documents rather than whatever folder the
+// program was started in.
+void startIn(QFileDialog &dialog, const QString &folder = {})
 {
-    const DialogKeepsBackKeys keepBackKeys(dialog);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (QWindow *window = QGuiApplication::focusWindow()) {
-        // The main window is a Quick window, not a widget: the dialog's window is tied to it.
-        dialog.winId();
-        if (QWindow *handle = dialog.windowHandle())
-            handle->setTransientParent(window);
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
-}
-
-void prepare(QFileDialog &dialog, const QStringList &filters, const QString &folder = {})
-{
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-    // Qt's own dialog asks before replacing a file also when the suffix was appended for the user.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-#endif
-    // The user's documents, not whatever folder the program was started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QFileInfo::exists(documents) ? documents : QDir::homePath());
-    if (filters.isEmpty())
-        return;
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+    dialog.setDirectory(QFileInfo(folder).isDir()      ? folder
+                        : QFileInfo::exists(documents) ? documents
+                                                       : QDir::homePath());
 }
 
 QString stampText(const Json &value)
@@ -118,7 +64,7 @@ Json difference(const Json &a, const Json &b)
             (y < 0 && x <= std::numeric_limits<std::int64_t>::max() + y))
             return x - y;
     }
-    return (a.is_number() ? a.get<double>() : 0.0) - (b.is_number() ? b.get<double>() : 0.0);
+    return numberOrZero(a) - numberOrZero(b);
 }
 
 void appendField(QString &line, const QString &text)
@@ -138,13 +84,11 @@ std::optional<QString> QtDataFileDialogs::chooseSaveFile(const QString &suggeste
                                                          const QString &suffix)
 {
     QFileDialog dialog;
-    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")});
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareFileDialog(dialog, QFileDialog::AcceptSave, {filter, QStringLiteral("كل الملفات (*)")});
+    startIn(dialog);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(suggestedName);
-    return runDialog(dialog);
+    return runFileDialog(dialog);
 }
 
 std::optional<TypedFile> DataFileDialogs::chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types)
@@ -167,10 +111,8 @@ public:
         QStringList filters;
         for (const rivanta::FileType &type : types)
             filters.append(type.filter);
-        prepare(*this, filters);
-        setOption(QFileDialog::DontConfirmOverwrite, false);
-        setAcceptMode(QFileDialog::AcceptSave);
-        setFileMode(QFileDialog::AnyFile);
+        prepareFileDialog(*this, QFileDialog::AcceptSave, filters);
+        startIn(*this);
         connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
             const qsizetype chosen = chosenType(filter);
             const QStringList files = selectedFiles();
@@ -216,7 +158,7 @@ std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &b
 {
     TypedSaveDialog dialog(types);
     dialog.selectFile(baseName + u'.' + types.first().suffix);
-    const auto path = runDialog(dialog);
+    const auto path = runFileDialog(dialog);
     if (!path)
         return std::nullopt;
     return typedFile(*path, dialog.chosenType(dialog.selectedNameFilter()), types);
@@ -225,21 +167,21 @@ std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &b
 std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
 {
     QFileDialog dialog;
-    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")}, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepareFileDialog(dialog, QFileDialog::AcceptOpen, {filter, QStringLiteral("كل الملفات (*)")});
+    startIn(dialog, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    return runDialog(dialog);
+    return runFileDialog(dialog);
 }
 
 std::optional<QString> QtDataFileDialogs::chooseFolder(const QString &current)
 {
     QFileDialog dialog;
+    prepareFileDialog(dialog, QFileDialog::AcceptOpen);
     // A folder not made yet (the default before the first copy) opens at its parent.
-    prepare(dialog, {}, QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    startIn(dialog, QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    return runDialog(dialog);
+    return runFileDialog(dialog);
 }
 
 std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &clock)
@@ -348,7 +290,7 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         appendField(line, title);
     out += line.toUtf8() + "\r\n";
 
-    auto text = [](const Record &r, const char *key) { return QString::fromStdString(textOf(r[key])); };
+    auto text = [](const Record &r, const char *key) { return displayText(r[key]); };
     auto documentNumber = [](const Record &r, const char *type) {
         const auto number = HotelStore::documentNumber(r, QString::fromLatin1(type));
         return number ? QString::fromStdString(*number) : QString();

@@ -63,11 +63,6 @@ struct Cell {
     bool empty = false;
 };
 
-double numberOf(const Json &value)
-{
-    return value.is_number() ? value.get<double>() : 0.0;
-}
-
 std::optional<std::int64_t> momentOf(const Json &value)
 {
     return value.is_string() ? parseTimeStamp(value.get_ref<const std::string &>()) : std::nullopt;
@@ -119,7 +114,7 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         cell.empty = value.isEmpty();
         return cell;
     };
-    auto field = [&](const char *key) { return text(QString::fromStdString(textOf(r[key]))); };
+    auto field = [&](const char *key) { return text(displayText(r[key])); };
     auto number = [](Kind kind, double value) {
         Cell cell;
         cell.kind = kind;
@@ -137,7 +132,7 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         const auto number = HotelStore::documentNumber(r, QString::fromLatin1(type));
         return text(number ? QString::fromStdString(*number) : QString());
     };
-    const double total = numberOf(store.total(r)), remaining = numberOf(store.remaining(r));
+    const double total = numberOrZero(store.total(r)), remaining = numberOrZero(store.remaining(r));
     return {
         text(QString::fromStdString(store._bookingNumber(r.json()))),
         field("guest"),
@@ -150,7 +145,7 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         moment(paid.empty() ? std::nullopt : std::optional(*std::max_element(paid.begin(), paid.end()))),
         text(r["status"] == "checked-in" ? QStringLiteral("داخل الفندق") : QStringLiteral("تم تسجيل المغادرة")),
         number(Kind::Number, double(store.days(r))),
-        number(Kind::Amount, numberOf(store.rate(r))),
+        number(Kind::Amount, numberOrZero(store.rate(r))),
         number(Kind::Amount, total),
         number(Kind::Amount, total - remaining),
         number(Kind::Amount, remaining),

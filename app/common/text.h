@@ -1,0 +1,32 @@
+#pragma once
+
+// Small text helpers every layer shares: stored values as text, grouped numbers, direction marks.
+
+#include "common/json_value.h"
+
+#include <QString>
+
+#include <string>
+
+namespace rivanta {
+
+// The text of a value: strings as they are, null as "", anything else as its JSON text.
+std::string textOf(const Json &value);
+// textOf for the screen and the documents.
+QString displayText(const Json &value);
+
+// A stored number as a double; anything else (text, null, absent) counts as 0.
+double numberOrZero(const Json &value);
+
+// Grouped whole number with Western digits: 1234567 -> "1,234,567".
+QString groupedNumber(long long value);
+
+// Wraps text that runs left to right (a phone number, an amount, a folder's path) so right-to-left
+// text around it does not reorder it.
+QString isolatedLeftToRight(const QString &text);
+
+// The letter a name's badge shows: its first character as a reader sees it (a surrogate pair or a
+// letter with its marks stays whole), spaces before the name ignored. "" for a blank name.
+QString badgeLetter(const QString &name);
+
+}  // namespace rivanta
