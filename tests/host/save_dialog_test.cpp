@@ -1,6 +1,7 @@
 // The Save As dialog as the user meets it, driven offscreen.
 
 #include "save_pdf.h"
+#include "ui/shared/file_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,9 +81,9 @@ TEST_F(SaveDialog, OffersPdfFirstAddsTheSuffixAndAsksBeforeReplacing)
     EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("ملفات PDF (*.pdf)"));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pdf"));
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-#ifdef Q_OS_LINUX
-    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-#endif
+    // The desktop's own dialog when it offers one; none here, so Qt's.
+    EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_FALSE(usesDesktopDialog(dialog));
     auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"));
@@ -133,6 +134,42 @@ TEST_F(SaveDialog, ReplacingAnExistingFileIsAskedFirst)
         EXPECT_TRUE(question.contains(QStringLiteral("receipt.pdf"))) << question.toStdString();
         EXPECT_EQ(stayedOpen, !replace);
         EXPECT_EQ(chosen, replace ? std::optional<QString>(existing) : std::nullopt);
+    }
+}
+
+// The desktop's dialog asks only about the name as typed; the name with the suffix added is asked
+// about afterwards, once, and only when it is another file that exists.
+TEST_F(SaveDialog, TheNameWithTheAddedSuffixIsAskedAboutAfterTheDesktopsDialog)
+{
+    const QString existing = dir.filePath(QStringLiteral("receipt.pdf"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString typed = dir.filePath(QStringLiteral("receipt"));
+    const QString fresh = dir.filePath(QStringLiteral("new.pdf"));
+
+    struct Case {
+        const char *what;
+        QString chosen, written;
+        bool replace;
+        std::optional<QString> result;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"suffix added, file exists, replaced", typed, existing, true, existing, {existing}},
+        {"suffix added, file exists, kept", typed, existing, false, std::nullopt, {existing}},
+        {"typed whole: the desktop asked", existing, existing, false, existing, {}},
+        {"suffix added, no such file", dir.filePath(QStringLiteral("new")), fresh, false, fresh, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        const auto result = confirmWrittenName(c.chosen, c.written, [&](const QString &file) {
+            asked.append(file);
+            return c.replace;
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "documents/hotel_documents.h"
 #include "documents/pdf_file_name.h"
+#include "file_dialog.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -71,17 +72,6 @@ constexpr QFile::Permissions kOwnerOnlyFolder = QFile::ReadOwner | QFile::WriteO
 bool makeOwnerOnlyFolder(const QString &dir)
 {
     return QDir().mkpath(dir) && QFile::setPermissions(dir, kOwnerOnlyFolder);
-}
-
-// Widget dialogs over the Quick main window, which is no widget that could be their parent.
-void tieToWindow(QWidget &dialog, QWindow *parent)
-{
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (!parent)
-        return;
-    dialog.winId();
-    if (QWindow *handle = dialog.windowHandle())
-        handle->setTransientParent(parent);
 }
 
 }  // namespace
@@ -155,8 +145,7 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
     printer.setDocName(jobName);
     QPrintDialog dialog(&printer);
     dialog.setMinMax(1, pages.pageCount());
-    tieToWindow(dialog, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execOverWindow(dialog, parent) != QDialog::Accepted)
         return false;
     try {
         printPages(printer, pages);

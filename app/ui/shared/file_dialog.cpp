@@ -1,6 +1,8 @@
 #include "file_dialog.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
@@ -40,16 +42,21 @@ private:
     QWidget &m_dialog;
 };
 
+// Qt's own question and its translation, as its dialog asks it.
+bool askToReplace(const QString &file, QWindow *owner)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("QFileDialog", "Save As"),
+                    QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                        .arg(QFileInfo(file).fileName()),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return execOverWindow(box, owner) == QMessageBox::Yes;
+}
+
 }  // namespace
 
 void prepareFileDialog(QFileDialog &dialog, QFileDialog::AcceptMode mode, const QStringList &filters)
 {
-    // Options first: the toolkit picks its own or the native dialog from them.
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-    // Qt's own dialog asks before replacing a file also when the suffix was appended for the user;
-    // the desktop portals do not promise that.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-#endif
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptSave) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -61,7 +68,7 @@ void prepareFileDialog(QFileDialog &dialog, QFileDialog::AcceptMode mode, const 
     dialog.selectNameFilter(filters.first());
 }
 
-std::optional<QString> runFileDialog(QFileDialog &dialog, QWindow *owner)
+int execOverWindow(QDialog &dialog, QWindow *owner)
 {
     const DialogKeepsBackKeys keepBackKeys(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -73,12 +80,49 @@ std::optional<QString> runFileDialog(QFileDialog &dialog, QWindow *owner)
         if (QWindow *handle = dialog.windowHandle())
             handle->setTransientParent(owner);
     }
-    if (dialog.exec() != QDialog::Accepted)
+    return dialog.exec();
+}
+
+bool usesDesktopDialog(const QFileDialog &dialog)
+{
+    // Qt builds its own dialog's widgets when it is made, and none when the desktop's is shown instead.
+    return dialog.findChild<QWidget *>() == nullptr;
+}
+
+std::optional<QString> confirmWrittenName(const QString &chosen, const QString &written, const AskReplace &askReplace)
+{
+    if (written != chosen && QFileInfo::exists(written) && !askReplace(written))
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
+    return written;
+}
+
+std::optional<QString> runFileDialog(QFileDialog &dialog, QWindow *owner, const WrittenName &writtenName)
+{
+    // The desktop's own dialog asks about replacing the name as typed, not the one the suffix is
+    // added to: that question is asked here.
+    const bool askHere = dialog.acceptMode() == QFileDialog::AcceptSave && usesDesktopDialog(dialog);
+    const QString suffix = dialog.defaultSuffix();
+    const WrittenName written = writtenName ? writtenName : [suffix](const QString &chosen) {
+        return suffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty() ? chosen : chosen + u'.' + suffix;
+    };
+    if (askHere)
+        dialog.setDefaultSuffix({});
+    for (;;) {
+        if (execOverWindow(dialog, owner) != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return std::nullopt;
+        if (!askHere)
+            return files.first();
+        if (auto path = confirmWrittenName(files.first(), written(files.first()), [&](const QString &file) {
+                return askToReplace(file, owner);
+            }))
+            return path;
+        // Not replaced: back to the dialog with the name as it was typed.
+        dialog.setDirectory(QFileInfo(files.first()).absolutePath());
+        dialog.selectFile(QFileInfo(files.first()).fileName());
+    }
 }
 
 }  // namespace rivanta

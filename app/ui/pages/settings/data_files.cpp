@@ -131,7 +131,9 @@ public:
 
     void accept() override
     {
-        const QStringList files = selectedFiles();
+        // The desktop's dialog has already asked about the name as typed; the written one is asked
+        // about after it closes.
+        const QStringList files = usesDesktopDialog(*this) ? QStringList() : selectedFiles();
         if (!files.isEmpty() && !QFileInfo(files.first()).fileName().isEmpty()) {
             const TypedFile file = typedFile(files.first(), chosenType(selectedNameFilter()), m_types);
             if (file.path != files.first())
@@ -158,10 +160,13 @@ std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &b
 {
     TypedSaveDialog dialog(types);
     dialog.selectFile(baseName + u'.' + types.first().suffix);
-    const auto path = runFileDialog(dialog);
+    const auto chosenType = [&dialog] { return dialog.chosenType(dialog.selectedNameFilter()); };
+    const auto path = runFileDialog(dialog, nullptr, [&](const QString &chosen) {
+        return typedFile(chosen, chosenType(), types).path;
+    });
     if (!path)
         return std::nullopt;
-    return typedFile(*path, dialog.chosenType(dialog.selectedNameFilter()), types);
+    return typedFile(*path, chosenType(), types);
 }
 
 std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
