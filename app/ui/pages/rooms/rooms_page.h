@@ -17,6 +17,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 class FormDialogState;
 class DeleteMenuState;
 
@@ -89,7 +90,7 @@ class RoomsPage : public QObject {
     Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY overviewChanged)
 
 public:
-    RoomsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
+    RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form, DeleteMenuState &deleteMenu,
               QObject *parent = nullptr);
 
     FloorRowsModel *floors() { return &m_floors; }
@@ -139,6 +140,7 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     FormDialogState &m_form;
     DeleteMenuState &m_deleteMenu;
     FloorRowsModel m_floors;
