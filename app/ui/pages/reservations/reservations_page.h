@@ -68,8 +68,8 @@ class ReservationsPage : public QObject {
 public:
     static constexpr int kGuestMax = 100, kIdnoMax = 40, kPhoneMax = 40;
 
-    ReservationsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form, ReservationDialogs &dialogs,
-                     QObject *parent = nullptr);
+    ReservationsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+                     ReservationDialogs &dialogs, QObject *parent = nullptr);
     ~ReservationsPage() override;
 
     BookingRowsModel *rows() { return &m_rows; }

@@ -183,8 +183,8 @@ void FloorRowsModel::show(const HotelStore &store)
     sync(std::move(rows));
 }
 
-RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form, DeleteMenuState &deleteMenu,
-                     QObject *parent)
+RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+                     DeleteMenuState &deleteMenu, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_deleteMenu(deleteMenu)
 {
     connect(&store, &HotelStore::changed, this, &RoomsPage::refresh);

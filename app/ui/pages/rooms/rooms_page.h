@@ -90,8 +90,8 @@ class RoomsPage : public QObject {
     Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY overviewChanged)
 
 public:
-    RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form, DeleteMenuState &deleteMenu,
-              QObject *parent = nullptr);
+    RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+              DeleteMenuState &deleteMenu, QObject *parent = nullptr);
 
     FloorRowsModel *floors() { return &m_floors; }
     RoomRowsModel *floorRooms() { return &m_floorRooms; }

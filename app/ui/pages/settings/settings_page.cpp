@@ -104,9 +104,9 @@ QFuture<void> SettingsPage::save()
 {
     const QStringList form = m_home.hotelForm();
     return m_toast.report(startOperation([&] {
-                             return m_store.updateHotelInfo(form[0], form[1], form[2], form[3], form[4]);
-                         }),
-                         QStringLiteral("تم حفظ معلومات الفندق"));
+                              return m_store.updateHotelInfo(form[0], form[1], form[2], form[3], form[4]);
+                          }),
+                          QStringLiteral("تم حفظ معلومات الفندق"));
 }
 
 QFuture<void> SettingsPage::replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure)
@@ -167,7 +167,7 @@ QFuture<void> SettingsPage::backup()
         .then(this, [self](bool written) {
             self->setBusy(false);
             self->m_toast.show(written ? QStringLiteral("تم حفظ النسخة الاحتياطية")
-                                       : QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
+                                        : QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
         })
         .onFailed(this, [self] {
             self->setBusy(false);
@@ -223,9 +223,8 @@ QFuture<void> SettingsPage::askRestore(std::shared_ptr<DetachedStore> candidate)
                         : done();
         });
     };
-    return m_confirm.ask(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"),
-                                QStringLiteral("استعادة نسخة احتياطية"), run, QStringLiteral("استعادة البيانات"),
-                                QStringLiteral("restore"));
+    return m_confirm.ask(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"), QStringLiteral("استعادة نسخة احتياطية"),
+                         run, QStringLiteral("استعادة البيانات"), QStringLiteral("restore"));
 }
 
 QFuture<void> SettingsPage::exportReservations()
