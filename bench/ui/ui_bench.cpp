@@ -71,6 +71,7 @@ struct App {
     std::unique_ptr<QQuickView> owner = std::make_unique<QQuickView>();
     QQuickView &view = *owner;
     rivanta::HotelHomeState *home = nullptr;
+    rivanta::ToastService *toast = nullptr;
     rivanta::RoomsPage *rooms = nullptr;
 
     explicit App(int reservations = 35000, int floors = 3, int roomsPerFloor = 10)
@@ -86,6 +87,7 @@ struct App {
         if (!QTest::qWaitForWindowExposed(&view))
             qFatal("the window was never shown");
         home = rivanta::homeStateOf(view);
+        toast = rivanta::hotelAppOf(view)->toast();
         rooms = rivanta::roomsPageOf(view);
         QTest::qWait(400);
     }
@@ -239,7 +241,7 @@ BENCHMARK(BM_OpenPreviewToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 // Lets a queued write finish (its toast shows) so the next iteration starts from a quiet store.
 void settle(App &a, int toastSerial)
 {
-    for (int i = 0; i < 400 && a.home->toastSerial() == toastSerial; ++i)
+    for (int i = 0; i < 400 && a.toast->serial() == toastSerial; ++i)
         QTest::qWait(10);
 }
 
@@ -293,7 +295,7 @@ void statusChanges(benchmark::State &state, bool frame)
     const QString room = a.rooms->floorRooms()->value(0, "roomId").toString();
     bool maintenance = false;
     for (auto _ : state) {
-        const int serial = a.home->toastSerial();
+        const int serial = a.toast->serial();
         maintenance = !maintenance;
         a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
         if (frame)
@@ -441,7 +443,7 @@ void dayPaid(benchmark::State &state, bool frame)
             benchmark::DoNotOptimize(a.view.grabWindow());
         state.PauseTiming();
         paid = !paid;
-        settle(a, a.home->toastSerial());
+        settle(a, a.toast->serial());
         QTest::qWait(50);
         state.ResumeTiming();
     }

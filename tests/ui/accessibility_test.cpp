@@ -226,7 +226,7 @@ TEST_F(AccessibilityTest, ToastsAreNotificationsAnnouncedEachTimeOneShows)
     QObject::connect(alert, &QQuickItem::visibleChanged, counting.get(), [&] { shows += alert->isVisible(); });
 
     click("theme-toggle");
-    ASSERT_TRUE(waitUntil([&] { return home->toastVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return this->toast->isVisible(); }));
     // Readable from its first frame: the entrance fades what holds the alert, not the alert.
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(alert)->state().invisible);
     const std::vector<Node> nodes = shown();
@@ -236,13 +236,13 @@ TEST_F(AccessibilityTest, ToastsAreNotificationsAnnouncedEachTimeOneShows)
 
     // A toast replacing a shown one is announced as well, even with the same words.
     for (const char *message : {"الثاني", "الثاني"}) {
-        home->toast(message);
+        this->toast->show(message);
         QTest::qWait(10);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name), message);
     }
     EXPECT_EQ(shows, 3);
 
-    ASSERT_TRUE(waitUntil([&] { return !home->toastVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !this->toast->isVisible(); }, 5000));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(alert)->state().invisible);
     EXPECT_EQ(count(shown(), QAccessible::Notification, "الثاني"), 0);
 }

@@ -243,14 +243,14 @@ TEST_F(ControlsTest, ConfirmDeleteOutcomes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFuture<void> closed = home->confirmDelete("سيتم حذف الغرفة", "تم الحذف", "حذف الغرفة", c.run);
+        QFuture<void> closed = confirm->ask("سيتم حذف الغرفة", "تم الحذف", "حذف الغرفة", c.run);
         QTest::qWait(250);
         ASSERT_TRUE(find("confirm-action")->isVisible());
         EXPECT_EQ(textOf("confirm-message"), "سيتم حذف الغرفة");
         click("confirm-action");
-        ASSERT_TRUE(waitUntil([&] { return home->toastVisible() && !home->confirmBusy(); }));
-        EXPECT_EQ(home->toastMessage(), c.toast);
-        EXPECT_EQ(home->confirmOpen(), !c.closes);
+        ASSERT_TRUE(waitUntil([&] { return toast->isVisible() && !confirm->busy(); }));
+        EXPECT_EQ(toast->message(), c.toast);
+        EXPECT_EQ(confirm->isOpen(), !c.closes);
         EXPECT_EQ(closed.isFinished(), c.closes);
         if (!c.closes) {
             // The toast lies over the dialog without blocking it.
@@ -265,7 +265,7 @@ TEST_F(ControlsTest, CancellingRunsNothing)
 {
     start();
     int runs = 0;
-    QFuture<void> closed = home->confirmDelete("m", "s", "t", [&] {
+    QFuture<void> closed = confirm->ask("m", "s", "t", [&] {
         ++runs;
         return QtFuture::makeReadyFuture();
     });
@@ -273,7 +273,7 @@ TEST_F(ControlsTest, CancellingRunsNothing)
     key(Qt::Key_Escape);  // the back action closes the dialog, not the page
     QTest::qWait(200);
     EXPECT_TRUE(closed.isFinished());
-    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(runs, 0);
 }
 
@@ -289,13 +289,13 @@ TEST_F(ControlsTest, ActionTellsEachOutcome)
         {failing(std::make_exception_ptr(std::runtime_error("x"))), "تعذر حفظ التغييرات"},
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(waitFor(home->action(c.change, "تم الحفظ")));
-        EXPECT_EQ(home->toastMessage(), c.toast);
+        ASSERT_TRUE(waitFor(toast->report(c.change, "تم الحفظ")));
+        EXPECT_EQ(toast->message(), c.toast);
     }
     // Once the home screen is gone, outcomes are not told.
-    home->end();
-    home->action(QtFuture::makeReadyFuture(), "بعد");
-    EXPECT_NE(home->toastMessage(), "بعد");
+    toast->end();
+    toast->report(QtFuture::makeReadyFuture(), "بعد");
+    EXPECT_NE(toast->message(), "بعد");
 }
 
 }  // namespace

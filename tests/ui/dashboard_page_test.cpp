@@ -159,7 +159,7 @@ TEST_F(PagesTest, HotelDetailsTypedAndSavedWithTheKeyboard)
     EXPECT_EQ(home->property("hotelName").toString(), "Grand Hotel");
     EXPECT_EQ(rivanta::textOf(store->hotelInfo()["name"]), "فندق النخيل");  // not before the save
     click("save-hotel-info");
-    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حفظ معلومات الفندق"; }));
+    ASSERT_TRUE(waitUntil([&] { return toast->message() == "تم حفظ معلومات الفندق"; }));
     EXPECT_EQ(rivanta::textOf(store->hotelInfo()["name"]), "Grand Hotel");
 }
 
@@ -171,10 +171,10 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     home->navigate(3);
     QTest::qWait(100);
     click("reset-database");
-    ASSERT_TRUE(home->confirmOpen());
-    EXPECT_EQ(home->confirmTitle(), "مسح قاعدة البيانات");
-    home->confirmAccepted();
-    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
+    ASSERT_TRUE(confirm->isOpen());
+    EXPECT_EQ(confirm->title(), "مسح قاعدة البيانات");
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen(); }));
     EXPECT_EQ(home->page(), 0);
     EXPECT_EQ(home->pageHistory(), QList<int>{0});
     EXPECT_EQ(home->property("hotelName").toString(), "اسم الفندق");
@@ -198,7 +198,7 @@ TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
     EXPECT_EQ(opener.opened[1].host(), "www.instagram.com");
     opener.answer = false;
     click("contact-facebook");
-    EXPECT_EQ(home->toastMessage(), "تعذر فتح الرابط");
+    EXPECT_EQ(toast->message(), "تعذر فتح الرابط");
     app().about()->setLinkOpener(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "store/store_fixture.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/pages/settings/settings_page.h"
 
 namespace rivanta::test {
@@ -26,9 +27,11 @@ TEST(DashboardRules, LayoutTurnsAtItsWidths)
         bool chartBeside;
         int tiles;
         bool shares;
+        bool compact = false;
     } cases[] = {
         {1101, 4, true, 4, true}, {1100, 2, true, 4, true}, {801, 2, true, 4, true}, {800, 2, false, 4, true},
-        {621, 2, false, 4, true}, {620, 2, false, 4, false}, {420, 2, false, 4, false}, {419, 2, false, 2, false},
+        {621, 2, false, 4, true}, {620, 2, false, 4, false}, {521, 2, false, 4, false, false},
+        {520, 2, false, 4, false, true}, {420, 2, false, 4, false, true}, {419, 2, false, 2, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
@@ -36,6 +39,7 @@ TEST(DashboardRules, LayoutTurnsAtItsWidths)
         EXPECT_EQ(chartBesideStatus(c.width), c.chartBeside);
         EXPECT_EQ(statusTilesPerLine(c.width), c.tiles);
         EXPECT_EQ(sharesLine(c.width), c.shares);  // settings form, reset block, contact buttons
+        EXPECT_EQ(compactWidth(c.width), c.compact);
     }
 }
 
@@ -116,10 +120,11 @@ protected:
              stayJson(2, "102", "2025-03-03T08:00:00.000", nullptr, Json::array({1}), Json::object(), 45000),
              stayJson(3, "104", "2025-03-04T08:00:00.000")});
         openAndLoad(hotelText(Json::array({floorJson(1, 1)}), rooms, stays));
-        home = std::make_unique<HotelHomeState>(*store);
+        home = std::make_unique<HotelHomeState>(*store, toast);
         page = std::make_unique<DashboardPage>(*store, *home);
     }
 
+    ToastService toast;
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<DashboardPage> page;
 };

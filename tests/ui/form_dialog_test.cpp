@@ -4,7 +4,7 @@
 #include "store/store_error.h"
 #include "store/store_fixture.h"
 #include "ui/shared/form_dialog.h"
-#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 
 #include <QElapsedTimer>
 
@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         openAndLoad(std::nullopt);
-        home = std::make_unique<HotelHomeState>(*store);
-        form = std::make_unique<FormDialogState>(*home);
+        toast = std::make_unique<ToastService>();
+        form = std::make_unique<FormDialogState>(*toast);
     }
 
     // Opens a one-field dialog whose save waits for `finish`.
@@ -46,7 +46,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<HotelHomeState> home;
+    std::unique_ptr<ToastService> toast;
     std::unique_ptr<FormDialogState> form;
     std::shared_ptr<QPromise<void>> pending;
     QStringList submitted;
@@ -74,7 +74,7 @@ TEST_F(FormDialogTest, OutcomesWhileOpenAndAfterClosing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.outcome << " closed first: " << c.closedFirst);
-        home->toast("-");
+        toast->show("-");
         const QFuture<void> done = openDialog();
         form->submit({"ب"});
         EXPECT_EQ(submitted, QStringList{"ب"});
@@ -86,7 +86,7 @@ TEST_F(FormDialogTest, OutcomesWhileOpenAndAfterClosing)
         finish(c.outcome);
         EXPECT_EQ(form->isOpen(), c.openAfter);
         EXPECT_EQ(form->errorText(), QString(c.error));
-        EXPECT_EQ(home->toastMessage(), QString(*c.toast ? c.toast : "-"));
+        EXPECT_EQ(toast->message(), QString(*c.toast ? c.toast : "-"));
         if (c.openAfter) {
             EXPECT_FALSE(form->saving());
             form->close();
@@ -134,10 +134,10 @@ TEST_F(FormDialogTest, OutcomesAfterTheHomeScreenEndedAreDropped)
     openDialog();
     form->submit({"ب"});
     form->close();
-    home->toast("-");
-    home->end();
+    toast->show("-");
+    toast->end();
     finish(Refusal);
-    EXPECT_EQ(home->toastMessage(), "-");
+    EXPECT_EQ(toast->message(), "-");
 }
 
 }  // namespace

@@ -54,6 +54,50 @@ TEST_F(HomeTest, ChoosingTheShownPageAgainResetsItsViewWithoutHistory)
     EXPECT_EQ(home->pageHistory(), (QList<int>{0, 2, 1}));
 }
 
+TEST_F(HomeTest, AResetAfterTheDatabaseResetPutsEveryViewFieldBackAsAtStart)
+{
+    start();
+    using Field = std::function<QVariant(const HotelHomeState &)>;
+    const struct {
+        const char *name;
+        Field value;
+    } fields[] = {
+        {"page", [](const HotelHomeState &h) { return QVariant(h.page()); }},
+        {"history", [](const HotelHomeState &h) { return QVariant::fromValue(h.pageHistory()); }},
+        {"floor", [](const HotelHomeState &h) { return h.selectedFloorId(); }},
+        {"found room", [](const HotelHomeState &h) { return h.focusedRoomId(); }},
+        {"room filter", [](const HotelHomeState &h) { return QVariant(h.roomFilter()); }},
+        {"room search", [](const HotelHomeState &h) { return QVariant(h.roomSearchText()); }},
+        {"overview", [](const HotelHomeState &h) { return QVariant(h.availableRoomsMode()); }},
+        {"capacity", [](const HotelHomeState &h) { return h.availableCapacity(); }},
+        {"booking search", [](const HotelHomeState &h) { return QVariant(h.bookingSearchText()); }},
+        {"booking query", [](const HotelHomeState &h) { return QVariant(h.bookingQuery()); }},
+        {"searched", [](const HotelHomeState &h) { return QVariant(h.bookingSearched()); }},
+        {"current guests", [](const HotelHomeState &h) { return QVariant(h.currentGuestsOnly()); }},
+        {"scroll", [](const HotelHomeState &h) { return QVariant(h.pageScroll()); }},
+    };
+    ToastService quiet;
+    const HotelHomeState fresh(*store, quiet);
+
+    home->navigate(2);
+    home->setSelectedFloorId(3);
+    home->setFocusedRoomId(7);
+    home->setRoomFilter("occupied");
+    home->setRoomSearchText("101");
+    home->navigate(1);
+    home->setBookingSearchText("سارة");
+    home->setCurrentGuestsOnly(true);
+    home->setAvailableRoomsMode(true);
+    home->setAvailableCapacity(2);
+    home->setPageScroll(120);
+    for (const auto &field : fields)
+        ASSERT_NE(field.value(*home), field.value(fresh)) << field.name << " was never changed";
+
+    home->resetAfterDatabaseReset();
+    for (const auto &field : fields)
+        EXPECT_EQ(field.value(*home), field.value(fresh)) << field.name;
+}
+
 TEST_F(HomeTest, ANewPageDropsFiltersButKeepsTheRoomFilter)
 {
     start();
@@ -186,9 +230,9 @@ TEST_F(HomeTest, ThemeSwitchToastsAndKeepsPageAndFilters)
     click("nav-1");
     home->setCurrentGuestsOnly(true);
     click("theme-toggle");
-    ASSERT_TRUE(waitUntil([&] { return home->toastVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }));
     EXPECT_TRUE(store->darkMode());
-    EXPECT_EQ(home->toastMessage(), "تم تغيير المظهر");
+    EXPECT_EQ(toast->message(), "تم تغيير المظهر");
     EXPECT_EQ(textOf("toast-text"), "تم تغيير المظهر");
     EXPECT_EQ(home->page(), 1);
     EXPECT_TRUE(home->currentGuestsOnly());
@@ -197,13 +241,13 @@ TEST_F(HomeTest, ThemeSwitchToastsAndKeepsPageAndFilters)
 TEST_F(HomeTest, ASecondToastReplacesTheFirstAndGetsItsFullTime)
 {
     start();
-    home->toast("الأول");
+    toast->show("الأول");
     QTest::qWait(1500);
-    home->toast("الثاني");
+    toast->show("الثاني");
     EXPECT_EQ(textOf("toast-text"), "الثاني");
     QTest::qWait(1500);  // 3000 ms after the first
-    EXPECT_TRUE(home->toastVisible());
-    ASSERT_TRUE(waitUntil([&] { return !home->toastVisible(); }, 2000));
+    EXPECT_TRUE(toast->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !toast->isVisible(); }, 2000));
     EXPECT_FALSE(find("toast")->isVisible());
 }
 

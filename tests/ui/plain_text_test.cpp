@@ -78,7 +78,7 @@ TEST_F(PlainTextTest, StoredMarkupIsShownAsTypedOnEveryScreen)
     app.rooms()->openFloor("1");
     QTest::qWait(50);
     expectPlain("floor", {"<i>101</i>", kGuest});
-    home->toast(QString("تم حذف ") + kGuest);
+    toast->show(QString("تم حذف ") + kGuest);
     QTest::qWait(50);
     expectPlain("toast", {"تم حذف Ali<img"});
 }

@@ -116,6 +116,8 @@ protected:
         store = owned.get();
         app = std::make_unique<HotelApp>(*owned);
         home = app->home();
+        toast = app->toast();
+        confirm = app->confirm();
         dialogs = app->reservationDialogs();
         dialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
             opened << QString::fromStdString(rivanta::textOf((*reservation)["id"])) + ":" + type;
@@ -480,8 +482,8 @@ TEST_F(ReservationDialogsTest, TheBoxShowsWhatTheStoreHoldsWhenAClickFails)
             clock.advance(-kDay);
         prefs.next = c.write;
         click(c.box);
-        ASSERT_TRUE(waitUntil([&] { return home->toastVisible(); }, 2000));
-        EXPECT_EQ(home->toastMessage(), c.toast);
+        ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 2000));
+        EXPECT_EQ(toast->message(), c.toast);
         EXPECT_EQ(checked(c.box), c.checkedAfter);
         EXPECT_EQ(dialogs->days()->isPaid(QString(c.box).section('-', 3).toInt()), c.checkedAfter);
         TearDown();
@@ -549,7 +551,7 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         QTest::qWait(200);
         EXPECT_EQ(textOf("checkout-message"),
                   "هل تريد تسجيل خروج علي حسن من الغرفة 101؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
-        home->toast("-");
+        toast->show("-");
 
         prefs.next = c.outcome == Fails ? HeldPreferences::Throw : HeldPreferences::Hold;
         click("confirm-checkout");
@@ -566,8 +568,8 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
             // A failure that comes after the dialog went.
             dialogs->closeCheckout();
         }
-        ASSERT_TRUE(waitUntil([&] { return home->toastMessage() != "-"; }, 2000));
-        EXPECT_EQ(home->toastMessage(), c.toast);
+        ASSERT_TRUE(waitUntil([&] { return toast->message() != "-"; }, 2000));
+        EXPECT_EQ(toast->message(), c.toast);
         EXPECT_EQ(dialogs->checkoutOpen(), c.openAfter);
         EXPECT_FALSE(dialogs->checkoutBusy());
         QTest::qWait(200);
@@ -629,12 +631,12 @@ TEST_F(ReservationDialogsTest, CancellingChangesNothing)
     ASSERT_NO_FATAL_FAILURE(startApp());
     const QFuture<void> done = dialogs->checkoutDialog(reservation(1001));
     QTest::qWait(200);
-    home->toast("-");
+    toast->show("-");
     click("checkout-cancel");
     EXPECT_TRUE(done.isFinished());
     EXPECT_FALSE(dialogs->checkoutOpen());
     EXPECT_EQ((*reservation(1001))["status"], "checked-in");
-    EXPECT_EQ(home->toastMessage(), "-");
+    EXPECT_EQ(toast->message(), "-");
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -699,6 +701,51 @@ TEST_F(ReservationDialogsTest, OpenByIdText)
     EXPECT_EQ(dialogs->reservationId(), "1004");
     dialogs->openCheckout("1003");
     EXPECT_TRUE(dialogs->checkoutOpen());
+}
+
+}  // namespace
+}  // namespace rivanta::test
+
+namespace rivanta::test {
+namespace {
+
+TEST_F(ReservationDialogsTest, EscapeClosesEachDialogAndFinishesItsOpenerOnce)
+{
+    seedStays();
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    FormDialogState *form = app->form();
+    const auto nothing = [] { return QtFuture::makeReadyFuture(); };
+    const struct {
+        const char *name;
+        std::function<QFuture<void>()> open;
+        std::function<bool()> isOpen;
+    } cases[] = {
+        {"details", [&] { return dialogs->reservationDetailsDialog(reservation(1001)); },
+         [&] { return dialogs->detailsOpen(); }},
+        {"check-out", [&] { return dialogs->checkoutDialog(reservation(1001)); },
+         [&] { return dialogs->checkoutOpen(); }},
+        {"confirmation", [&] { return confirm->ask("m", "s", "t", nothing); }, [&] { return confirm->isOpen(); }},
+        {"form",
+         [&] {
+             return form->open("test-dialog", "t", {{"a", "b", false}}, "حفظ",
+                               [](const QStringList &) { return QtFuture::makeReadyFuture(); });
+         },
+         [&] { return form->isOpen(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto done = std::make_shared<int>(0);
+        c.open().then([done] { ++*done; });
+        QTest::qWait(250);
+        ASSERT_TRUE(c.isOpen());
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return *done > 0; }, 2000));
+        EXPECT_FALSE(c.isOpen());
+        QTest::qWait(400);
+        EXPECT_EQ(*done, 1);
+        EXPECT_EQ(home->page(), 0);  // the back action went to the dialog, not the page
+    }
+    EXPECT_EQ((*reservation(1001))["status"], "checked-in");
 }
 
 }  // namespace

@@ -382,25 +382,25 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
                                       asked = arguments.toMap()["fileName"].toString();
                                       reply(c.reply());
                                   });
-        home->toast("-");
+        toast->show("-");
         click("document-save");
         QTest::qWait(50);
         EXPECT_EQ(asked, fileName);
-        EXPECT_EQ(home->toastMessage(), c.toast);
+        EXPECT_EQ(toast->message(), c.toast);
         EXPECT_TRUE(documents.isOpen());  // the preview stays after every action
     }
 
     click("document-print");
     EXPECT_EQ(printed, QStringList{fileName});
-    home->toast("-");
+    toast->show("-");
     click("document-share");
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened[0].endsWith("/" + fileName));
-    EXPECT_EQ(home->toastMessage(), "-");
+    EXPECT_EQ(toast->message(), "-");
     opener.answer = false;
     click("document-share");
     EXPECT_EQ(opener.opened.size(), 2);
-    EXPECT_EQ(home->toastMessage(), "تعذر فتح الملف");
+    EXPECT_EQ(toast->message(), "تعذر فتح الملف");
 
     // Zoom for a small window: Ctrl with plus or minus, the buttons, back to the fitted page.
     QQuickItem *page = find("document-page");
@@ -431,7 +431,7 @@ TEST_F(ReservationsPageTest, NoPreviewWhileTheHotelHasNoName)
     const QFuture<void> done = app().documents()->openHotelDocument(store->reservations().front(), "receipt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }));
     EXPECT_FALSE(app().documents()->isOpen());
-    EXPECT_EQ(home->toastMessage(), "أكمل معلومات الفندق من صفحة الإعدادات أولاً");
+    EXPECT_EQ(toast->message(), "أكمل معلومات الفندق من صفحة الإعدادات أولاً");
     EXPECT_EQ(store->nextReceiptNumber(), 1);
 }
 

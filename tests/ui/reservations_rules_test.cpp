@@ -7,7 +7,9 @@
 #include "ui/shared/booking_rows_model.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/shared/reservation_dialogs.h"
 #include "ui/pages/reservations/reservations_page.h"
 
@@ -44,11 +46,13 @@ protected:
                                            stay(2, "علي حسن", "99887766", "0780222", true,
                                                 numbered("invoice", "I-2025-00007")),
                                            stay(3, "SARAH Ali", "b555", "0790333")})));
-        home = std::make_unique<HotelHomeState>(*store);
-        form = std::make_unique<FormDialogState>(*home);
-        menu = std::make_unique<DeleteMenuState>(*home);
-        dialogs = std::make_unique<ReservationDialogs>(*store, *home, *menu);
-        page = std::make_unique<ReservationsPage>(*store, *home, *form, *dialogs);
+        toast = std::make_unique<ToastService>();
+        confirm = std::make_unique<ConfirmService>(*toast);
+        home = std::make_unique<HotelHomeState>(*store, *toast);
+        form = std::make_unique<FormDialogState>(*toast);
+        menu = std::make_unique<DeleteMenuState>(*confirm);
+        dialogs = std::make_unique<ReservationDialogs>(*store, *home, *toast, *menu);
+        page = std::make_unique<ReservationsPage>(*store, *home, *toast, *form, *dialogs);
         home->navigate(1);
     }
 
@@ -60,6 +64,8 @@ protected:
         return ids;
     }
 
+    std::unique_ptr<ToastService> toast;
+    std::unique_ptr<ConfirmService> confirm;
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<FormDialogState> form;
     std::unique_ptr<DeleteMenuState> menu;
@@ -183,7 +189,7 @@ TEST_F(ReservationsFixture, BookingChipsChooseTheFirstRoomOfTheirClass)
     page->chooseRoom("202");
     form->submit({"  نزيل  ", "77", "0750"});
     ASSERT_TRUE(waitUntil([&] { return !form->isOpen(); }));
-    EXPECT_EQ(home->toastMessage(), "تم الحفظ بنجاح");
+    EXPECT_EQ(toast->message(), "تم الحفظ بنجاح");
     EXPECT_EQ(store->reservations().back()->json()["room"], "202");
     EXPECT_EQ(page->rows()->value(0, "guest"), "نزيل");
 }
@@ -194,7 +200,7 @@ TEST_F(ReservationsFixture, NoFreeRoomOnlyToasts)
         ASSERT_TRUE(waitFor(store->changeStatus(room, "maintenance")));
     page->bookingDialog();
     EXPECT_FALSE(form->isOpen());
-    EXPECT_EQ(home->toastMessage(), "لا توجد غرف متاحة حالياً");
+    EXPECT_EQ(toast->message(), "لا توجد غرف متاحة حالياً");
 }
 
 TEST_F(ReservationsFixture, DeletionConfirmsAndAFailedWriteStillCloses)
@@ -204,14 +210,14 @@ TEST_F(ReservationsFixture, DeletionConfirmsAndAFailedWriteStillCloses)
         const QString id = page->rows()->value(0, "reservationId").toString();
         page->askDelete(id, {20, 20});
         menu->choose();
-        ASSERT_TRUE(home->confirmOpen());
-        EXPECT_EQ(home->confirmTitle(), "حذف النزيل");
-        EXPECT_TRUE(home->confirmMessage().startsWith("هل تريد حذف "));
+        ASSERT_TRUE(confirm->isOpen());
+        EXPECT_EQ(confirm->title(), "حذف النزيل");
+        EXPECT_TRUE(confirm->message().startsWith("هل تريد حذف "));
         if (writeFails)
             prefs->failNextWrite();
-        home->confirmAccepted();
-        ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
-        EXPECT_EQ(home->toastMessage(), writeFails ? "تعذر حفظ البيانات" : "تم حذف النزيل ومعلوماته");
+        confirm->accept();
+        ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen(); }));
+        EXPECT_EQ(toast->message(), writeFails ? "تعذر حفظ البيانات" : "تم حذف النزيل ومعلوماته");
         EXPECT_FALSE(shownIds().contains(id));
     }
 }

@@ -4,7 +4,9 @@
 #include "store/hotel_data.h"
 #include "store/store_fixture.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/pages/settings/reservations_xlsx.h"
 #include "ui/pages/settings/settings_page.h"
 
@@ -87,14 +89,18 @@ protected:
         openAndLoad(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}),
                               Json::array({roomJson(101, "101", 1), roomJson(102, "102", 2, Json(45000.5), "occupied")}),
                               stays));
-        home = std::make_unique<HotelHomeState>(*store);
-        page = std::make_unique<SettingsPage>(*store, *home);
+        toast = std::make_unique<ToastService>();
+        confirm = std::make_unique<ConfirmService>(*toast);
+        home = std::make_unique<HotelHomeState>(*store, *toast);
+        page = std::make_unique<SettingsPage>(*store, *home, *toast, *confirm);
         page->setFileDialogs(&dialogs);
         home->navigate(3);
     }
 
     TypedDialogs dialogs;
     QTemporaryDir dir;
+    std::unique_ptr<ToastService> toast;
+    std::unique_ptr<ConfirmService> confirm;
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<SettingsPage> page;
 };
@@ -107,7 +113,7 @@ TEST_F(WorkbookFixture, ExportOffersExcelFirstAndWritesTypedCells)
     EXPECT_EQ(dialogs.offered[0].filter, "Excel (*.xlsx)");
     EXPECT_EQ(dialogs.offered[1].filter, "CSV (*.csv)");
     EXPECT_EQ(dialogs.suggested, "Rivanta-reservations-2025-03-05");
-    EXPECT_EQ(home->toastMessage(), "تم تصدير الحجوزات");
+    EXPECT_EQ(toast->message(), "تم تصدير الحجوزات");
 
     const Json book = readWorkbook(dir.filePath("stays.xlsx"));
     EXPECT_EQ(book["sheets"], Json::array({"الحجوزات", "الأشهر"}));

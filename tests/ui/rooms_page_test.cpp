@@ -75,7 +75,7 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     click("add-floor");
     ASSERT_TRUE(waitUntil([&] { return find("floor-3") != nullptr; }));
     // The toast follows the write, which completes after the card shows.
-    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تمت إضافة الطابق الجديد"; }));
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تمت إضافة الطابق الجديد"; }));
 
     click("floor-3");
     QTest::qWait(300);
@@ -107,7 +107,7 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     click("status-" + id + "-field");
     QTest::qWait(200);
     click("select-option-maintenance");
-    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم تحديث حالة الغرفة"; }));
+    ASSERT_TRUE(waitUntil([&] { return toast->message() == "تم تحديث حالة الغرفة"; }));
 
     // Delete from the context menu, then the confirmation.
     rightClick("room-" + id);
@@ -116,7 +116,7 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     QTest::qWait(300);
     click("confirm-action");
     ASSERT_TRUE(waitUntil([&] { return roomCards().isEmpty(); }));
-    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حذف الغرفة"; }));
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تم حذف الغرفة"; }));
 
     ASSERT_TRUE(waitUntil([&] { return writtenData()["floors"].size() == 3; }));
     const Json data = writtenData();
@@ -224,12 +224,12 @@ TEST_F(RoomsPageTest, ALongPressOnAFloorOffersDeletionAndDoesNotOpenIt)
     rightClick("floor-2");
     click("context-delete-action");
     QTest::qWait(300);
-    EXPECT_EQ(home->confirmTitle(), "حذف الطابق 2");
+    EXPECT_EQ(confirm->title(), "حذف الطابق 2");
     // The confirmation holds the keyboard, on its safe choice.
     EXPECT_EQ(view->activeFocusItem()->objectName(), "confirm-cancel-button");
     click("confirm-action");
     ASSERT_TRUE(waitUntil([&] { return find("floor-2") == nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return home->toastMessage() == "تم حذف الطابق"; }));
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تم حذف الطابق"; }));
 }
 
 TEST_F(RoomsPageTest, TheMenuOpensAtEachPress)
@@ -268,7 +268,7 @@ TEST_F(RoomsPageTest, TheStatusSelectWorksWithKeys)
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return home->toastMessage() == "تم تحديث حالة الغرفة"; }));
+    ASSERT_TRUE(waitUntil([&] { return toast->message() == "تم تحديث حالة الغرفة"; }));
     EXPECT_EQ((*store->rooms()[0])["status"], "maintenance");
     EXPECT_EQ(view->activeFocusItem()->objectName(), "status-1001-field-button");
 }
@@ -299,7 +299,7 @@ TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
     EXPECT_EQ(focused(), "confirm-cancel-button");
     key(Qt::Key_Escape);
     QTest::qWait(300);
-    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(focused(), "edit-room-1001");
 
     // Back to the floors list: on the card of the floor just left.

@@ -6,7 +6,9 @@
 #include "store/store_fixture.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/pages/rooms/rooms_page.h"
 
 #include <QSignalSpy>
@@ -156,10 +158,12 @@ protected:
                                            roomJson(103, "103", 1, 60000, "maintenance", "", 2),
                                            roomJson(201, "201", 2, 60000, "available", "", 4)}),
                               Json::array()));
-        home = std::make_unique<HotelHomeState>(*store);
-        form = std::make_unique<FormDialogState>(*home);
-        menu = std::make_unique<DeleteMenuState>(*home);
-        page = std::make_unique<RoomsPage>(*store, *home, *form, *menu);
+        toast = std::make_unique<ToastService>();
+        confirm = std::make_unique<ConfirmService>(*toast);
+        home = std::make_unique<HotelHomeState>(*store, *toast);
+        form = std::make_unique<FormDialogState>(*toast);
+        menu = std::make_unique<DeleteMenuState>(*confirm);
+        page = std::make_unique<RoomsPage>(*store, *home, *toast, *form, *menu);
         home->navigate(2);
     }
 
@@ -179,6 +183,8 @@ protected:
         return ids;
     }
 
+    std::unique_ptr<ToastService> toast;
+    std::unique_ptr<ConfirmService> confirm;
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<FormDialogState> form;
     std::unique_ptr<DeleteMenuState> menu;
@@ -371,7 +377,7 @@ TEST_F(RoomsPageFixture, EmptyAndFruitlessSearchesOnlyToast)
     for (const auto &c : cases) {
         home->setRoomSearchText(c.text);
         page->findRoom();
-        EXPECT_EQ(home->toastMessage(), QString(c.toast));
+        EXPECT_EQ(toast->message(), QString(c.toast));
         EXPECT_EQ(page->view(), "floors");
     }
 }
@@ -384,11 +390,11 @@ TEST_F(RoomsPageFixture, DeletingTheFocusedRoomKeepsTheSearchLine)
     page->askDeleteRoom("101", {10, 10});
     ASSERT_TRUE(menu->isOpen());
     menu->choose();
-    ASSERT_TRUE(home->confirmOpen());
-    EXPECT_EQ(home->confirmTitle(), "حذف الغرفة 101");
-    home->confirmAccepted();
-    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
-    EXPECT_EQ(home->toastMessage(), "تم حذف الغرفة");
+    ASSERT_TRUE(confirm->isOpen());
+    EXPECT_EQ(confirm->title(), "حذف الغرفة 101");
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen(); }));
+    EXPECT_EQ(toast->message(), "تم حذف الغرفة");
     EXPECT_EQ(page->floorRooms()->count(), 0);
     EXPECT_EQ(page->searchLine(), "نتيجة البحث عن: 101");
 }

@@ -9,7 +9,9 @@
 #include "ui/pages/about/about_page.h"
 #include "ui/pages/settings/data_files.h"
 #include "ui/shared/formatters.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/pages/settings/settings_page.h"
 
 #include <QProcess>
@@ -54,8 +56,10 @@ protected:
         openAndLoad(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}),
                               Json::array({roomJson(101, "101", 1), roomJson(102, "102", 2, Json(45000.5), "occupied")}),
                               stays));
-        home = std::make_unique<HotelHomeState>(*store);
-        page = std::make_unique<SettingsPage>(*store, *home);
+        toast = std::make_unique<ToastService>();
+        confirm = std::make_unique<ConfirmService>(*toast);
+        home = std::make_unique<HotelHomeState>(*store, *toast);
+        page = std::make_unique<SettingsPage>(*store, *home, *toast, *confirm);
         page->setFileDialogs(&dialogs);
         home->navigate(3);
     }
@@ -71,6 +75,8 @@ protected:
 
     QTemporaryDir dir;
     FakeDialogs dialogs;
+    std::unique_ptr<ToastService> toast;
+    std::unique_ptr<ConfirmService> confirm;
     std::unique_ptr<HotelHomeState> home;
     std::unique_ptr<SettingsPage> page;
 };
@@ -95,7 +101,7 @@ TEST_F(SettingsFixture, SaveOutcomesAndTheFormLeftAsTyped)
         if (c.failWrite)
             prefs->failNextWrite();
         waitFor(page->save());
-        EXPECT_EQ(home->toastMessage(), c.toast);
+        EXPECT_EQ(toast->message(), c.toast);
         EXPECT_EQ(textOf(store->hotelInfo()["name"]), c.stored);
         EXPECT_EQ(home->property("hotelName").toString(), c.name);
     }
@@ -107,14 +113,14 @@ TEST_F(SettingsFixture, ResetWhoseWriteFailsShowsTheEmptyHotelAndKeepsTheQuestio
     home->setProperty("hotelName", QStringLiteral("مكتوب ولم يحفظ"));
     home->setRoomFilter("occupied");
     page->resetDatabaseDialog();
-    ASSERT_TRUE(home->confirmOpen());
-    EXPECT_EQ(home->confirmActionLabel(), "مسح البيانات");
+    ASSERT_TRUE(confirm->isOpen());
+    EXPECT_EQ(confirm->actionLabel(), "مسح البيانات");
 
     prefs->failNextWrite();
-    home->confirmAccepted();
-    ASSERT_TRUE(waitUntil([&] { return !home->confirmBusy(); }));
-    EXPECT_TRUE(home->confirmOpen());
-    EXPECT_EQ(home->toastMessage(), "تعذر حفظ البيانات");
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->busy(); }));
+    EXPECT_TRUE(confirm->isOpen());
+    EXPECT_EQ(toast->message(), "تعذر حفظ البيانات");
     EXPECT_EQ(store->reservations().size(), 0u);
     EXPECT_EQ(home->property("hotelName").toString(), "اسم الفندق");
     EXPECT_EQ(home->page(), 0);
@@ -122,9 +128,9 @@ TEST_F(SettingsFixture, ResetWhoseWriteFailsShowsTheEmptyHotelAndKeepsTheQuestio
     EXPECT_EQ(home->roomFilter(), "all");
 
     // Again: written this time.
-    home->confirmAccepted();
-    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
-    EXPECT_EQ(home->toastMessage(), "تم مسح قاعدة البيانات وبدء النظام من جديد");
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen(); }));
+    EXPECT_EQ(toast->message(), "تم مسح قاعدة البيانات وبدء النظام من جديد");
     EXPECT_EQ(written()["reservations"].size(), 0u);
     EXPECT_EQ(written()["floors"].size(), 1u);
 }
@@ -133,8 +139,8 @@ TEST_F(SettingsFixture, CancelledResetChangesNothing)
 {
     const std::string before = store->documentText();
     page->resetDatabaseDialog();
-    home->confirmCancelled();
-    EXPECT_FALSE(home->confirmOpen());
+    confirm->cancel();
+    EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(store->documentText(), before);
     EXPECT_EQ(home->page(), 3);
 }
@@ -144,7 +150,7 @@ TEST_F(SettingsFixture, BackupIsTheStoredDocumentAndReadsBackEqual)
     dialogs.savePath = path("backup.json");
     ASSERT_TRUE(waitFor(page->backup()));
     EXPECT_EQ(dialogs.suggested, "Rivanta-backup-2025-03-05.json");
-    EXPECT_EQ(home->toastMessage(), "تم حفظ النسخة الاحتياطية");
+    EXPECT_EQ(toast->message(), "تم حفظ النسخة الاحتياطية");
     QFile file(*dialogs.savePath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), store->documentText());
@@ -153,7 +159,7 @@ TEST_F(SettingsFixture, BackupIsTheStoredDocumentAndReadsBackEqual)
     // A folder that cannot be written: told, and nothing half-written is left.
     dialogs.savePath = path("missing/backup.json");
     ASSERT_TRUE(waitFor(page->backup()));
-    EXPECT_EQ(home->toastMessage(), "تعذر حفظ النسخة الاحتياطية");
+    EXPECT_EQ(toast->message(), "تعذر حفظ النسخة الاحتياطية");
     EXPECT_FALSE(page->busy());
 }
 
@@ -185,9 +191,9 @@ TEST_F(SettingsFixture, AFileWhoseWriteFailsIsToldAndTheEarlierOneStays)
             dialogs.savePath = path(action.file);
             writeFile(*dialogs.savePath, earlier);
             page->setSaveFileFactory(deviceWithRoom(room));
-            home->toast("");
+            toast->show("");
             ASSERT_TRUE(waitFor((page.get()->*action.run)()));
-            EXPECT_EQ(home->toastMessage(), action.failed);
+            EXPECT_EQ(toast->message(), action.failed);
             EXPECT_FALSE(page->busy());
             EXPECT_EQ(contentsOf(*dialogs.savePath), earlier);
         }
@@ -205,7 +211,7 @@ TEST_F(SettingsFixture, FilesAreOwnerOnlyWhateverTheUmask)
             if (existing)
                 writeFile(*dialogs.savePath, "readable by all");
             ASSERT_TRUE(waitFor((page.get()->*action.run)()));
-            EXPECT_EQ(home->toastMessage(), action.written);
+            EXPECT_EQ(toast->message(), action.written);
             EXPECT_EQ(modeBits(*dialogs.savePath), 0600u);
         }
     }
@@ -222,9 +228,9 @@ TEST_F(SettingsFixture, OnAFullDiskEveryFileIsToldAsNotWrittenAndTheEarlierOneSt
     for (const FileAction &action : kFileActions) {
         SCOPED_TRACE(action.name);
         dialogs.savePath = disk.filePath(action.file);
-        home->toast("");
+        toast->show("");
         ASSERT_TRUE(waitFor((page.get()->*action.run)()));
-        EXPECT_EQ(home->toastMessage(), action.failed);
+        EXPECT_EQ(toast->message(), action.failed);
         EXPECT_EQ(contentsOf(*dialogs.savePath), QByteArray("an earlier ") + action.name);
     }
 }
@@ -249,14 +255,14 @@ TEST_F(SettingsFixture, UnreadableBackupsAreRefusedAndTheDataStays)
         dialogs.openPath = path("bad.json");
         writeFile(*dialogs.openPath, c.bytes);
         waitFor(page->restore());
-        EXPECT_EQ(home->toastMessage(), "تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
-        EXPECT_FALSE(home->confirmOpen());
+        EXPECT_EQ(toast->message(), "تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
+        EXPECT_FALSE(confirm->isOpen());
         EXPECT_EQ(store->documentText(), before);
-        home->toast("");
+        toast->show("");
     }
     dialogs.openPath = path("does-not-exist.json");
     waitFor(page->restore());
-    EXPECT_FALSE(home->confirmOpen());
+    EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(store->documentText(), before);
 }
 
@@ -270,14 +276,14 @@ TEST_F(SettingsFixture, RestoreNamesWhatTheFileHoldsThenReplacesEverything)
 
     dialogs.openPath = dialogs.savePath;
     page->restore();
-    ASSERT_TRUE(waitUntil([&] { return home->confirmOpen(); }));
-    EXPECT_EQ(home->confirmMessage(),
+    ASSERT_TRUE(waitUntil([&] { return confirm->isOpen(); }));
+    EXPECT_EQ(confirm->message(),
               "تحتوي النسخة على: الطوابق 2، الغرف 2، الحجوزات 2. ستحل محل جميع البيانات الحالية نهائياً.");
     EXPECT_EQ(store->reservations().size(), 0u);  // nothing before the answer
 
-    home->confirmAccepted();
-    ASSERT_TRUE(waitUntil([&] { return !home->confirmOpen(); }));
-    EXPECT_EQ(home->toastMessage(), "تمت استعادة النسخة الاحتياطية");
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen(); }));
+    EXPECT_EQ(toast->message(), "تمت استعادة النسخة الاحتياطية");
     EXPECT_EQ(store->documentText(), backedUp);
     EXPECT_EQ(prefs->values().at(kDataKey), backedUp);
     EXPECT_EQ(home->property("hotelName").toString(), "فندق النخيل");
@@ -289,7 +295,7 @@ TEST_F(SettingsFixture, ExportReadsBackInPythonsCsvWithFormulasKeptAsText)
     dialogs.savePath = path("stays.csv");
     ASSERT_TRUE(waitFor(page->exportReservations()));
     EXPECT_EQ(dialogs.suggested, "Rivanta-reservations-2025-03-05.csv");
-    EXPECT_EQ(home->toastMessage(), "تم تصدير الحجوزات");
+    EXPECT_EQ(toast->message(), "تم تصدير الحجوزات");
     EXPECT_EQ(page->exportProgress(), -1);
 
     QFile file(*dialogs.savePath);
@@ -346,9 +352,9 @@ protected:
     // Answers the question the page asked and waits until it is settled.
     void accept()
     {
-        ASSERT_TRUE(waitUntil([&] { return home->confirmOpen(); }));
-        home->confirmAccepted();
-        ASSERT_TRUE(waitUntil([&] { return !home->confirmBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return confirm->isOpen(); }));
+        confirm->accept();
+        ASSERT_TRUE(waitUntil([&] { return !confirm->busy(); }));
     }
 
     QString folder;
@@ -403,12 +409,12 @@ TEST_F(AutoBackupFixture, AFolderThatCannotBeWrittenRefusesTheWipeAndTheRestore)
         SCOPED_TRACE(c.name);
         c.ask();
         ASSERT_NO_FATAL_FAILURE(accept());
-        EXPECT_EQ(home->toastMessage(), "تعذر حفظ نسخة احتياطية قبل المتابعة");
-        EXPECT_TRUE(home->confirmOpen());  // the question stays; nothing was replaced
+        EXPECT_EQ(toast->message(), "تعذر حفظ نسخة احتياطية قبل المتابعة");
+        EXPECT_TRUE(confirm->isOpen());  // the question stays; nothing was replaced
         EXPECT_EQ(store->documentText(), before);
         EXPECT_EQ(prefs->writes(), writes);
         EXPECT_TRUE(page->backupFailing());
-        home->confirmCancelled();
+        confirm->cancel();
     }
 }
 
@@ -424,11 +430,11 @@ TEST_F(AutoBackupFixture, ADailyCopyThatFailsIsToldOnceAndTheCardFollowsIt)
     ASSERT_TRUE(waitFor(page->save()));
     ASSERT_TRUE(waitFor(backups->idle()));
     EXPECT_TRUE(page->backupFailing());
-    EXPECT_EQ(home->toastMessage(), "تعذر حفظ النسخة التلقائية في هذا المجلد");
-    home->toast("");
+    EXPECT_EQ(toast->message(), "تعذر حفظ النسخة التلقائية في هذا المجلد");
+    toast->show("");
     ASSERT_TRUE(waitFor(page->save()));
     ASSERT_TRUE(waitFor(backups->idle()));
-    EXPECT_EQ(home->toastMessage(), "تم حفظ معلومات الفندق");
+    EXPECT_EQ(toast->message(), "تم حفظ معلومات الفندق");
 
     // A cancelled chooser changes nothing; another folder clears the warning.
     dialogs.folderPath.reset();
@@ -463,7 +469,7 @@ TEST(SpreadsheetText, OnlyFormulaLikeTextGetsTheApostrophe)
 TEST_F(SettingsFixture, ContactLinksOpenOrAreToldAsNotOpened)
 {
     FakeLinkOpener opener;
-    AboutPage about(*store, *home);
+    AboutPage about(*store, *home, *toast);
     about.setLinkOpener(&opener);
     const struct {
         const char *link;
@@ -477,12 +483,12 @@ TEST_F(SettingsFixture, ContactLinksOpenOrAreToldAsNotOpened)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
-        home->toast("");
+        toast->show("");
         opener.opened.clear();
         opener.answer = c.answer;
         EXPECT_EQ(about.openContact(c.link), c.opened);
         EXPECT_EQ(opener.opened.size(), c.asked ? 1 : 0);
-        EXPECT_EQ(home->toastMessage(), c.opened ? "" : "تعذر فتح الرابط");
+        EXPECT_EQ(toast->message(), c.opened ? "" : "تعذر فتح الرابط");
     }
 }
 

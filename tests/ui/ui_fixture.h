@@ -3,7 +3,10 @@
 #include "store/hotel_store.h"
 #include "support/qt_test_support.h"
 #include "ui/shell/app_main.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
+#include "ui/shell/hotel_app.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -29,6 +32,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         home = homeStateOf(*view);
         ASSERT_NE(home, nullptr);
+        toast = hotelAppOf(*view)->toast();
+        confirm = hotelAppOf(*view)->confirm();
         store = storeOf(*view);
     }
 
@@ -102,6 +107,8 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<QQuickView> view;
     HotelHomeState *home = nullptr;
+    ToastService *toast = nullptr;
+    ConfirmService *confirm = nullptr;
     HotelStore *store = nullptr;
 
 private:

@@ -119,18 +119,19 @@ int main(int argc, char **argv)
         return fail("the application could not start");
     window.show();
     if (rivanta::HotelHomeState *home = rivanta::homeStateOf(window)) {
+        rivanta::HotelApp *app = rivanta::hotelAppOf(window);
         if (parser.isSet(page))
             home->navigate(parser.value(page).toInt());
         if (parser.isSet(drawer))
             home->setDrawerOpen(true);
         if (parser.isSet(confirm)) {
-            home->confirmDelete(QStringLiteral("سيتم حذف الغرفة 101 نهائياً، ولا يمكن التراجع عن هذا الإجراء."),
+            app->confirm()->ask(QStringLiteral("سيتم حذف الغرفة 101 نهائياً، ولا يمكن التراجع عن هذا الإجراء."),
                                 QStringLiteral("تم حذف الغرفة"), QStringLiteral("حذف الغرفة"),
                                 [] { return QtFuture::makeReadyFuture(); });
-            home->toast(QStringLiteral("لا يمكن حذف غرفة محجوزة"));
+            app->toast()->show(QStringLiteral("لا يمكن حذف غرفة محجوزة"));
         }
         if (parser.isSet(toast))
-            home->toast(parser.value(toast));
+            app->toast()->show(parser.value(toast));
         rivanta::RoomsPage *rooms = rivanta::roomsPageOf(window);
         if (parser.isSet(floor))
             rooms->openFloor(parser.value(floor));
@@ -166,30 +167,27 @@ int main(int argc, char **argv)
                     });
             });
         }
-        rivanta::ReservationDialogs *dialogs =
-            rivanta::hotelAppOf(window) ? rivanta::hotelAppOf(window)->reservationDialogs() : nullptr;
-        if (dialogs && parser.isSet(details)) {
+        rivanta::ReservationDialogs *dialogs = app->reservationDialogs();
+        if (parser.isSet(details)) {
             const QStringList at = parser.value(details).split(':');
             dialogs->openDetails(at.value(0));
             dialogs->setSection(at.value(1).toInt());
         }
-        if (dialogs && parser.isSet(checkout))
+        if (parser.isSet(checkout))
             dialogs->openCheckout(parser.value(checkout));
-        if (rivanta::HotelApp *app = rivanta::hotelAppOf(window)) {
-            if (parser.isSet(bookingSearch))
-                home->setBookingSearchText(parser.value(bookingSearch));
-            if (parser.isSet(guests))
-                home->setCurrentGuestsOnly(true);
-            if (parser.isSet(booking)) {
-                app->reservations()->openBooking();
-                if (!parser.value(booking).isEmpty())
-                    app->reservations()->chooseCapacity(parser.value(booking));
-            }
-            if (parser.isSet(preview)) {
-                const QStringList at = parser.value(preview).split(':');
-                if (const rivanta::RecordPtr stay = app->reservations()->reservation(at.value(0)))
-                    app->documents()->openHotelDocument(stay, at.value(1, QStringLiteral("receipt")));
-            }
+        if (parser.isSet(bookingSearch))
+            home->setBookingSearchText(parser.value(bookingSearch));
+        if (parser.isSet(guests))
+            home->setCurrentGuestsOnly(true);
+        if (parser.isSet(booking)) {
+            app->reservations()->openBooking();
+            if (!parser.value(booking).isEmpty())
+                app->reservations()->chooseCapacity(parser.value(booking));
+        }
+        if (parser.isSet(preview)) {
+            const QStringList at = parser.value(preview).split(':');
+            if (const rivanta::RecordPtr stay = app->reservations()->reservation(at.value(0)))
+                app->documents()->openHotelDocument(stay, at.value(1, QStringLiteral("receipt")));
         }
         if (parser.isSet(scroll)) {
             const qreal by = parser.value(scroll).toDouble();

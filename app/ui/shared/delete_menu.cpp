@@ -1,12 +1,12 @@
 #include "delete_menu.h"
 
-#include "ui/shared/hotel_home_state.h"
+#include "ui/shared/confirm_service.h"
 
 #include <algorithm>
 
 namespace rivanta {
 
-DeleteMenuState::DeleteMenuState(HotelHomeState &home, QObject *parent) : QObject(parent), m_home(home) {}
+DeleteMenuState::DeleteMenuState(ConfirmService &confirm, QObject *parent) : QObject(parent), m_confirm(confirm) {}
 
 DeleteMenuState::~DeleteMenuState() = default;
 
@@ -21,8 +21,6 @@ QPointF DeleteMenuState::placement(QPointF point, QSizeF window, qreal topInset)
 
 void DeleteMenuState::show(QPointF point, Request request)
 {
-    if (!m_home.shown())
-        return;
     m_at = placement(point, m_window, m_topInset);
     m_request = std::make_unique<Request>(std::move(request));
     emit changed();
@@ -34,8 +32,7 @@ void DeleteMenuState::choose()
         return;
     std::unique_ptr<Request> request = std::move(m_request);
     emit changed();
-    if (m_home.shown())
-        m_home.confirmDelete(request->message, request->success, request->title, std::move(request->run));
+    m_confirm.ask(request->message, request->success, request->title, std::move(request->run));
 }
 
 void DeleteMenuState::dismiss()

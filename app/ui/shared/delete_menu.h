@@ -11,7 +11,7 @@
 
 namespace rivanta {
 
-class HotelHomeState;
+class ConfirmService;
 
 // The small context menu of a delete region: one "حذف" entry, then the delete confirmation.
 class DeleteMenuState : public QObject {
@@ -34,7 +34,7 @@ public:
         std::function<QFuture<void>()> run;
     };
 
-    explicit DeleteMenuState(HotelHomeState &home, QObject *parent = nullptr);
+    explicit DeleteMenuState(ConfirmService &confirm, QObject *parent = nullptr);
     ~DeleteMenuState() override;
 
     // Top-left corner of the panel for a press at `point`, all in window coordinates.
@@ -55,7 +55,7 @@ signals:
     void windowChanged();
 
 private:
-    HotelHomeState &m_home;
+    ConfirmService &m_confirm;
     std::unique_ptr<Request> m_request;
     QPointF m_at;
     QSizeF m_window{1280, 720};

@@ -4,7 +4,9 @@
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "ui/shared/document_output.h"
+#include "common/futures.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 
 #include <QPainter>
 #include <QThreadPool>
@@ -66,19 +68,15 @@ struct DocumentPreview::Session {
     QString type;
     QByteArray bytes;
     PdfPages pages;
-    QPromise<void> closed;
 };
 
-DocumentPreview::DocumentPreview(HotelStore &store, HotelHomeState &home, QObject *parent)
-    : QObject(parent), m_store(store), m_home(home)
+DocumentPreview::DocumentPreview(HotelStore &store, HotelHomeState &home, ToastService &toast, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast)
 {
+    connect(&m_dialog, &DialogState::dismissed, this, &DocumentPreview::close);
 }
 
-DocumentPreview::~DocumentPreview()
-{
-    if (m_session)
-        m_session->closed.finish();
-}
+DocumentPreview::~DocumentPreview() = default;
 
 QQuickImageProvider *DocumentPreview::createImageProvider() { return new PageProvider(this); }
 
@@ -92,8 +90,8 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
 {
     QPointer<DocumentPreview> self(this);
     auto failed = [self](const QString &message) {
-        if (self && self->m_home.shown())
-            self->m_home.toast(message);
+        if (self)
+            self->m_toast.show(message);
     };
     auto issued = std::make_shared<Json>();
     QFuture<Json> issuing;
@@ -120,14 +118,12 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
                   session->bytes = bytes;
                   if (!session->pages.load(bytes))
                       throw DocumentError("the built PDF cannot be shown");
-                  session->closed.start();
-                  QFuture<void> closed = session->closed.future();
                   self->close();
                   self->m_session = std::move(session);
                   ++self->m_serial;
                   self->fit();
                   emit self->changed();
-                  return closed;
+                  return self->m_dialog.open();
               })
         .unwrap()
         .onFailed(this, [failed](const StoreError &error) { failed(error.message()); })
@@ -138,9 +134,9 @@ void DocumentPreview::close()
 {
     if (!m_session)
         return;
-    std::unique_ptr<Session> session = std::move(m_session);
+    m_session.reset();
     emit changed();
-    session->closed.finish();
+    m_dialog.finish();
 }
 
 qreal DocumentPreview::zoom() const { return std::pow(kZoomStep, m_zoomSteps); }
@@ -205,8 +201,8 @@ void DocumentPreview::save()
         return;
     QPointer<DocumentPreview> self(this);
     auto told = [self](const QString &message) {
-        if (self && self->m_home.shown())
-            self->m_home.toast(message);
+        if (self)
+            self->m_toast.show(message);
     };
     QFuture<std::optional<QString>> saved;
     try {
@@ -247,7 +243,7 @@ void DocumentPreview::share()
     const QByteArray bytes = m_session->bytes;
     // No program for PDF files (or no file to hand it): say so rather than do nothing.
     if (!shareDocument(bytes, HotelDocumentService::fileName(m_session->document), *m_shareFolder, *m_opener))
-        m_home.toast(QStringLiteral("تعذر فتح الملف"));
+        m_toast.show(QStringLiteral("تعذر فتح الملف"));
 }
 
 }  // namespace rivanta

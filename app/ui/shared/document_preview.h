@@ -2,13 +2,13 @@
 
 #include "store/json.h"
 #include "store/record.h"
+#include "ui/shared/dialog_state.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QQuickImageProvider>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +20,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 class PdfPages;
 class ShareFolder;
 class FileOpener;
@@ -31,7 +32,7 @@ class DocumentPreview : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The document preview comes from HotelApp.documents")
 
-    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(rivanta::DialogState *dialog READ dialog CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString number READ number NOTIFY changed)
     // The page for an Image; changes with every document shown.
@@ -46,7 +47,7 @@ public:
     // Prints `bytes` under `jobName`; the default shows the system's print dialog.
     using Printer = std::function<void(const QByteArray &bytes, const QString &jobName)>;
 
-    DocumentPreview(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    DocumentPreview(HotelStore &store, HotelHomeState &home, ToastService &toast, QObject *parent = nullptr);
     ~DocumentPreview() override;
 
     // Issues the document when it was not issued yet, builds it and shows it; completes when the
@@ -64,6 +65,7 @@ public:
     static constexpr qreal kZoomStep = 1.25;
     static constexpr int kZoomSteps = 6;  // at most 1.25^6, nearly four times the fitted page
 
+    DialogState *dialog() { return &m_dialog; }
     bool isOpen() const { return bool(m_session); }
     QString title() const;
     QString number() const;
@@ -92,7 +94,9 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     std::unique_ptr<Session> m_session;
+    DialogState m_dialog;
     int m_serial = 0;
     int m_zoomSteps = 0;
     QPointer<QWindow> m_window;

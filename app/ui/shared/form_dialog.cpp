@@ -1,30 +1,26 @@
 #include "form_dialog.h"
 
 #include "store/store_error.h"
-#include "ui/shared/hotel_home_state.h"
+#include "common/futures.h"
+#include "ui/shared/toast_service.h"
 
 #include <QPointer>
 #include <QTimer>
 
 namespace rivanta {
 
-FormDialogState::FormDialogState(HotelHomeState &home, QObject *parent) : QObject(parent), m_home(home) {}
-
-FormDialogState::~FormDialogState()
+FormDialogState::FormDialogState(ToastService &toast, QObject *parent) : QObject(parent), m_toast(toast)
 {
-    if (m_session)
-        m_session->done.finish();
+    connect(&m_dialog, &DialogState::dismissed, this, &FormDialogState::close);
 }
 
 QFuture<void> FormDialogState::open(const QString &key, const QString &title, const QList<Field> &fields,
                                     const QString &submitLabel, Save save, const QString &note,
                                     const QString &extra)
 {
-    if (m_session) {
-        // A dialog still closing gives its editors up now.
-        m_session->open = false;
+    // A dialog still closing gives its editors up now.
+    if (m_session)
         release(m_session);
-    }
     auto session = std::make_shared<Session>();
     session->key = key;
     session->title = title;
@@ -32,7 +28,6 @@ QFuture<void> FormDialogState::open(const QString &key, const QString &title, co
     session->extra = extra;
     session->submitLabel = submitLabel;
     session->save = std::move(save);
-    session->done.start();
     m_session = session;
     m_fields.clear();
     for (const Field &field : fields)
@@ -42,15 +37,15 @@ QFuture<void> FormDialogState::open(const QString &key, const QString &title, co
                                     {"maxLength", field.maxLength > 0 ? field.maxLength : 32767}});
     emit fieldsChanged();
     emit changed();
-    return session->done.future();
+    return m_dialog.open();
 }
 
 void FormDialogState::close()
 {
     const std::shared_ptr<Session> session = m_session;
-    if (!session || !session->open)
+    if (!session || !m_dialog.isOpen())
         return;
-    session->open = false;
+    m_dialog.hide();
     emit changed();
     QPointer<FormDialogState> self(this);
     QTimer::singleShot(kReleaseMs, this, [self, session] {
@@ -61,21 +56,22 @@ void FormDialogState::close()
 
 void FormDialogState::release(std::shared_ptr<Session> session)
 {
-    if (session->done.future().isFinished())
+    if (session->released)
         return;
-    if (m_session == session) {
-        m_session.reset();
-        m_fields.clear();
-        emit fieldsChanged();
-        emit changed();
-    }
-    session->done.finish();
+    session->released = true;
+    if (m_session != session)
+        return;
+    m_session.reset();
+    m_fields.clear();
+    emit fieldsChanged();
+    emit changed();
+    m_dialog.finish();
 }
 
 void FormDialogState::submit(const QStringList &texts)
 {
     const std::shared_ptr<Session> session = m_session;
-    if (!session || !session->open || session->saving)
+    if (!session || !showing(session) || session->saving)
         return;
     session->saving = true;
     emit changed();
@@ -88,12 +84,12 @@ void FormDialogState::submit(const QStringList &texts)
     auto failedWith = [self, session](const QString &message) {
         if (!self)
             return;
-        if (session->open && self->m_session == session) {
+        if (self->showing(session)) {
             session->saving = false;
             session->error = message;
             emit self->changed();
-        } else if (self->m_home.shown()) {
-            self->m_home.toast(message);
+        } else {
+            self->m_toast.show(message);
         }
     };
     // Saved, or made in memory and only not stored: either way the dialog's work is done, and
@@ -102,10 +98,9 @@ void FormDialogState::submit(const QStringList &texts)
         if (!self)
             return;
         session->saving = false;
-        if (session->open && self->m_session == session)
+        if (self->showing(session))
             self->close();
-        if (self->m_home.shown())
-            self->m_home.toast(message);
+        self->m_toast.show(message);
     };
     saved.then(this, [doneWith] { doneWith(QStringLiteral("تم الحفظ بنجاح")); })
         .onFailed(this, [doneWith](const WriteError &error) { doneWith(error.message()); })

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/shared/dialog_state.h"
+
 #include <QFuture>
 #include <QObject>
-#include <QPromise>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +13,7 @@
 
 namespace rivanta {
 
-class HotelHomeState;
+class ToastService;
 
 // The one data-entry dialog of the home screen. A caller opens it with its fields and the store
 // operation that saves them; this object runs the saving state, the red error line and the
@@ -22,7 +23,7 @@ class FormDialogState : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The form dialog comes from HotelApp.form")
 
-    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(rivanta::DialogState *dialog READ dialog CONSTANT)
     Q_PROPERTY(QString key READ key NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
@@ -46,8 +47,7 @@ public:
     // Gets the fields' texts in order.
     using Save = std::function<QFuture<void>(const QStringList &texts)>;
 
-    explicit FormDialogState(HotelHomeState &home, QObject *parent = nullptr);
-    ~FormDialogState() override;
+    explicit FormDialogState(ToastService &toast, QObject *parent = nullptr);
 
     // Completes once the dialog has closed and its editors were released. `key` names the dialog
     // for tests and the accessibility tree.
@@ -58,7 +58,8 @@ public:
     // "إلغاء", the backdrop or the back action; also after a successful save.
     Q_INVOKABLE void close();
 
-    bool isOpen() const { return m_session && m_session->open; }
+    DialogState *dialog() { return &m_dialog; }
+    bool isOpen() const { return m_dialog.isOpen(); }
     QString key() const { return m_session ? m_session->key : QString(); }
     QString title() const { return m_session ? m_session->title : QString(); }
     QString note() const { return m_session ? m_session->note : QString(); }
@@ -76,12 +77,14 @@ private:
     struct Session {
         QString key, title, note, extra, submitLabel, error;
         Save save;
-        bool open = true, saving = false;
-        QPromise<void> done;
+        bool saving = false, released = false;
     };
+    // The session on screen: open, and not replaced since.
+    bool showing(const std::shared_ptr<Session> &session) const { return m_session == session && m_dialog.isOpen(); }
     void release(std::shared_ptr<Session> session);
 
-    HotelHomeState &m_home;
+    ToastService &m_toast;
+    DialogState m_dialog;
     std::shared_ptr<Session> m_session;
     QVariantList m_fields;
 };

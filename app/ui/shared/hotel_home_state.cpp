@@ -2,6 +2,7 @@
 
 #include "store/hotel_store.h"
 #include "store/numbers.h"
+#include "ui/shared/toast_service.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -35,28 +36,8 @@ QString infoText(const HotelStore &store, const char *key)
 
 }  // namespace
 
-QFuture<void> startOperation(const std::function<QFuture<void>()> &operation)
-{
-    try {
-        return operation();
-    } catch (...) {
-        QPromise<void> failed;
-        failed.start();
-        failed.setException(std::current_exception());
-        failed.finish();
-        return failed.future();
-    }
-}
-
-QFuture<void> readyFuture()
-{
-    QPromise<void> done;
-    done.start();
-    done.finish();
-    return done.future();
-}
-
-HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(parent), m_store(store)
+HotelHomeState::HotelHomeState(HotelStore &store, ToastService &toast, QObject *parent)
+    : QObject(parent), m_store(store), m_toast(toast)
 {
     refillHotelForm();
     m_store.followSystemTimeZone();  // remembers the zone the data was read in
@@ -74,13 +55,6 @@ HotelHomeState::HotelHomeState(HotelStore &store, QObject *parent) : QObject(par
     });
     m_timer.start();
 
-    m_toastTimer.setSingleShot(true);
-    m_toastTimer.setInterval(kToastMs);
-    connect(&m_toastTimer, &QTimer::timeout, this, [this] {
-        m_toastVisible = false;
-        emit toastChanged();
-    });
-
     if (QInputMethod *input = QGuiApplication::inputMethod()) {
         connect(input, &QInputMethod::visibleChanged, this, &HotelHomeState::updateKeyboardVisible);
         connect(input, &QInputMethod::keyboardRectangleChanged, this, &HotelHomeState::updateKeyboardVisible);
@@ -96,14 +70,8 @@ void HotelHomeState::end()
         return;
     m_shown = false;
     m_timer.stop();
-    m_toastTimer.stop();
-    m_toastVisible = false;
     if (QInputMethod *input = QGuiApplication::inputMethod())
         disconnect(input, nullptr, this, nullptr);
-    if (m_confirm && m_confirm->closed) {
-        m_confirm->closed->finish();
-        m_confirm.reset();
-    }
 }
 
 QString HotelHomeState::pageTitle(int page) { return QString::fromUtf8(pageEntry(page).title); }
@@ -166,11 +134,7 @@ void HotelHomeState::navigate(int index)
     m_page = index;
     if (index == pageNumber(Page::Rooms))
         m_selectedFloorId = m_focusedRoomId = QVariant();
-    m_currentGuestsOnly = m_availableRoomsMode = false;
-    m_availableCapacity = QVariant();
-    m_bookingQuery.clear();
-    m_bookingSearched = false;
-    m_bookingSearchText.clear();
+    resetViewState(Reset::Searches);
     emit viewChanged();
     setDrawerOpen(false);
     scrollToTop();
@@ -206,10 +170,7 @@ void HotelHomeState::handleBack()
         return;
     m_pageHistory.removeLast();
     m_page = m_pageHistory.last();
-    m_bookingQuery.clear();
-    m_bookingSearched = m_currentGuestsOnly = m_availableRoomsMode = false;
-    m_availableCapacity = QVariant();
-    m_bookingSearchText.clear();
+    resetViewState(Reset::Searches);
     emit viewChanged();
     scrollToTop();
 }
@@ -234,109 +195,7 @@ void HotelHomeState::registerPopup(QObject *popup)
 
 void HotelHomeState::unregisterPopup(QObject *popup) { m_popups.removeAll(popup); }
 
-void HotelHomeState::changeTheme() { action(m_store.toggleTheme(), QStringLiteral("تم تغيير المظهر")); }
-
-void HotelHomeState::toast(const QString &message)
-{
-    if (!m_shown)
-        return;
-    // One toast at a time: a new one replaces the shown one at once and gets its full time.
-    m_toastTimer.stop();
-    m_toastMessage = message;
-    m_toastVisible = true;
-    ++m_toastSerial;
-    emit toastChanged();
-    m_toastTimer.start();
-}
-
-QFuture<void> HotelHomeState::action(QFuture<void> change, const QString &success)
-{
-    QPointer<HotelHomeState> self(this);
-    return change
-        .then([self, success] {
-            if (self && self->m_shown)
-                self->toast(success);
-        })
-        .onFailed([self](const StoreError &error) {
-            if (self && self->m_shown)
-                self->toast(error.message());
-        })
-        .onFailed([self] {
-            if (self && self->m_shown)
-                self->toast(QStringLiteral("تعذر حفظ التغييرات"));
-        });
-}
-
-QFuture<void> HotelHomeState::confirmDelete(const QString &message, const QString &success, const QString &title,
-                                            std::function<QFuture<void>()> run, const QString &actionLabel,
-                                            const QString &icon)
-{
-    if (m_confirm)
-        closeConfirm();
-    m_confirm = std::make_unique<Confirm>();
-    m_confirm->message = message;
-    m_confirm->success = success;
-    m_confirm->title = title;
-    m_confirm->actionLabel = actionLabel;
-    m_confirm->icon = icon;
-    m_confirm->run = std::move(run);
-    m_confirm->closed = std::make_shared<QPromise<void>>();
-    m_confirm->closed->start();
-    QFuture<void> closed = m_confirm->closed->future();
-    emit confirmChanged();
-    return closed;
-}
-
-void HotelHomeState::closeConfirm()
-{
-    if (!m_confirm)
-        return;
-    std::unique_ptr<Confirm> confirm = std::move(m_confirm);
-    emit confirmChanged();
-    confirm->closed->finish();
-}
-
-void HotelHomeState::confirmCancelled() { closeConfirm(); }
-
-void HotelHomeState::confirmAccepted()
-{
-    if (!m_confirm || m_confirm->busy)
-        return;
-    m_confirm->busy = true;
-    emit confirmChanged();
-    Confirm *asked = m_confirm.get();
-    QPointer<HotelHomeState> self(this);
-    QFuture<void> change = startOperation(m_confirm->run);
-    // The dialog may have been closed (or replaced) while the action ran.
-    auto stillAsked = [self, asked] { return self && self->m_shown && self->m_confirm.get() == asked; };
-    auto failedWith = [self, stillAsked](const QString &message) {
-        if (!self || !self->m_shown)
-            return;
-        self->toast(message);
-        if (stillAsked()) {
-            self->m_confirm->busy = false;
-            emit self->confirmChanged();
-        }
-    };
-    change
-        .then([self, stillAsked, success = asked->success] {
-            if (!self || !self->m_shown)
-                return;
-            if (stillAsked())
-                self->closeConfirm();
-            self->toast(success);
-        })
-        // Deleted in memory, only not stored: the row is gone, so the question is over.
-        .onFailed([self, stillAsked](const WriteError &error) {
-            if (!self || !self->m_shown)
-                return;
-            if (stillAsked())
-                self->closeConfirm();
-            self->toast(error.message());
-        })
-        .onFailed([failedWith](const StoreError &error) { failedWith(error.message()); })
-        .onFailed([failedWith] { failedWith(QStringLiteral("تعذر تنفيذ الحذف")); });
-}
+void HotelHomeState::changeTheme() { m_toast.report(m_store.toggleTheme(), QStringLiteral("تم تغيير المظهر")); }
 
 void HotelHomeState::showRooms(const QVariant &floorId, const QVariant &focusedRoomId, const QString &filter,
                                bool availableMode, const QVariant &availableCapacity)
@@ -360,16 +219,26 @@ void HotelHomeState::refillHotelForm()
     emit settingsChanged();
 }
 
+void HotelHomeState::resetViewState(Reset what)
+{
+    m_bookingQuery.clear();
+    m_bookingSearched = false;
+    m_bookingSearchText.clear();
+    m_currentGuestsOnly = m_availableRoomsMode = false;
+    m_availableCapacity = QVariant();
+    // The rooms page's floor, filter and search stay while other pages are visited.
+    if (what == Reset::Searches)
+        return;
+    m_selectedFloorId = m_focusedRoomId = QVariant();
+    m_roomFilter = QStringLiteral("all");
+    m_roomSearchText.clear();
+}
+
 void HotelHomeState::resetAfterDatabaseReset()
 {
     m_page = pageNumber(Page::Dashboard);
     m_pageHistory = {m_page};
-    m_selectedFloorId = m_focusedRoomId = m_availableCapacity = QVariant();
-    m_roomFilter = QStringLiteral("all");
-    m_bookingQuery.clear();
-    m_bookingSearched = m_currentGuestsOnly = m_availableRoomsMode = false;
-    m_bookingSearchText.clear();
-    m_roomSearchText.clear();
+    resetViewState(Reset::Everything);
     emit viewChanged();
     scrollToTop();
 }

@@ -1,27 +1,18 @@
 #pragma once
 
+#include "ui/shared/line_rules.h"
 #include "ui/shared/page_table.h"
 
-#include <QFuture>
 #include <QObject>
 #include <QPointer>
-#include <QPromise>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <memory>
-
 namespace rivanta {
 
 class HotelStore;
-
-// Runs `operation`; an exception it throws becomes the returned future's failure, so callers
-// report it like any other.
-QFuture<void> startOperation(const std::function<QFuture<void>()> &operation);
-// A future that has already completed.
-QFuture<void> readyFuture();
+class ToastService;
 
 // True only on Android; the desktop target never takes the narrow layout for that reason.
 constexpr bool isAndroidPlatform()
@@ -34,7 +25,7 @@ constexpr bool isAndroidPlatform()
 }
 
 // The home screen's state: the page shown, the history the back action walks, every page's view
-// state, the toast, the delete confirmation and the theme switch. QML shows it; the rules are here.
+// state and the theme switch. QML shows it; the rules are here.
 class HotelHomeState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -69,21 +60,12 @@ class HotelHomeState : public QObject {
     Q_PROPERTY(bool wide READ wide NOTIFY viewportChanged)
     Q_PROPERTY(bool compactWidth READ compactWidth NOTIFY viewportChanged)
     Q_PROPERTY(int clockTick READ clockTick NOTIFY clockTickChanged)
-    Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastChanged)
-    Q_PROPERTY(bool toastVisible READ toastVisible NOTIFY toastChanged)
-    Q_PROPERTY(int toastSerial READ toastSerial NOTIFY toastChanged)
-    Q_PROPERTY(bool confirmOpen READ confirmOpen NOTIFY confirmChanged)
-    Q_PROPERTY(bool confirmBusy READ confirmBusy NOTIFY confirmChanged)
-    Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmChanged)
-    Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmChanged)
-    Q_PROPERTY(QString confirmActionLabel READ confirmActionLabel NOTIFY confirmChanged)
-    Q_PROPERTY(QString confirmIcon READ confirmIcon NOTIFY confirmChanged)
 
 public:
-    static constexpr int kToastMs = 2300;
     static constexpr int kRefreshMs = 60000;
 
-    explicit HotelHomeState(HotelStore &store, QObject *parent = nullptr);
+    // The theme switch tells its outcome through `toast`.
+    HotelHomeState(HotelStore &store, ToastService &toast, QObject *parent = nullptr);
     ~HotelHomeState() override;
 
     HotelStore &store() const { return m_store; }
@@ -95,7 +77,6 @@ public:
     // pop-up closes first; otherwise the home screen goes back.
     Q_INVOKABLE void back();
     Q_INVOKABLE void changeTheme();
-    Q_INVOKABLE void toast(const QString &message);
     Q_INVOKABLE static QString pageTitle(int page);
     Q_INVOKABLE static QString pageSubtitle(int page);
     Q_INVOKABLE static QString pageIcon(int page);
@@ -115,19 +96,6 @@ public:
     Q_INVOKABLE void registerPopup(QObject *popup);
     Q_INVOKABLE void unregisterPopup(QObject *popup);
 
-    // The delete confirmation's two buttons.
-    Q_INVOKABLE void confirmAccepted();
-    Q_INVOKABLE void confirmCancelled();
-
-    // Runs a store change and tells its outcome: the success message, the store's refusal, or
-    // "تعذر حفظ التغييرات". Completes once told.
-    QFuture<void> action(QFuture<void> change, const QString &success);
-    // Asks before a destructive action; the dialog stays open when the action fails. Completes
-    // when the dialog closes, however it closes.
-    QFuture<void> confirmDelete(const QString &message, const QString &success, const QString &title,
-                                std::function<QFuture<void>()> run, const QString &actionLabel = QStringLiteral("حذف"),
-                                const QString &icon = QStringLiteral("delete_outline"));
-
     // The rooms page's view in one update: floor shown, room found, filter, overview and its
     // capacity (invalid variants for none).
     void showRooms(const QVariant &floorId, const QVariant &focusedRoomId, const QString &filter,
@@ -139,7 +107,7 @@ public:
     // A click outside the search fields takes the keyboard focus from them.
     Q_INVOKABLE void releaseFieldFocus() { clearFocus(); }
 
-    // The home screen stops being shown: later completions stay silent.
+    // The home screen stops being shown: the clock stops and late completions stay silent.
     void end();
     bool shown() const { return m_shown; }
 
@@ -175,18 +143,10 @@ public:
     qreal viewport() const { return m_viewport; }
     void setViewport(qreal width);
     bool wide() const { return isWide(m_viewport); }
-    bool compactWidth() const { return m_viewport <= 520; }
+    bool compactWidth() const { return rivanta::compactWidth(m_viewport); }
+    Q_INVOKABLE static bool isCompact(qreal width) { return rivanta::compactWidth(width); }
     static bool isWide(qreal width) { return width > 800 && !isAndroidPlatform(); }
     int clockTick() const { return m_clockTick; }
-    QString toastMessage() const { return m_toastMessage; }
-    bool toastVisible() const { return m_toastVisible; }
-    int toastSerial() const { return m_toastSerial; }
-    bool confirmOpen() const { return bool(m_confirm); }
-    bool confirmBusy() const { return m_confirm && m_confirm->busy; }
-    QString confirmTitle() const { return m_confirm ? m_confirm->title : QString(); }
-    QString confirmMessage() const { return m_confirm ? m_confirm->message : QString(); }
-    QString confirmActionLabel() const { return m_confirm ? m_confirm->actionLabel : QString(); }
-    QString confirmIcon() const { return m_confirm ? m_confirm->icon : QString(); }
 
 signals:
     void viewChanged();
@@ -197,8 +157,6 @@ signals:
     void drawerOpenChanged();
     void viewportChanged();
     void clockTickChanged();
-    void toastChanged();
-    void confirmChanged();
     // QML moves the keyboard focus off the search fields.
     void focusClearRequested();
     // The search field on screen takes the keyboard focus.
@@ -211,11 +169,14 @@ private:
     template <typename T>
     void setView(T &field, const T &value);
     void clearFocus();
-    void resetViewState();
-    void closeConfirm();
+    // Puts view fields back as at start: those of a page's searches and list modes when a page
+    // is left, or every one. Callers notify.
+    enum class Reset { Searches, Everything };
+    void resetViewState(Reset what);
     void updateKeyboardVisible();
 
     HotelStore &m_store;
+    ToastService &m_toast;
     bool m_shown = true;
 
     int m_page = pageNumber(Page::Dashboard);
@@ -234,20 +195,7 @@ private:
     int m_clockTick = 0;
     QTimer m_timer;
 
-    QTimer m_toastTimer;
-    QString m_toastMessage;
-    bool m_toastVisible = false;
-    int m_toastSerial = 0;
-
     QList<QPointer<QObject>> m_popups;
-
-    struct Confirm {
-        QString message, success, title, actionLabel, icon;
-        std::function<QFuture<void>()> run;
-        std::shared_ptr<QPromise<void>> closed;
-        bool busy = false;
-    };
-    std::unique_ptr<Confirm> m_confirm;
 };
 
 }  // namespace rivanta

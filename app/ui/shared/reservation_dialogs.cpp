@@ -6,8 +6,10 @@
 #include "ui/shared/accents.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/formatters.h"
+#include "common/futures.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/record_lookup.h"
+#include "ui/shared/toast_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -148,22 +150,18 @@ void PaymentDaysModel::show(std::int64_t days, const QString &price, std::vector
         emit countChanged();
 }
 
-ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, DeleteMenuState &deleteMenu,
-                                       QObject *parent)
-    : QObject(parent), m_store(store), m_home(home), m_deleteMenu(deleteMenu)
+ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, ToastService &toast,
+                                       DeleteMenuState &deleteMenu, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_deleteMenu(deleteMenu)
 {
     connect(&store, &HotelStore::changed, this, &ReservationDialogs::refresh);
     // A guest still in the hotel gets a new day row once another day has begun.
     connect(&home, &HotelHomeState::clockTickChanged, this, &ReservationDialogs::refresh);
+    connect(&m_detailsDialog, &DialogState::dismissed, this, &ReservationDialogs::closeDetails);
+    connect(&m_checkoutDialog, &DialogState::dismissed, this, &ReservationDialogs::closeCheckout);
 }
 
-ReservationDialogs::~ReservationDialogs()
-{
-    if (m_details)
-        m_details->closed.finish();
-    if (m_checkout && !m_checkout->done.future().isFinished())
-        m_checkout->done.finish();
-}
+ReservationDialogs::~ReservationDialogs() = default;
 
 QStringList ReservationDialogs::sectionLabels()
 {
@@ -233,27 +231,18 @@ void ReservationDialogs::askDelete(const QString &reservationId, QPointF windowP
 
 QFuture<void> ReservationDialogs::reservationDetailsDialog(const RecordPtr &reservation)
 {
-    const bool wasOpen = bool(m_details);
-    if (m_details)
-        m_details->closed.finish();
-    m_details = std::make_unique<Details>();
-    m_details->record = reservation;
-    m_details->closed.start();
-    QFuture<void> closed = m_details->closed.future();
+    m_details = reservation;
     setSection(0);
     refresh();
-    if (!wasOpen)
-        emit detailsOpenChanged();
-    return closed;
+    return m_detailsDialog.open();
 }
 
 void ReservationDialogs::closeDetails()
 {
     if (!m_details)
         return;
-    std::unique_ptr<Details> details = std::move(m_details);
-    emit detailsOpenChanged();
-    details->closed.finish();
+    m_details.reset();
+    m_detailsDialog.finish();
 }
 
 void ReservationDialogs::setSection(int section)
@@ -279,7 +268,7 @@ QString ReservationDialogs::owedText(const Record &reservation) const
 
 void ReservationDialogs::refresh()
 {
-    if (m_checkout && m_checkout->open && !m_checkout->busy) {
+    if (showing(m_checkout) && !m_checkout->busy) {
         if (!stored(m_checkout->record)) {
             closeCheckout();
         } else {
@@ -294,7 +283,7 @@ void ReservationDialogs::refresh()
     }
     if (!m_details)
         return;
-    const RecordPtr record = m_details->record;
+    const RecordPtr record = m_details;
     if (!stored(record)) {
         closeDetails();
         return;
@@ -347,11 +336,11 @@ void ReservationDialogs::setDayPaid(int day, bool paid)
 {
     if (!m_details)
         return;
-    const RecordPtr record = m_details->record;
+    const RecordPtr record = m_details;
     QPointer<ReservationDialogs> self(this);
     auto tell = [self](const QString &message) {
-        if (self && self->m_home.shown())
-            self->m_home.toast(message);
+        if (self)
+            self->m_toast.show(message);
     };
     startOperation([&] {
         return m_store.setDayPaid(record, day, paid);
@@ -364,7 +353,7 @@ void ReservationDialogs::openDocument(const QString &type)
 {
     if (!m_details || (type != kReceipt && type != kInvoice))
         return;
-    const RecordPtr record = m_details->record;
+    const RecordPtr record = m_details;
     if (!documentCardState(displayText((*record)["status"]), storedNumber(*record, type), type).enabled)
         return;
     closeDetails();
@@ -378,25 +367,23 @@ void ReservationDialogs::openDocument(const QString &type)
 
 QFuture<void> ReservationDialogs::checkoutDialog(const RecordPtr &reservation)
 {
-    if (m_checkout && m_checkout->open)
+    if (showing(m_checkout))
         closeCheckout();
     auto session = std::make_shared<Checkout>();
     session->record = reservation;
-    session->done.start();
-    QFuture<void> done = session->done.future();
     m_checkout = session;
     m_checkoutText = checkoutQuestion(*reservation);
     m_checkoutOwed = owedText(*reservation);
     emit checkoutChanged();
-    return done;
+    return m_checkoutDialog.open();
 }
 
 void ReservationDialogs::closeCheckout()
 {
     const std::shared_ptr<Checkout> session = m_checkout;
-    if (!session || !session->open)
+    if (!showing(session))
         return;
-    session->open = false;
+    m_checkoutDialog.hide();
     emit checkoutChanged();
     // A check-out still running decides, when it settles, whether the invoice follows.
     if (!session->busy)
@@ -406,7 +393,7 @@ void ReservationDialogs::closeCheckout()
 void ReservationDialogs::confirmCheckout()
 {
     const std::shared_ptr<Checkout> session = m_checkout;
-    if (!session || !session->open || session->busy)
+    if (!showing(session) || session->busy)
         return;
     session->busy = true;
     emit checkoutChanged();
@@ -414,8 +401,6 @@ void ReservationDialogs::confirmCheckout()
     auto settled = [self, session](const QString &toast, bool confirmed) {
         if (self)
             self->checkoutSettled(session, toast, confirmed);
-        else if (!session->done.future().isFinished())
-            session->done.finish();
     };
     startOperation([&] { return m_store.checkout(session->record); })
         .then(this, [settled] { settled(QStringLiteral("تم تسجيل الخروج وتثبيت التكلفة"), true); })
@@ -429,34 +414,32 @@ void ReservationDialogs::checkoutSettled(const std::shared_ptr<Checkout> &sessio
 {
     session->busy = false;
     session->confirmed = confirmed;
-    if (m_home.shown())
-        m_home.toast(toast);
-    if (confirmed || !session->open) {
-        if (session->open) {
-            session->open = false;
+    m_toast.show(toast);
+    const bool open = showing(session);
+    if (confirmed || !open) {
+        if (open) {
+            m_checkoutDialog.hide();
             emit checkoutChanged();
         }
         finishCheckout(session);
-    } else if (m_checkout == session) {
+    } else {
         emit checkoutChanged();
     }
 }
 
 void ReservationDialogs::finishCheckout(const std::shared_ptr<Checkout> &session)
 {
-    if (m_checkout == session) {
+    // A check-out replaced meanwhile had its opener completed by the new one.
+    const bool current = m_checkout == session;
+    if (current) {
         m_checkout.reset();
         emit checkoutChanged();
     }
-    if (!session->confirmed || !m_home.shown() || !m_openDocument) {
-        session->done.finish();
-        return;
-    }
-    startOperation([&] {
-        return m_openDocument(session->record, kInvoice);
-    }).then([session] {
-          session->done.finish();
-      }).onFailed([session] { session->done.finish(); });
+    const QFuture<void> invoice = session->confirmed && m_home.shown() && m_openDocument
+                                      ? startOperation([&] { return m_openDocument(session->record, kInvoice); })
+                                      : readyFuture();
+    if (current)
+        m_checkoutDialog.finishAfter(invoice);
 }
 
 }  // namespace rivanta

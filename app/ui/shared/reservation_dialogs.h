@@ -1,12 +1,12 @@
 #pragma once
 
 #include "store/record.h"
+#include "ui/shared/dialog_state.h"
 
 #include <QAbstractListModel>
 #include <QFuture>
 #include <QPointF>
 #include <QObject>
-#include <QPromise>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +21,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 class DeleteMenuState;
 
 // Booking tiles per line of the details dialog for the width of its section.
@@ -80,7 +81,7 @@ class ReservationDialogs : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The reservation dialogs come from HotelApp.reservationDialogs")
 
-    Q_PROPERTY(bool detailsOpen READ detailsOpen NOTIFY detailsOpenChanged)
+    Q_PROPERTY(rivanta::DialogState *detailsState READ detailsState CONSTANT)
     Q_PROPERTY(QString reservationId READ reservationId NOTIFY detailsChanged)
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QString guest READ guest NOTIFY detailsChanged)
@@ -97,7 +98,7 @@ class ReservationDialogs : public QObject {
     // Receipt then invoice: {type, title, line, buttonLabel, primary, enabled, icon}.
     Q_PROPERTY(QVariantList documentCards READ documentCards NOTIFY detailsChanged)
 
-    Q_PROPERTY(bool checkoutOpen READ checkoutOpen NOTIFY checkoutChanged)
+    Q_PROPERTY(rivanta::DialogState *checkoutState READ checkoutState CONSTANT)
     Q_PROPERTY(bool checkoutBusy READ checkoutBusy NOTIFY checkoutChanged)
     Q_PROPERTY(QString checkoutText READ checkoutText NOTIFY checkoutChanged)
     // "المبلغ المتبقي: …" while the stay still owes something, else empty.
@@ -107,7 +108,7 @@ public:
     // Issues the document if needed and shows it; completes when its preview has closed.
     using OpenDocument = std::function<QFuture<void>(const RecordPtr &reservation, const QString &type)>;
 
-    ReservationDialogs(HotelStore &store, HotelHomeState &home, DeleteMenuState &deleteMenu,
+    ReservationDialogs(HotelStore &store, HotelHomeState &home, ToastService &toast, DeleteMenuState &deleteMenu,
                        QObject *parent = nullptr);
     ~ReservationDialogs() override;
 
@@ -138,7 +139,8 @@ public:
     Q_INVOKABLE static int tileColumns(qreal sectionWidth) { return bookingTileColumns(sectionWidth); }
     Q_INVOKABLE static bool cardInRow(qreal cardWidth) { return documentCardInRow(cardWidth); }
 
-    bool detailsOpen() const { return bool(m_details); }
+    DialogState *detailsState() { return &m_detailsDialog; }
+    bool detailsOpen() const { return m_detailsDialog.isOpen(); }
     QString reservationId() const { return m_shown.id; }
     int section() const { return m_section; }
     void setSection(int section);
@@ -155,26 +157,21 @@ public:
     QString remainingText() const { return m_shown.remaining; }
     QVariantList documentCards() const { return m_shown.cards; }
 
-    bool checkoutOpen() const { return m_checkout && m_checkout->open; }
+    DialogState *checkoutState() { return &m_checkoutDialog; }
+    bool checkoutOpen() const { return m_checkoutDialog.isOpen(); }
     bool checkoutBusy() const { return m_checkout && m_checkout->busy; }
     QString checkoutText() const { return m_checkoutText; }
     QString checkoutOwed() const { return m_checkoutOwed; }
 
 signals:
-    void detailsOpenChanged();
     void detailsChanged();
     void sectionChanged();
     void checkoutChanged();
 
 private:
-    struct Details {
-        RecordPtr record;
-        QPromise<void> closed;
-    };
     struct Checkout {
         RecordPtr record;
-        bool open = true, busy = false, confirmed = false;
-        QPromise<void> done;
+        bool busy = false, confirmed = false;
     };
     // What the details dialog shows; kept after it closes so its fade-out shows the same.
     struct Shown {
@@ -191,16 +188,25 @@ private:
     bool stored(const RecordPtr &reservation) const;
     void checkoutSettled(const std::shared_ptr<Checkout> &session, const QString &toast, bool confirmed);
     void finishCheckout(const std::shared_ptr<Checkout> &session);
+    // The check-out on screen: open, and not replaced since.
+    bool showing(const std::shared_ptr<Checkout> &session) const
+    {
+        return session && m_checkout == session && m_checkoutDialog.isOpen();
+    }
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     DeleteMenuState &m_deleteMenu;
     OpenDocument m_openDocument;
-    std::unique_ptr<Details> m_details;
+    // The stay whose details are open.
+    RecordPtr m_details;
+    DialogState m_detailsDialog;
     int m_section = 0;
     Shown m_shown;
     PaymentDaysModel m_days;
     std::shared_ptr<Checkout> m_checkout;
+    DialogState m_checkoutDialog;
     QString m_checkoutText, m_checkoutOwed;
 };
 

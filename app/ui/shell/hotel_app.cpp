@@ -34,30 +34,31 @@ bool ignoresButton(const QObject *target, const QEvent *event)
 }  // namespace
 
 HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
-    : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
+    : QObject(parent), m_store(store), m_toast(std::make_unique<ToastService>()),
+      m_confirm(std::make_unique<ConfirmService>(*m_toast)), m_home(std::make_unique<HotelHomeState>(store, *m_toast))
 {
-    m_form = std::make_unique<FormDialogState>(*m_home);
-    m_deleteMenu = std::make_unique<DeleteMenuState>(*m_home);
-    m_rooms = std::make_unique<RoomsPage>(store, *m_home, *m_form, *m_deleteMenu);
-    m_documents = std::make_unique<DocumentPreview>(store, *m_home);
+    m_form = std::make_unique<FormDialogState>(*m_toast);
+    m_deleteMenu = std::make_unique<DeleteMenuState>(*m_confirm);
+    m_rooms = std::make_unique<RoomsPage>(store, *m_home, *m_toast, *m_form, *m_deleteMenu);
+    m_documents = std::make_unique<DocumentPreview>(store, *m_home, *m_toast);
     m_shareFolder = std::make_unique<ShareFolder>(ShareFolder::defaultDir());
     m_opener = std::make_unique<DesktopFileOpener>();
     m_documents->setSharing(m_shareFolder.get(), m_opener.get());
-    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home, *m_deleteMenu);
+    m_reservationDialogs = std::make_unique<ReservationDialogs>(store, *m_home, *m_toast, *m_deleteMenu);
     m_reservationDialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
         return m_documents->openHotelDocument(reservation, type);
     });
-    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_form, *m_reservationDialogs);
+    m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_toast, *m_form, *m_reservationDialogs);
     m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
     m_fileDialogs = std::make_unique<QtDataFileDialogs>();
-    m_settings = std::make_unique<SettingsPage>(store, *m_home);
+    m_settings = std::make_unique<SettingsPage>(store, *m_home, *m_toast, *m_confirm);
     m_settings->setFileDialogs(m_fileDialogs.get());
     m_settings->setAutoBackup(backups);
     m_linkOpener = std::make_unique<DesktopLinkOpener>();
-    m_about = std::make_unique<AboutPage>(store, *m_home);
+    m_about = std::make_unique<AboutPage>(store, *m_home, *m_toast);
     m_about->setLinkOpener(m_linkOpener.get());
     for (QObject *part : std::initializer_list<QObject *>{
-             m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
+             m_toast.get(), m_confirm.get(), m_confirm->dialog(), m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
              m_rooms->overview(), m_reservations.get(), m_reservations->rows(), m_documents.get(),
              m_reservationDialogs.get(), m_dashboard.get(), m_dashboard->latest(), m_settings.get(), m_about.get()})
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);

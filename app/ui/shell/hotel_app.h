@@ -3,6 +3,7 @@
 #include "ui/pages/about/about_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/shared/form_dialog.h"
@@ -11,6 +12,7 @@
 #include "ui/pages/reservations/reservations_page.h"
 #include "ui/pages/rooms/rooms_page.h"
 #include "ui/shared/reservation_dialogs.h"
+#include "ui/shared/toast_service.h"
 #include "ui/shell/hotel_theme.h"
 
 #include <QAccessible>
@@ -25,8 +27,9 @@ namespace rivanta {
 class AutoBackup;
 class HotelStore;
 
-// The application: builds the home state, the shared services and every page, wires them
-// together and hands them to QML; it follows the store's theme.
+// The application: builds the home state, the shared services (toast, delete confirmation, form
+// dialog, delete menu, document preview, a stay's dialogs) and every page, wires them together
+// and hands them to QML; it follows the store's theme.
 class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
     QML_ELEMENT
@@ -36,6 +39,8 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelTheme *theme READ theme NOTIFY themeChanged)
     Q_PROPERTY(rivanta::HotelHomeState *home READ home CONSTANT)
+    Q_PROPERTY(rivanta::ToastService *toast READ toast CONSTANT)
+    Q_PROPERTY(rivanta::ConfirmService *confirm READ confirm CONSTANT)
     // A screen reader (or any assistive technology) is listening; work done only for it waits.
     Q_PROPERTY(bool screenReader READ screenReader NOTIFY screenReaderChanged)
     // The reason to give when the application moves the keyboard focus itself: a keyboard reason
@@ -65,6 +70,8 @@ public:
     HotelTheme *theme() const;
     HotelStore &store() const { return m_store; }
     HotelHomeState *home() const { return m_home.get(); }
+    ToastService *toast() const { return m_toast.get(); }
+    ConfirmService *confirm() const { return m_confirm.get(); }
     FormDialogState *form() const { return m_form.get(); }
     DeleteMenuState *deleteMenu() const { return m_deleteMenu.get(); }
     RoomsPage *rooms() const { return m_rooms.get(); }
@@ -94,6 +101,9 @@ protected:
 
 private:
     HotelStore &m_store;
+    // Before the home state and the pages, which use them until they are gone.
+    std::unique_ptr<ToastService> m_toast;
+    std::unique_ptr<ConfirmService> m_confirm;
     std::unique_ptr<HotelHomeState> m_home;
     std::unique_ptr<FormDialogState> m_form;
     std::unique_ptr<DeleteMenuState> m_deleteMenu;

@@ -4,6 +4,7 @@
 #include "store/time_stamp.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 
 #include <QDesktopServices>
 
@@ -52,8 +53,8 @@ QString rightsLine(int year)
     return QStringLiteral("جميع الحقوق محفوظة ") + isolatedLeftToRight(QStringLiteral("© %1 Qorvix").arg(year));
 }
 
-AboutPage::AboutPage(HotelStore &store, HotelHomeState &home, QObject *parent)
-    : QObject(parent), m_store(store), m_home(home)
+AboutPage::AboutPage(HotelStore &store, HotelHomeState &home, ToastService &toast, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast)
 {
     connect(&home, &HotelHomeState::clockTickChanged, this, &AboutPage::rightsChanged);
 }
@@ -77,8 +78,8 @@ bool AboutPage::openContact(const QString &link)
     const QUrl url(link, QUrl::StrictMode);
     // A link that does not parse is one that could not be opened, not a silent no-op.
     const bool opened = url.isValid() && !url.scheme().isEmpty() && m_opener && m_opener->open(url);
-    if (!opened && m_home.shown())
-        m_home.toast(QStringLiteral("تعذر فتح الرابط"));
+    if (!opened)
+        m_toast.show(QStringLiteral("تعذر فتح الرابط"));
     return opened;
 }
 

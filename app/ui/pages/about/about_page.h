@@ -12,6 +12,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 
 // The desktop's opener for links (the default browser, or the program registered for the kind).
 class LinkOpener {
@@ -61,7 +62,7 @@ class AboutPage : public QObject {
     Q_PROPERTY(QString rights READ rights NOTIFY rightsChanged)
 
 public:
-    AboutPage(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    AboutPage(HotelStore &store, HotelHomeState &home, ToastService &toast, QObject *parent = nullptr);
 
     void setLinkOpener(LinkOpener *opener) { m_opener = opener; }
     QString heading() const { return makerPresentation().heading; }
@@ -81,6 +82,7 @@ signals:
 private:
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     LinkOpener *m_opener = nullptr;
 };
 

@@ -5,7 +5,7 @@ import Rivanta
 // The reservations page: search and "حجز جديد", the current-guests line, then the table. The
 // list is the table's rows, built as they scroll into view; the table's frame is drawn in parts
 // (the top with the column titles in the header, the sides with each row, the lower corners with
-// the last), and the rows scroll sideways together below 960 units.
+// the last), and the rows scroll sideways together below the table's minimum width.
 PageList {
     id: page
     objectName: "reservations-page"

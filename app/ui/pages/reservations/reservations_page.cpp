@@ -5,8 +5,10 @@
 #include "store/time_stamp.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
+#include "common/futures.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/record_lookup.h"
+#include "ui/shared/toast_service.h"
 #include "ui/shared/reservation_dialogs.h"
 
 #include <QPromise>
@@ -91,9 +93,9 @@ struct ReservationsPage::Booking {
     QVariantList chips, options;
 };
 
-ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form,
+ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
                                    ReservationDialogs &dialogs, QObject *parent)
-    : QObject(parent), m_store(store), m_home(home), m_form(form), m_dialogs(dialogs), m_rows(store)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_dialogs(dialogs), m_rows(store)
 {
     connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
     connect(&home, &HotelHomeState::viewChanged, this, &ReservationsPage::refresh);
@@ -171,7 +173,7 @@ QFuture<void> ReservationsPage::bookingDialog()
             booking->candidates.push_back(room);
     }
     if (booking->candidates.empty()) {
-        m_home.toast(QStringLiteral("لا توجد غرف متاحة حالياً"));
+        m_toast.show(QStringLiteral("لا توجد غرف متاحة حالياً"));
         return readyFuture();
     }
     m_booking = std::move(booking);

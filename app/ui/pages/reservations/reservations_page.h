@@ -19,6 +19,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 class FormDialogState;
 class ReservationDialogs;
 
@@ -67,8 +68,8 @@ class ReservationsPage : public QObject {
 public:
     static constexpr int kGuestMax = 100, kIdnoMax = 40, kPhoneMax = 40;
 
-    ReservationsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, ReservationDialogs &dialogs,
-                     QObject *parent = nullptr);
+    ReservationsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+                     ReservationDialogs &dialogs, QObject *parent = nullptr);
     ~ReservationsPage() override;
 
     BookingRowsModel *rows() { return &m_rows; }
@@ -109,6 +110,7 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     FormDialogState &m_form;
     ReservationDialogs &m_dialogs;
     BookingRowsModel m_rows;

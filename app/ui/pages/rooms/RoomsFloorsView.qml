@@ -12,7 +12,7 @@ PageList {
 
     heading: Component {
         Column {
-            readonly property bool shared: page.innerWidth > 520
+            readonly property bool shared: !HotelApp.home.isCompact(page.innerWidth)
             spacing: 10
             Item {
                 width: parent.width

@@ -6,8 +6,10 @@
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
+#include "common/futures.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/record_lookup.h"
+#include "ui/shared/toast_service.h"
 
 #include <QPromise>
 
@@ -170,9 +172,9 @@ void FloorRowsModel::show(const HotelStore &store)
     sync(std::move(rows));
 }
 
-RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
-                     QObject *parent)
-    : QObject(parent), m_store(store), m_home(home), m_form(form), m_deleteMenu(deleteMenu)
+RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+                     DeleteMenuState &deleteMenu, QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_deleteMenu(deleteMenu)
 {
     connect(&store, &HotelStore::changed, this, &RoomsPage::refresh);
     connect(&home, &HotelHomeState::viewChanged, this, &RoomsPage::refresh);
@@ -329,10 +331,10 @@ void RoomsPage::findRoom()
     const RoomSearch found = rivanta::findRoom(m_store.rooms(), m_home.roomSearchText());
     switch (found.kind) {
     case RoomSearch::Empty:
-        m_home.toast(QStringLiteral("اكتب رقم الغرفة أو اسم النزيل أو السعة أولاً"));
+        m_toast.show(QStringLiteral("اكتب رقم الغرفة أو اسم النزيل أو السعة أولاً"));
         return;
     case RoomSearch::NotFound:
-        m_home.toast(QStringLiteral("لم يتم العثور على غرفة أو نزيل أو سعة مطابقة"));
+        m_toast.show(QStringLiteral("لم يتم العثور على غرفة أو نزيل أو سعة مطابقة"));
         return;
     case RoomSearch::Capacity:
         m_home.showRooms({}, {}, m_home.roomFilter(), true, qint64(found.capacity));
@@ -347,13 +349,13 @@ void RoomsPage::findRoom()
 
 void RoomsPage::addFloor()
 {
-    m_home.action(m_store.addFloor().then([](std::int64_t) {}), QStringLiteral("تمت إضافة الطابق الجديد"));
+    m_toast.report(m_store.addFloor().then([](std::int64_t) {}), QStringLiteral("تمت إضافة الطابق الجديد"));
 }
 
 void RoomsPage::changeStatus(const QString &roomId, const QString &status)
 {
     const RecordPtr r = room(roomId);
-    m_home.action(r ? m_store.changeStatus(r, status) : vanished(), QStringLiteral("تم تحديث حالة الغرفة"));
+    m_toast.report(r ? m_store.changeStatus(r, status) : vanished(), QStringLiteral("تم تحديث حالة الغرفة"));
 }
 
 void RoomsPage::openRoomDialog(const QString &roomId)

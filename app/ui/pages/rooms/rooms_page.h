@@ -17,6 +17,7 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
 class FormDialogState;
 class DeleteMenuState;
 
@@ -87,8 +88,8 @@ class RoomsPage : public QObject {
     Q_PROPERTY(QString overviewEmptyText READ overviewEmptyText NOTIFY overviewChanged)
 
 public:
-    RoomsPage(HotelStore &store, HotelHomeState &home, FormDialogState &form, DeleteMenuState &deleteMenu,
-              QObject *parent = nullptr);
+    RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
+              DeleteMenuState &deleteMenu, QObject *parent = nullptr);
 
     FloorRowsModel *floors() { return &m_floors; }
     RoomRowsModel *floorRooms() { return &m_floorRooms; }
@@ -137,6 +138,7 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
     FormDialogState &m_form;
     DeleteMenuState &m_deleteMenu;
     FloorRowsModel m_floors;

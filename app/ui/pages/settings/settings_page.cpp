@@ -4,7 +4,10 @@
 #include "store/time_stamp.h"
 #include "ui/pages/settings/data_files.h"
 #include "ui/shared/formatters.h"
+#include "common/futures.h"
+#include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/shared/toast_service.h"
 #include "ui/pages/settings/reservations_xlsx.h"
 
 #include <QDir>
@@ -23,8 +26,9 @@ QFuture<void> done() { return readyFuture(); }
 
 }  // namespace
 
-SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent)
-    : QObject(parent), m_store(store), m_home(home)
+SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, ConfirmService &confirm,
+                           QObject *parent)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_confirm(confirm)
 {
 }
 
@@ -37,7 +41,7 @@ void SettingsPage::setAutoBackup(AutoBackup *backups)
     m_backups = backups;
     if (m_backups) {
         connect(m_backups, &AutoBackup::stateChanged, this, &SettingsPage::backupChanged);
-        connect(m_backups, &AutoBackup::dailyCopyFailed, this, [this] { m_home.toast(kCopyFailed); });
+        connect(m_backups, &AutoBackup::dailyCopyFailed, this, [this] { m_toast.show(kCopyFailed); });
     }
     emit backupChanged();
 }
@@ -99,10 +103,10 @@ void SettingsPage::setBusy(bool busy, double progress)
 QFuture<void> SettingsPage::save()
 {
     const QStringList form = m_home.hotelForm();
-    return m_home.action(startOperation([&] {
-                             return m_store.updateHotelInfo(form[0], form[1], form[2], form[3], form[4]);
-                         }),
-                         QStringLiteral("تم حفظ معلومات الفندق"));
+    return m_toast.report(startOperation([&] {
+                              return m_store.updateHotelInfo(form[0], form[1], form[2], form[3], form[4]);
+                          }),
+                          QStringLiteral("تم حفظ معلومات الفندق"));
 }
 
 QFuture<void> SettingsPage::replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure)
@@ -132,7 +136,7 @@ QFuture<void> SettingsPage::resetDatabaseDialog()
             return self ? self->replaceAll([self] { return self->m_store.resetDatabase(); }, true) : done();
         });
     };
-    return m_home.confirmDelete(
+    return m_confirm.ask(
         QStringLiteral("سيتم حذف جميع الطوابق والغرف والحجوزات والدفعات وإعدادات الفندق نهائياً."),
         QStringLiteral("تم مسح قاعدة البيانات وبدء النظام من جديد"), QStringLiteral("مسح قاعدة البيانات"), run,
         QStringLiteral("مسح البيانات"), QStringLiteral("delete_sweep"));
@@ -162,12 +166,12 @@ QFuture<void> SettingsPage::backup()
            })
         .then(this, [self](bool written) {
             self->setBusy(false);
-            self->m_home.toast(written ? QStringLiteral("تم حفظ النسخة الاحتياطية")
-                                       : QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
+            self->m_toast.show(written ? QStringLiteral("تم حفظ النسخة الاحتياطية")
+                                        : QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
         })
         .onFailed(this, [self] {
             self->setBusy(false);
-            self->m_home.toast(QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
+            self->m_toast.show(QStringLiteral("تعذر حفظ النسخة الاحتياطية"));
         });
 }
 
@@ -193,7 +197,7 @@ QFuture<void> SettingsPage::restore()
         .then(this, [self](std::shared_ptr<DetachedStore> candidate) {
             self->setBusy(false);
             if (!candidate) {
-                self->m_home.toast(kCannotRead);
+                self->m_toast.show(kCannotRead);
                 return done();
             }
             return self->askRestore(std::move(candidate));
@@ -219,9 +223,8 @@ QFuture<void> SettingsPage::askRestore(std::shared_ptr<DetachedStore> candidate)
                         : done();
         });
     };
-    return m_home.confirmDelete(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"),
-                                QStringLiteral("استعادة نسخة احتياطية"), run, QStringLiteral("استعادة البيانات"),
-                                QStringLiteral("restore"));
+    return m_confirm.ask(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"), QStringLiteral("استعادة نسخة احتياطية"),
+                         run, QStringLiteral("استعادة البيانات"), QStringLiteral("restore"));
 }
 
 QFuture<void> SettingsPage::exportReservations()
@@ -249,11 +252,11 @@ QFuture<void> SettingsPage::exportReservations()
            })
         .then(this, [self](bool written) {
             self->setBusy(false);
-            self->m_home.toast(written ? QStringLiteral("تم تصدير الحجوزات") : QStringLiteral("تعذر تصدير الحجوزات"));
+            self->m_toast.show(written ? QStringLiteral("تم تصدير الحجوزات") : QStringLiteral("تعذر تصدير الحجوزات"));
         })
         .onFailed(this, [self] {
             self->setBusy(false);
-            self->m_home.toast(QStringLiteral("تعذر تصدير الحجوزات"));
+            self->m_toast.show(QStringLiteral("تعذر تصدير الحجوزات"));
         });
 }
 

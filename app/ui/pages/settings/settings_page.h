@@ -15,6 +15,8 @@ namespace rivanta {
 
 class HotelStore;
 class HotelHomeState;
+class ToastService;
+class ConfirmService;
 class DataFileDialogs;
 struct DetachedStore;
 
@@ -37,7 +39,8 @@ class SettingsPage : public QObject {
     Q_PROPERTY(bool backupFailing READ backupFailing NOTIFY backupChanged)
 
 public:
-    SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
+    SettingsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, ConfirmService &confirm,
+                 QObject *parent = nullptr);
     ~SettingsPage() override;
 
     void setFileDialogs(DataFileDialogs *dialogs) { m_dialogs = dialogs; }
@@ -88,6 +91,8 @@ private:
 
     HotelStore &m_store;
     HotelHomeState &m_home;
+    ToastService &m_toast;
+    ConfirmService &m_confirm;
     DataFileDialogs *m_dialogs = nullptr;
     AutoBackup *m_backups = nullptr;
     SaveFileFactory m_makeFile;

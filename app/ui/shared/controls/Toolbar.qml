@@ -2,8 +2,8 @@ import QtQuick
 import Rivanta
 
 // A page heading: the leading block at the start and the action at the end, vertically centred on
-// one line above 520 units of window width (the action wraps below when both do not fit);
-// stacked, each as wide as the page, 10 apart, at 520 and below.
+// one line in a window of more than compact width (the action wraps below when both do not fit);
+// stacked, each as wide as the page, 10 apart, in a compact one.
 Item {
     id: toolbar
 

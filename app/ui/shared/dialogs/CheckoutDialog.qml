@@ -12,19 +12,9 @@ HotelDialog {
     accessibleName: "تأكيد مغادرة النزيل"
 
     // Closing by the backdrop or the back action is a cancel.
-    onClosed: dialogs.closeCheckout()
+    dialogState: dialogs.checkoutState
     // The safe choice has the focus.
     onOpened: cancel.takeFocus()
-
-    Connections {
-        target: dialog.dialogs
-        function onCheckoutChanged() {
-            if (dialog.dialogs.checkoutOpen && !dialog.visible)
-                dialog.open();
-            else if (!dialog.dialogs.checkoutOpen && dialog.visible)
-                dialog.close();
-        }
-    }
 
     AccentTile {
         anchors.left: parent.left  // the start side once mirrored

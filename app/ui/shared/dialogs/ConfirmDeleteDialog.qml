@@ -1,29 +1,18 @@
 import QtQuick
 import Rivanta
 
-// The delete confirmation; its state (open, texts, busy) and the outcome rules live in the
-// home screen's state object.
+// The delete confirmation; its state (open, texts, busy) and the outcome rules live in
+// HotelApp.confirm, for which closing by the backdrop or the back action is a cancel.
 HotelDialog {
     id: dialog
     objectName: "confirm-delete"
 
-    readonly property HotelHomeState home: HotelApp.home
-    accessibleName: home.confirmTitle
+    readonly property ConfirmService confirm: HotelApp.confirm
+    dialogState: confirm.dialog
+    accessibleName: confirm.title
 
-    // Closing by the backdrop or the back action is a cancel.
-    onClosed: if (home.confirmOpen) home.confirmCancelled()
     // The safe choice has the focus.
     onOpened: cancel.takeFocus()
-
-    Connections {
-        target: dialog.home
-        function onConfirmChanged() {
-            if (dialog.home.confirmOpen && !dialog.visible)
-                dialog.open();
-            else if (!dialog.home.confirmOpen && dialog.visible)
-                dialog.close();
-        }
-    }
 
     Rectangle {
         anchors.left: parent.left  // the start side once mirrored
@@ -37,7 +26,7 @@ HotelDialog {
         }
         Icon {
             anchors.centerIn: parent
-            name: dialog.home.confirmIcon
+            name: dialog.confirm.icon
             size: 24
             color: "white"
         }
@@ -45,7 +34,7 @@ HotelDialog {
     Item { width: 1; height: 14 }
     HotelText {
         width: parent.width
-        text: dialog.home.confirmTitle
+        text: dialog.confirm.title
         Accessible.role: Accessible.Heading
         size: 20
         font.weight: Font.Black
@@ -55,7 +44,7 @@ HotelDialog {
     HotelText {
         objectName: "confirm-message"
         width: parent.width
-        text: dialog.home.confirmMessage
+        text: dialog.confirm.message
         size: 12
         factor: 1.9
         color: HotelApp.theme.label
@@ -67,15 +56,15 @@ HotelDialog {
             objectName: "confirm-cancel"
             label: "إلغاء"
             secondary: true
-            onTapped: dialog.home.confirmCancelled()
+            onTapped: dialog.confirm.cancel()
         }
         ActionButton {
             objectName: "confirm-action"
-            label: dialog.home.confirmActionLabel
+            label: dialog.confirm.actionLabel
             danger: true
             fixedHeight: 46
-            actionable: !dialog.home.confirmBusy
-            onTapped: dialog.home.confirmAccepted()
+            actionable: !dialog.confirm.busy
+            onTapped: dialog.confirm.accept()
         }
     }
 }

@@ -9,7 +9,7 @@ HotelDialog {
     id: dialog
 
     readonly property DocumentPreview documents: HotelApp.documents
-    readonly property real margin: parent && parent.width > 520 ? 20 : 8
+    readonly property real margin: parent && !HotelApp.home.isCompact(parent.width) ? 20 : 8
     readonly property real bodyHeight: height - topPadding - bottomPadding
 
     objectName: "document-preview"
@@ -19,16 +19,7 @@ HotelDialog {
     height: Math.min((parent ? parent.height : 800) * 0.92, (parent ? parent.height : 800) - 2 * margin)
     padding: HotelApp.home.compactWidth ? 14 : 20
 
-    onClosed: documents.close()
-    Connections {
-        target: dialog.documents
-        function onChanged() {
-            if (dialog.documents.open && !dialog.visible)
-                dialog.open();
-            else if (!dialog.documents.open && dialog.visible)
-                dialog.close();
-        }
-    }
+    dialogState: documents.dialog
 
     // Top bar: title, number, close.
     Item {

@@ -13,6 +13,8 @@ HotelDialog {
 
     objectName: form.key
     accessibleName: form.title
+    // The backdrop and the back action close it as "إلغاء" does.
+    dialogState: form.dialog
 
     function texts() {
         const out = [];
@@ -21,8 +23,6 @@ HotelDialog {
         return out;
     }
 
-    // The backdrop and the back action close it as "إلغاء" does.
-    onClosed: form.close()
     onOpened: {
         const first = fields.itemAt(0);
         if (first)
@@ -32,10 +32,6 @@ HotelDialog {
     Connections {
         target: dialog.form
         function onChanged() {
-            if (dialog.form.open && !dialog.visible)
-                dialog.open();
-            else if (!dialog.form.open && dialog.visible)
-                dialog.close();
             errorNotice.visible = !dialog.form.saving && dialog.form.errorText !== "";
         }
     }

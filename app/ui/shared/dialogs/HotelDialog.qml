@@ -16,6 +16,19 @@ Popup {
     property string accessibleName
     Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => dialog.accessibleName)
 
+    // The C++ side's open flag: the dialog opens and closes with it, and a close of its own
+    // (backdrop, back action) is reported to it.
+    property DialogState dialogState
+    Connections {
+        target: dialog.dialogState
+        function onOpenChanged() {
+            if (dialog.dialogState.open && !dialog.visible)
+                dialog.open();
+            else if (!dialog.dialogState.open && dialog.visible)
+                dialog.close();
+        }
+    }
+
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
@@ -41,6 +54,8 @@ Popup {
         if (returnFocusTo)
             returnFocusTo.forceActiveFocus(HotelApp.focusReason);
         returnFocusTo = null;
+        if (dialogState && dialogState.open)
+            dialogState.dismiss();
     }
 
     T.Overlay.modal: Rectangle {

@@ -14,23 +14,13 @@ HotelDialog {
     accessibleName: dialogs.guest
 
     // The backdrop and the back action close it as its close control does.
-    onClosed: dialogs.closeDetails()
+    dialogState: dialogs.detailsState
     onAboutToShow: {
         bookingView.contentY = 0;
         paymentList.positionViewAtBeginning();
         documentsView.contentY = 0;
     }
     onOpened: tabs.itemAt(dialogs.section).takeFocus()
-
-    Connections {
-        target: dialog.dialogs
-        function onDetailsOpenChanged() {
-            if (dialog.dialogs.detailsOpen && !dialog.visible)
-                dialog.open();
-            else if (!dialog.dialogs.detailsOpen && dialog.visible)
-                dialog.close();
-        }
-    }
 
     Item {
         id: content

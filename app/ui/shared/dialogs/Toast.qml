@@ -7,15 +7,15 @@ Item {
     id: toast
     objectName: "toast"
 
-    readonly property HotelHomeState home: HotelApp.home
-    readonly property string message: home.toastMessage
+    readonly property ToastService service: HotelApp.toast
+    readonly property string message: service.message
 
     anchors.fill: parent
     z: 100000
     visible: false
 
     function follow() {
-        const show = home.toastVisible;
+        const show = service.visible;
         if (show && visible) {
             // A toast replacing a shown one is announced only if its notification shows anew.
             box.visible = false;
@@ -28,8 +28,8 @@ Item {
 
     Component.onCompleted: follow()
     Connections {
-        target: toast.home
-        function onToastChanged() { toast.follow(); }
+        target: toast.service
+        function onChanged() { toast.follow(); }
     }
 
     Rectangle {
