@@ -67,6 +67,7 @@ HotelDialog {
         Repeater {
             id: fields
             model: dialog.form.fields
+            // qmllint disable unqualified
             Column {
                 id: entry
                 required property var modelData
@@ -89,6 +90,7 @@ HotelDialog {
                     onAccepted: dialog.form.submit(dialog.texts())
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
