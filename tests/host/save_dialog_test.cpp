@@ -9,12 +9,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace rivanta {
 namespace {
@@ -171,6 +176,73 @@ TEST_F(SaveDialog, TheNameWithTheAddedSuffixIsAskedAboutAfterTheDesktopsDialog)
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// The one setup every file dialog of the program shares: the settings page's Save As, Open and
+// folder dialogs and the host's Save As. Filters come with the first chosen; no folder is chosen
+// for the caller (the host's Save As opens where the system puts it).
+TEST(FileDialogSetup, ModeAndFiltersButNoFolder)
+{
+    const QString pdf = QStringLiteral("ملفات PDF (*.pdf)"), all = QStringLiteral("كل الملفات (*)");
+    const struct {
+        QFileDialog::AcceptMode mode;
+        QStringList filters;
+    } cases[] = {
+        {QFileDialog::AcceptSave, {pdf, all}},
+        {QFileDialog::AcceptOpen, {all, pdf}},
+        {QFileDialog::AcceptOpen, {}},
+    };
+    const QString defaultFolder = QFileDialog().directory().absolutePath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filters.join(u' ').toStdString());
+        QFileDialog dialog;
+        prepareFileDialog(dialog, c.mode, c.filters);
+        EXPECT_EQ(dialog.acceptMode(), c.mode);
+        if (!c.filters.isEmpty()) {
+            EXPECT_EQ(dialog.nameFilters(), c.filters);
+            EXPECT_EQ(dialog.selectedNameFilter(), c.filters.first());
+        }
+        // The desktop's own dialog when it offers one.
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog.directory().absolutePath(), defaultFolder);
+    }
+}
+
+// The program's back keys are application shortcuts of its Quick window. While a file dialog runs
+// they act in the dialog (Escape closes it, Alt+Left goes back a folder) and go back nowhere else.
+TEST_F(SaveDialog, BackKeysStayInTheDialog)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        Window {
+            property int backs: 0
+            Shortcut {
+                sequences: ["Esc", "Alt+Left"]
+                context: Qt.ApplicationShortcut
+                onActivated: backs++
+            }
+        })",
+                      QUrl());
+    const std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    QTest::keyClick(qobject_cast<QWindow *>(window.get()), Qt::Key_Escape);
+    ASSERT_EQ(window->property("backs").toInt(), 1);  // the shortcut works outside a dialog
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Left, Qt::AltModifier}};
+    for (const auto &k : keys) {
+        whenModal<QFileDialog>([&](QFileDialog *dialog) {
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, k.key, k.modifiers);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(chooser.chooseSaveFile(QStringLiteral("a.pdf")), std::nullopt);
+    }
+    EXPECT_EQ(window->property("backs").toInt(), 1);
 }
 
 }  // namespace

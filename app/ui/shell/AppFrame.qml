@@ -10,7 +10,8 @@ Control {
 
     LayoutMirroring.enabled: true
     LayoutMirroring.childrenInherit: true
-    locale: Qt.locale("ar")
+    // Qt 6.4 does not describe QLocale to qmllint.
+    locale: Qt.locale("ar") // qmllint disable type
     font.family: theme.fontFamily
     font.pixelSize: theme.bodyMediumSize
     padding: 0

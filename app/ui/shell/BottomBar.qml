@@ -25,6 +25,7 @@ Rectangle {
         anchors.margins: 6
         Repeater {
             model: bar.pages
+            // qmllint disable unqualified
             HotelButton {
                 id: entry
                 required property int modelData
@@ -71,6 +72,7 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

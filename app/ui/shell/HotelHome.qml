@@ -56,8 +56,9 @@ Item {
         target: home.state
         function onFocusClearRequested() { focusSink.forceActiveFocus(); }
         function onScrollToTopRequested() {
+            // A loaded item is only a QObject to qmllint; every page view is a Flickable.
             if (page.item)
-                page.item.contentY = page.item.originY;
+                page.item.contentY = page.item.originY; // qmllint disable type
         }
         function onDrawerOpenChanged() {
             if (home.state.drawerOpen && !drawer.visible)
@@ -103,7 +104,7 @@ Item {
             // state's scroll-to-top comes after this when the view was meant to start at the top.
             onLoaded: {
                 home.restoring = true;
-                Qt.callLater(() => {
+                Qt.callLater(() => { // qmllint disable type
                     if (page.item)
                         page.item.contentY = page.item.originY + Math.max(0, Math.min(home.state.pageScroll, page.item.contentHeight - page.item.height));
                     home.restoring = false;
@@ -117,7 +118,7 @@ Item {
         ignoreUnknownSignals: true
         function onContentYChanged() {
             if (!home.restoring)
-                home.state.pageScroll = page.item.contentY - page.item.originY;
+                home.state.pageScroll = page.item.contentY - page.item.originY; // qmllint disable type
         }
     }
 

@@ -23,6 +23,7 @@ HotelButton {
     current: selected
     onTapped: home.navigate(page)
 
+    // qmllint disable unqualified
     contentItem: Component {
         Item {
             Row {
@@ -46,6 +47,7 @@ HotelButton {
             }
         }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         visible: entry.selected

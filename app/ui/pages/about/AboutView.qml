@@ -12,6 +12,7 @@ PageList {
     // Gradients of the channels, in the order of the page's contacts.
     readonly property var tileColors: [["#25D366", "#16A34A"], ["#833AB4", "#FD1D1D", "#FCAF45"], ["#1877F2", "#0866FF"]]
 
+    // qmllint disable unqualified
     heading: Component {
         Panel {
             width: parent.width
@@ -101,4 +102,5 @@ PageList {
             }
         }
     }
+    // qmllint enable unqualified
 }

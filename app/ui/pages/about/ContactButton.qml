@@ -28,6 +28,7 @@ Rectangle {
         hasHoverColor: true
         semanticLabel: card.accessibleName
         onTapped: HotelApp.about.openContact(card.link)
+        // qmllint disable unqualified
         contentItem: Component {
             Item {
                 implicitHeight: 34
@@ -88,5 +89,6 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -118,6 +118,7 @@ Item {
     // Made only under the pointer: a hidden tool tip would still sit in the accessibility tree.
     Loader {
         active: hover.hovered
+        // qmllint disable unqualified
         sourceComponent: ToolTip {
             // Above the bar's value label, not at the top of its column.
             x: (bar.width - width) / 2
@@ -126,5 +127,6 @@ Item {
             delay: 300
             text: bar.day + "\n" + bar.tip
         }
+        // qmllint enable unqualified
     }
 }

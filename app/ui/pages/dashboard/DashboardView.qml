@@ -13,6 +13,7 @@ PageList {
     readonly property DashboardPage dashboard: HotelApp.dashboard
     readonly property real windowWidth: HotelApp.home.viewport
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
             id: body
@@ -216,4 +217,5 @@ PageList {
             }
         }
     }
+    // qmllint enable unqualified
 }

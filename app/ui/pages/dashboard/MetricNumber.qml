@@ -21,7 +21,8 @@ Item {
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
     Accessible.role: Accessible.StaticText
-    Accessible.name: format(target)
+    // format is the function the number is shown with, handed in by its user.
+    Accessible.name: format(target) // qmllint disable type
 
     Behavior on shown {
         NumberAnimation { duration: 760; easing.type: Easing.OutCubic }
@@ -33,7 +34,7 @@ Item {
         width: metric.width
         y: (1 - metric.progress) * 9
         opacity: metric.progress
-        text: metric.format(metric.shown)
+        text: metric.format(metric.shown) // qmllint disable type
         size: metric.size
         factor: metric.factor
         font.weight: metric.weight

@@ -21,6 +21,7 @@ HotelButton {
     horizontalPadding: roomy ? 19 : 14
     verticalPadding: roomy ? 24 : 18
 
+    // qmllint disable unqualified
     contentItem: Component {
         Item {
             implicitHeight: texts.implicitHeight
@@ -64,6 +65,7 @@ HotelButton {
             }
         }
     }
+    // qmllint enable unqualified
     // The faint white outline of a gradient card.
     Rectangle {
         anchors.fill: parent

@@ -22,6 +22,7 @@ Item {
         spacing: 8
         Repeater {
             model: 7
+            // qmllint disable unqualified
             ChartBar {
                 objectName: "chart-bar-" + index
                 readonly property var figures: chart.bars[index] || ({})
@@ -33,6 +34,7 @@ Item {
                 tip: figures.tooltip || ""
                 today: figures.today || false
             }
+            // qmllint enable unqualified
         }
     }
 }

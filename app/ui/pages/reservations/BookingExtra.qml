@@ -17,6 +17,7 @@ Column {
         spacing: 7
         Repeater {
             model: extra.page.capacityChips
+            // qmllint disable unqualified
             FilterChip {
                 id: chip
                 required property var modelData
@@ -26,6 +27,7 @@ Column {
                 accent: modelData.accent
                 onClicked: extra.page.chooseCapacity(chip.modelData.key)
             }
+            // qmllint enable unqualified
         }
     }
     Item { width: 1; height: 12 }

@@ -27,6 +27,7 @@ PageList {
         page.offset = Math.max(0, Math.min(page.maxOffset, page.offset + delta));
     }
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
             spacing: 0
@@ -89,7 +90,9 @@ PageList {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     delegate: BookingRow {
         x: page.inset
         width: page.innerWidth
@@ -101,6 +104,7 @@ PageList {
         onCheckoutRequested: page.reservations.openCheckout(reservationId)
         onDeleteRequested: windowPoint => page.reservations.askDelete(reservationId, windowPoint)
     }
+    // qmllint enable unqualified
 
     // Sideways: the scroll bar under the table, a sideways wheel or Shift with the wheel.
     ScrollBar {

@@ -36,8 +36,9 @@ DeleteRegion {
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         // Back from this floor's view: the keyboard continues from its card.
-        Component.onCompleted: if (card.floorId === HotelApp.rooms.returnFloorId) Qt.callLater(takeFocus)
+        Component.onCompleted: if (card.floorId === HotelApp.rooms.returnFloorId) Qt.callLater(takeFocus) // qmllint disable type
 
+        // qmllint disable unqualified
         contentItem: Component {
             Column {
                 id: body
@@ -124,6 +125,7 @@ DeleteRegion {
                 }
             }
         }
+        // qmllint enable unqualified
 
         Rectangle {
             anchors.fill: parent

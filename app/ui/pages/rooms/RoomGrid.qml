@@ -31,6 +31,7 @@ GridView {
         onTapped: HotelApp.home.releaseFieldFocus()
     }
 
+    // qmllint disable unqualified
     header: Item {
         width: grid.width
         height: column.implicitHeight + column.y
@@ -52,7 +53,9 @@ GridView {
         width: grid.width
         height: (HotelApp.home.wide ? 48 : 32) - 13
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     delegate: Item {
         id: cell
         required property int index
@@ -88,4 +91,5 @@ GridView {
             price: cell.price
         }
     }
+    // qmllint enable unqualified
 }

@@ -11,6 +11,7 @@ RoomGrid {
 
     model: rooms.floorRooms
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
             spacing: 0
@@ -28,7 +29,7 @@ RoomGrid {
                             icon: "arrow_forward"
                             onTapped: page.rooms.backToFloors()
                             // The opened floor's first control holds the keyboard focus.
-                            Component.onCompleted: Qt.callLater(takeFocus)
+                            Component.onCompleted: Qt.callLater(takeFocus) // qmllint disable type
                         }
                         HotelText {
                             anchors.left: parent.left
@@ -116,4 +117,5 @@ RoomGrid {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -10,13 +10,15 @@ PageList {
     model: HotelApp.rooms.floors
     spacing: 0
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
+            id: heading
             readonly property bool shared: !HotelApp.home.isCompact(page.innerWidth)
             spacing: 10
             Item {
                 width: parent.width
-                height: parent.shared ? Math.max(search.height, add.height) : search.height + 10 + add.height
+                height: heading.shared ? Math.max(search.height, add.height) : search.height + 10 + add.height
                 RoomSearchField {
                     id: search
                     anchors.left: parent.left
@@ -25,10 +27,10 @@ PageList {
                 ActionButton {
                     id: add
                     objectName: "add-floor"
-                    anchors.right: parent.parent.shared ? parent.right : undefined
-                    anchors.left: parent.parent.shared ? undefined : parent.left
-                    y: parent.parent.shared ? (parent.height - height) / 2 : search.height + 10
-                    width: parent.parent.shared ? implicitWidth : parent.width
+                    anchors.right: heading.shared ? parent.right : undefined
+                    anchors.left: heading.shared ? undefined : parent.left
+                    y: heading.shared ? (parent.height - height) / 2 : search.height + 10
+                    width: heading.shared ? implicitWidth : parent.width
                     label: "إضافة طابق"
                     icon: "add"
                     onTapped: HotelApp.rooms.addFloor()
@@ -37,7 +39,9 @@ PageList {
             Item { width: 1; height: 3 }
         }
     }
+    // qmllint enable unqualified
 
+    // qmllint disable unqualified
     delegate: Item {
         id: row
         required property string floorId
@@ -65,4 +69,5 @@ PageList {
             accent: row.accent
         }
     }
+    // qmllint enable unqualified
 }

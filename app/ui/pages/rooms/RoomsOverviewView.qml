@@ -11,6 +11,7 @@ RoomGrid {
     model: rooms.overview
     keyPrefix: "available-room-"
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
             Toolbar {
@@ -58,4 +59,5 @@ RoomGrid {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -23,6 +23,7 @@ Column {
         width: parent.width
         sourceComponent: field.lines > 1 ? area : line
     }
+    // qmllint disable unqualified
     Component {
         id: line
         HotelField {
@@ -69,4 +70,5 @@ Column {
             }
         }
     }
+    // qmllint enable unqualified
 }

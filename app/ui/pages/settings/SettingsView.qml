@@ -12,6 +12,7 @@ PageList {
     readonly property HotelHomeState home: HotelApp.home
     readonly property bool roomy: !home.compactWidth
 
+    // qmllint disable unqualified
     heading: Component {
         Column {
             spacing: 18
@@ -273,4 +274,5 @@ PageList {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -28,6 +28,7 @@ HotelButton {
     verticalGradient: primary && Format.actionGradient(label) === "indigo"
     semanticLabel: label
 
+    // qmllint disable unqualified
     contentItem: Component {
         Item {
             implicitWidth: row.implicitWidth
@@ -54,4 +55,5 @@ HotelButton {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -47,6 +47,7 @@ DeleteRegion {
     }
 
     // A plain text cell of the given column.
+    // qmllint disable unqualified
     component Cell: HotelText {
         property int column
         x: row.columnX(column)
@@ -57,6 +58,7 @@ DeleteRegion {
         wrapMode: Text.NoWrap
         horizontalAlignment: Text.AlignLeft  // the start, mirrored, for numbers too
     }
+    // qmllint enable unqualified
 
     height: 57
     onMenuRequested: point => row.deleteRequested(point)

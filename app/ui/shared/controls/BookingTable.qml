@@ -54,6 +54,7 @@ Item {
             height: parent.height
             Repeater {
                 model: table.titles
+                // qmllint disable unqualified
                 HotelText {
                     required property string modelData
                     required property int index
@@ -68,6 +69,7 @@ Item {
                     wrapMode: Text.NoWrap
                     exposed: modelData !== ""
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Rivanta
 
 // Makes a card offer deletion: a secondary click or a long press anywhere on it, blank parts
 // included, asks for the delete menu; a plain click runs `tapped` only when the card wants one.

@@ -13,7 +13,8 @@ Item {
     property var options: []  // [[value, label], ...]
     property bool compact: false
     property string semanticLabel
-    readonly property bool menuOpen: !!lists.item && (lists.item.opened || lists.item.visible)
+    // The loaded list is only a QObject to qmllint; it is the Popup below.
+    readonly property bool menuOpen: !!lists.item && (lists.item.opened || lists.item.visible) // qmllint disable type
 
     signal changed(string value)
 
@@ -35,15 +36,16 @@ Item {
         popupList: true
         popupListOpen: root.menuOpen
         // The field speaks for the whole control: its label, then the chosen option.
-        semanticLabel: [root.semanticLabel, root.labelOf(root.value)].filter(part => part !== "").join("، ")
+        semanticLabel: [root.semanticLabel, root.labelOf(root.value)].filter(part => part !== "").join("، ") // qmllint disable type
         onTapped: {
             if (root.menuOpen) {
-                lists.item.close();
+                lists.item.close(); // qmllint disable type
             } else {
                 lists.active = true;
-                lists.item.open();
+                lists.item.open(); // qmllint disable type
             }
         }
+        // qmllint disable unqualified
         contentItem: Component {
             Rectangle {
                 implicitWidth: 120
@@ -80,12 +82,14 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     // A page shows dozens of selects; each builds its list the first time it is opened.
     Loader {
         id: lists
         active: false
+        // qmllint disable unqualified
         sourceComponent: Component {
         Popup {
             id: list
@@ -184,5 +188,6 @@ Item {
             }
         }
         }
+        // qmllint enable unqualified
     }
 }

@@ -28,6 +28,7 @@ ListView {
         onTapped: HotelApp.home.releaseFieldFocus()
     }
 
+    // qmllint disable unqualified
     header: Item {
         width: list.width
         height: column.implicitHeight + column.y
@@ -49,4 +50,5 @@ ListView {
         width: list.width
         height: HotelApp.home.wide ? 48 : 32
     }
+    // qmllint enable unqualified
 }

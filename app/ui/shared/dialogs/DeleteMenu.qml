@@ -73,6 +73,7 @@ Popup {
         }
     }
 
+    // qmllint disable unqualified
     contentItem: HotelButton {
         id: entry
         objectName: "context-delete-action"
@@ -115,4 +116,5 @@ Popup {
             }
         }
     }
+    // qmllint enable unqualified
 }

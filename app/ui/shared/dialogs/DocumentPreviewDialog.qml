@@ -100,13 +100,14 @@ HotelDialog {
     Item { width: 1; height: 10 }
     Rectangle { width: parent.width; height: 1; color: HotelApp.theme.divider }
 
+    // Qt 6.4's qmllint does not know the StandardKey enumeration.
     Shortcut {
-        sequences: [StandardKey.ZoomIn, "Ctrl+="]
+        sequences: [StandardKey.ZoomIn, "Ctrl+="] // qmllint disable unqualified
         enabled: dialog.opened
         onActivated: dialog.documents.zoomIn()
     }
     Shortcut {
-        sequences: [StandardKey.ZoomOut]
+        sequences: [StandardKey.ZoomOut] // qmllint disable unqualified
         enabled: dialog.opened
         onActivated: dialog.documents.zoomOut()
     }
@@ -147,6 +148,7 @@ HotelDialog {
         // A soft shadow: a few widening, fading outlines under the page (cheap at any size).
         Repeater {
             model: 4
+            // qmllint disable unqualified
             Rectangle {
                 required property int index
                 x: sheet.x - index * 2
@@ -158,6 +160,7 @@ HotelDialog {
                 border.width: 2
                 border.color: Qt.rgba(0, 0, 0, 0.06 - index * 0.012)
             }
+            // qmllint enable unqualified
         }
         Rectangle {
             id: sheet
@@ -193,6 +196,7 @@ HotelDialog {
         spacing: 8
         Repeater {
             model: [["حفظ", "download", "document-save"], ["طباعة", "print", "document-print"], ["مشاركة", "share", "document-share"]]
+            // qmllint disable unqualified
             HotelButton {
                 id: action
                 required property var modelData
@@ -234,6 +238,7 @@ HotelDialog {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

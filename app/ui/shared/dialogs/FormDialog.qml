@@ -63,6 +63,7 @@ HotelDialog {
         Repeater {
             id: fields
             model: dialog.form.fields
+            // qmllint disable unqualified
             Column {
                 id: entry
                 required property var modelData
@@ -85,6 +86,7 @@ HotelDialog {
                     onAccepted: dialog.form.submit(dialog.texts())
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

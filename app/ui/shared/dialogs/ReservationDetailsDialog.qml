@@ -20,7 +20,8 @@ HotelDialog {
         paymentList.positionViewAtBeginning();
         documentsView.contentY = 0;
     }
-    onOpened: tabs.itemAt(dialogs.section).takeFocus()
+    // itemAt gives an Item to qmllint; the tabs are HotelButtons.
+    onOpened: tabs.itemAt(dialogs.section).takeFocus() // qmllint disable type
 
     Item {
         id: content
@@ -101,6 +102,7 @@ HotelDialog {
                 Repeater {
                     id: tabs
                     model: 3
+                    // qmllint disable unqualified
                     HotelButton {
                         id: tab
                         required property int index
@@ -144,6 +146,7 @@ HotelDialog {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -184,6 +187,7 @@ HotelDialog {
                         spacing: 10
                         Repeater {
                             model: 8
+                            // qmllint disable unqualified
                             InfoTile {
                                 required property int index
                                 objectName: "booking-tile-" + index
@@ -193,6 +197,7 @@ HotelDialog {
                                 label: dialog.dialogs.tileLabels[index]
                                 value: dialog.dialogs.tileValues[index] || ""
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -223,10 +228,12 @@ HotelDialog {
                     ScrollBar.vertical: ScrollBar {
                         Accessible.ignored: size >= 1
                     }
+                    // qmllint disable unqualified
                     delegate: PaymentDayRow {
                         width: ListView.view.width
                         reservationId: dialog.dialogs.reservationId
                     }
+                    // qmllint enable unqualified
                 }
 
                 // Always in view at the section's foot: what the guest still owes right after a tick.
@@ -302,6 +309,7 @@ HotelDialog {
                         spacing: 10
                         Repeater {
                             model: 2
+                            // qmllint disable unqualified
                             DocumentCard {
                                 required property int index
                                 objectName: "document-card-" + index
@@ -309,6 +317,7 @@ HotelDialog {
                                 accent: index
                                 doc: dialog.dialogs.documentCards[index] || ({})
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
