@@ -3,8 +3,9 @@ import QtQuick.Controls.Basic
 import Rivanta
 
 // Every clickable surface. Hover changes fade over 180 ms, and so does a change of its fixed size;
-// a change from outside (selection moved, theme switched) shows at once. Without an action it keeps its look and its hover colour, shows
-// the arrow pointer, ignores clicks and reports itself disabled.
+// a change from outside (selection moved, theme switched) shows at once. Without an action it
+// keeps its look and its hover colour, shows the arrow pointer, ignores clicks and reports itself
+// disabled.
 Item {
     id: root
 
