@@ -280,6 +280,22 @@ void BM_OpenFloorToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+void BM_OpenLargeFloorToFrame(benchmark::State &state)
+{
+    // One floor of 300 rooms: the view builds the cards in sight, each with its gradient tile.
+    App a(35000, 1, 300);
+    a.home->navigate(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.rooms->backToFloors();
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.ResumeTiming();
+        a.rooms->openFloor(QStringLiteral("1"));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_OpenLargeFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // Status changes of one room with the floor view shown, `frame` telling whether each is timed up
 // to its next frame. The write that follows runs on the writer thread and is waited for outside
 // the timing.

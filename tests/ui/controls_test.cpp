@@ -183,6 +183,97 @@ TEST_F(ControlsTest, AButtonThatCannotActLooksAndSaysSo)
     QAccessible::setActive(false);
 }
 
+// Gradients drawn between two corners of a rounded box: the end points follow the box and stay at
+// the same corners in a right-to-left layout, and the pixels run from the first colour at the
+// start to the last at the end, with the stops where they are placed and the corners left round.
+TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
+{
+    start();
+    QQuickItem *root = place("Rectangle { x: 10; y: 10; width: 540; height: 120; color: 'white'\n"
+                             " LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
+                             " Row { x: 10; y: 10; spacing: 10\n"
+                             " GradientFill { objectName: 'diagonal'; width: 200; height: 100; radius: 20\n"
+                             "  colors: ['#FF0000', '#0000FF'] }\n"
+                             " GradientFill { objectName: 'across'; width: 200; height: 100\n"
+                             "  direction: GradientFill.TopLeftToBottomRight; colors: ['#FF0000', '#0000FF'] }\n"
+                             " GradientFill { objectName: 'down'; width: 100; height: 100\n"
+                             "  direction: GradientFill.TopToBottom; colors: ['#FF0000', '#00FF00', '#0000FF']\n"
+                             "  positions: [0, 0.55, 1] } } }");
+    ASSERT_NE(root, nullptr);
+    QTest::qWait(50);
+    const QImage frame = view->grabWindow();
+    const struct {
+        const char *name;
+        QPointF start, end;
+        // Pixels of the box (its own coordinates) and the colour each must show.
+        std::vector<std::pair<QPoint, QColor>> pixels;
+    } cases[] = {
+        {"diagonal",
+         {200, 0},
+         {0, 100},
+         // A point's colour is where it falls on the line from corner to corner, so the top left
+         // is far along it and the bottom right near its start.
+         {{{190, 8}, QColor(241, 0, 14)},
+          {{8, 92}, QColor(12, 0, 243)},
+          {{100, 50}, QColor(128, 0, 127)},
+          {{20, 2}, QColor(71, 0, 184)},
+          {{180, 98}, QColor(185, 0, 70)}}},
+        {"across", {0, 0}, {200, 100}, {{{1, 1}, QColor(254, 0, 1)}, {{199, 0}, QColor(51, 0, 204)}, {{198, 98}, QColor(1, 0, 254)}}},
+        {"down", {0, 0}, {0, 100}, {{{50, 55}, QColor(0, 252, 3)}, {{50, 27}, QColor(128, 127, 0)}, {{50, 99}, QColor(0, 3, 252)}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *fill = find(c.name);
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->property("start").toPointF(), c.start);
+        EXPECT_EQ(fill->property("end").toPointF(), c.end);
+        for (const auto &[at, colour] : c.pixels) {
+            const QColor shown = frame.pixelColor(fill->mapToScene(at).toPoint());
+            EXPECT_NEAR(shown.red(), colour.red(), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(shown.green(), colour.green(), 6) << at.x() << "," << at.y();
+            EXPECT_NEAR(shown.blue(), colour.blue(), 6) << at.x() << "," << at.y();
+        }
+    }
+    // A round corner shows what lies under the box.
+    QQuickItem *diagonal = find("diagonal");
+    EXPECT_EQ(frame.pixelColor(diagonal->mapToScene(QPointF(199, 0)).toPoint()), QColor(Qt::white));
+    // The end points follow a new size.
+    diagonal->setSize(QSizeF(120, 60));
+    EXPECT_EQ(diagonal->property("start").toPointF(), QPointF(120, 0));
+    EXPECT_EQ(diagonal->property("end").toPointF(), QPointF(0, 60));
+}
+
+// A new fixed size grows the button over 180 ms as a hover fades its colour, and the items after
+// it move along; its first size, and a size given with a change from outside (a theme switch),
+// show at once.
+TEST_F(ControlsTest, AButtonMovesToANewFixedSizeOverTime)
+{
+    start();
+    QQuickItem *column = place("Column { x: 20; y: 20\n"
+                               " HotelButton { objectName: 'sized'; fixedWidth: 120; fixedHeight: 40\n"
+                               "  color: HotelApp.theme.secondaryFill }\n"
+                               " Item { objectName: 'below'; width: 10; height: 10 } }");
+    ASSERT_NE(column, nullptr);
+    QQuickItem *button = find("sized");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->width(), 120);
+    EXPECT_EQ(button->height(), 40);
+
+    button->setProperty("fixedHeight", 60);
+    QTest::qWait(70);
+    EXPECT_GT(button->height(), 40);
+    EXPECT_LT(button->height(), 60);
+    EXPECT_GT(find("below")->y(), 40);
+    EXPECT_LT(find("below")->y(), 60);
+    QTest::qWait(250);
+    EXPECT_EQ(button->height(), 60);
+    EXPECT_EQ(find("below")->y(), 60);
+
+    home->changeTheme();
+    button->setProperty("fixedWidth", 160);
+    EXPECT_EQ(button->width(), 160);
+}
+
 TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)
 {
     start();

@@ -195,7 +195,7 @@ Item {
         property Item returnFocusTo
         onAboutToShow: returnFocusTo = home.Window.window ? home.Window.window.activeFocusItem : null
         closePolicy: Popup.CloseOnPressOutside
-        T.Overlay.modal: Rectangle { color: "#66000000" }
+        T.Overlay.modal: Rectangle { color: HotelApp.theme.modalShade }
         // A screen reader calls the open drawer by the menu button that opens it.
         Component.onCompleted: contentItem.parent.Accessible.name = "القائمة"
         background: Rectangle { color: home.theme.sidebar }

@@ -78,7 +78,7 @@ Rectangle {
                     onTapped: sidebar.home.changeTheme()
                     contentItem: Component {
                         Icon {
-                            name: HotelApp.theme.dark ? "light_mode" : "dark_mode"
+                            name: HotelApp.theme.themeSwitchIcon
                             size: 18
                             color: HotelApp.theme.text
                         }

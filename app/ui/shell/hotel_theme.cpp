@@ -1,5 +1,7 @@
 #include "hotel_theme.h"
 
+#include <algorithm>
+
 namespace rivanta {
 
 namespace {
@@ -49,6 +51,22 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_backdrop = QColor::fromRgba(0xB8020617);
         m_dialogTitle = QColor(Qt::white);
         m_toast = QColor(0x1F, 0x20, 0x26);
+        m_tableHeader = QColor(0x1A, 0x1C, 0x22);
+        m_tableStripe = QColor::fromRgba(0x801A1C22);
+        m_rowHover = QColor::fromRgba(0x10FFFFFF);
+        m_tileFill = QColor(0x15, 0x16, 0x1A);
+        m_statusTile = QColor(0x18, 0x19, 0x1E);
+        m_statusTileBorder = QColor(0x22, 0x24, 0x2A);
+        m_menuEntry = QColor(0x23, 0x23, 0x29);
+        m_menuEntryHover = QColor(0x2B, 0x2B, 0x32);
+        m_checkBorder = QColor(0x4B, 0x4E, 0x58);
+        m_dangerText = QColor(0xFF, 0x91, 0x8B);
+        m_floorCardHover = QColor(0x17, 0x18, 0x1C);
+        m_accentText = QColor(0xAA, 0xB4, 0xFF);
+        m_heading = QColor(Qt::white);
+        m_contactHover = QColor(0x20, 0x25, 0x4A);
+        m_listShadowStrength = 0.35;
+        m_themeSwitchIcon = QStringLiteral("light_mode");
     } else {
         m_accent = seedTone(110);
         m_accentContainer = seedTone(232);
@@ -85,7 +103,37 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_backdrop = QColor::fromRgba(0x55111827);
         m_dialogTitle = QColor(0x11, 0x18, 0x27);
         m_toast = QColor(0x11, 0x12, 0x16);
+        m_tableHeader = QColor(0xF4, 0xF6, 0xFB);
+        m_tableStripe = QColor::fromRgba(0x80F4F6FB);
+        m_rowHover = QColor::fromRgba(0x08000000);
+        m_tileFill = QColor(0xF8, 0xF9, 0xFB);
+        m_statusTile = QColor(0xF8, 0xF9, 0xFB);
+        m_statusTileBorder = QColor(0xEE, 0xF0, 0xF3);
+        m_menuEntry = QColor(0xF2, 0xF3, 0xF6);
+        m_menuEntryHover = QColor(0xE8, 0xEA, 0xF0);
+        m_checkBorder = QColor(0xC3, 0xC8, 0xD0);
+        m_dangerText = QColor(0xDC, 0x3F, 0x38);
+        m_floorCardHover = QColor(0xFA, 0xFB, 0xFF);
+        m_accentText = QColor(0x63, 0x78, 0xFF);
+        m_heading = QColor(0x11, 0x18, 0x27);
+        m_contactHover = QColor(0xEE, 0xF0, 0xFF);
+        m_listShadowStrength = 0.15;
+        m_themeSwitchIcon = QStringLiteral("dark_mode");
     }
+    // Green, and the light red of the reset card, at the theme's strength.
+    m_paidFill = QColor::fromRgbF(0.18f, 0.74f, 0.52f, dark ? 0.12f : 0.07f);
+    m_paidBorder = QColor::fromRgbF(0.18f, 0.74f, 0.52f, dark ? 0.35f : 0.30f);
+    m_paidMark = QColor(0x2F, 0xBD, 0x84);
+    const auto red = [dark](float darkAlpha, float lightAlpha) {
+        return QColor::fromRgbF(1.0f, 0x5A / 255.0f, 0x52 / 255.0f, dark ? darkAlpha : lightAlpha);
+    };
+    m_dangerSurface = red(0.15f, 0.09f);
+    m_dangerFill = red(0.16f, 0.10f);
+    m_dangerFillHover = red(0.23f, 0.15f);
+    m_danger = QColor(0xEF, 0x44, 0x44);
+    m_modalShade = QColor::fromRgba(0x66000000);
+    m_chartValue = QColor(0x6B, 0x72, 0x80);
+    m_chartDay = QColor(0x9C, 0xA3, 0xAF);
 }
 
 QPalette HotelTheme::palette() const
@@ -209,6 +257,76 @@ QVariantList HotelTheme::actionGradientStops(const QString &name) const
         return {QColor::fromRgb(0xFF42D69A), QColor::fromRgb(0xFF2FBD84)};
     return {QColor::fromRgb(0xFF7487FF), QColor::fromRgb(0xFF697CFF), QColor::fromRgb(0xFF5F70F5)};
 }
+
+namespace {
+QVariantList pair(QRgb from, QRgb to) { return {QColor::fromRgb(from), QColor::fromRgb(to)}; }
+}  // namespace
+
+QVariantList HotelTheme::roomStatusGradient(const QString &status) const
+{
+    if (status == QLatin1String("available"))
+        return pair(0xFF42D69A, 0xFF2FBD84);
+    if (status == QLatin1String("occupied"))
+        return pair(0xFF789DFF, 0xFF6386EF);
+    return pair(0xFFFFB657, 0xFFF09D3F);
+}
+
+QVariantList HotelTheme::statCardGradient(int card) const
+{
+    static const QRgb cards[4][2] = {
+        {0xFF7486FF, 0xFF6274F4}, {0xFF22CBC5, 0xFF16B3B1}, {0xFFFF7185, 0xFFF05F79}, {0xFFAA70EF, 0xFF955BE1}};
+    const auto &c = cards[std::clamp(card, 0, 3)];
+    return pair(c[0], c[1]);
+}
+
+QVariantList HotelTheme::chartBarGradient(int day, bool today) const
+{
+    static const QRgb days[7][2] = {{0xFF8190FF, 0xFF6978EF}, {0xFFFFAA5E, 0xFFEF9145}, {0xFF4BD2C4, 0xFF31B7AD},
+                                    {0xFFFF88AC, 0xFFE9709A}, {0xFFBC82EF, 0xFFA168DF}, {0xFF62D493, 0xFF47B979},
+                                    {0xFF64C3EE, 0xFF4AA7DC}};
+    if (!today)
+        return m_dark ? pair(0xFFF4F4F6, 0xFFD9DBE1) : pair(0xFFC4C8CF, 0xFFA3A8B1);
+    const auto &d = days[std::clamp(day, 0, 6)];
+    return pair(d[0], d[1]);
+}
+
+QVariantList HotelTheme::contactGradient(int channel) const
+{
+    switch (channel) {
+    case 0:
+        return pair(0xFF25D366, 0xFF16A34A);
+    case 1:
+        return {QColor::fromRgb(0xFF833AB4), QColor::fromRgb(0xFFFD1D1D), QColor::fromRgb(0xFFFCAF45)};
+    default:
+        return pair(0xFF1877F2, 0xFF0866FF);
+    }
+}
+
+QColor HotelTheme::statusTileNumber(const QString &kind) const
+{
+    if (kind == QLatin1String("available"))
+        return QColor(0x16, 0xA3, 0x4A);
+    if (kind == QLatin1String("occupied"))
+        return QColor(0x63, 0x78, 0xFF);
+    if (kind == QLatin1String("maintenance"))
+        return QColor(0xF5, 0x9E, 0x0B);
+    return m_text;
+}
+
+QColor HotelTheme::floorMetricDot(const QString &kind) const
+{
+    if (kind == QLatin1String("available"))
+        return QColor(0x16, 0xA3, 0x4A);
+    if (kind == QLatin1String("occupied"))
+        return QColor(0xF5, 0x9E, 0x0B);
+    if (kind == QLatin1String("maintenance"))
+        return m_danger;
+    return m_accentText;
+}
+
+QColor HotelTheme::metricFill(const QColor &dot) const { return withAlpha(dot, m_dark ? 0.10 : 0.06); }
+
+QColor HotelTheme::metricBorder(const QColor &dot) const { return withAlpha(dot, m_dark ? 0.28 : 0.20); }
 
 HotelTheme *HotelTheme::_createTheme(bool dark) { return new HotelTheme(dark); }
 

@@ -63,6 +63,36 @@ class HotelTheme : public QObject {
     Q_PROPERTY(QColor dialogTitle MEMBER m_dialogTitle CONSTANT)
     Q_PROPERTY(QColor toast MEMBER m_toast CONSTANT)
 
+    // Surfaces, marks and inks of particular controls.
+    Q_PROPERTY(QColor tableHeader MEMBER m_tableHeader CONSTANT)
+    Q_PROPERTY(QColor tableStripe MEMBER m_tableStripe CONSTANT)
+    Q_PROPERTY(QColor rowHover MEMBER m_rowHover CONSTANT)
+    Q_PROPERTY(QColor tileFill MEMBER m_tileFill CONSTANT)
+    Q_PROPERTY(QColor statusTile MEMBER m_statusTile CONSTANT)
+    Q_PROPERTY(QColor statusTileBorder MEMBER m_statusTileBorder CONSTANT)
+    Q_PROPERTY(QColor menuEntry MEMBER m_menuEntry CONSTANT)
+    Q_PROPERTY(QColor menuEntryHover MEMBER m_menuEntryHover CONSTANT)
+    Q_PROPERTY(QColor paidFill MEMBER m_paidFill CONSTANT)
+    Q_PROPERTY(QColor paidBorder MEMBER m_paidBorder CONSTANT)
+    Q_PROPERTY(QColor paidMark MEMBER m_paidMark CONSTANT)
+    Q_PROPERTY(QColor checkBorder MEMBER m_checkBorder CONSTANT)
+    Q_PROPERTY(QColor danger MEMBER m_danger CONSTANT)
+    Q_PROPERTY(QColor dangerSurface MEMBER m_dangerSurface CONSTANT)
+    Q_PROPERTY(QColor dangerFill MEMBER m_dangerFill CONSTANT)
+    Q_PROPERTY(QColor dangerFillHover MEMBER m_dangerFillHover CONSTANT)
+    Q_PROPERTY(QColor dangerText MEMBER m_dangerText CONSTANT)
+    Q_PROPERTY(QColor modalShade MEMBER m_modalShade CONSTANT)
+    Q_PROPERTY(QColor floorCardHover MEMBER m_floorCardHover CONSTANT)
+    Q_PROPERTY(QColor accentText MEMBER m_accentText CONSTANT)
+    Q_PROPERTY(QColor heading MEMBER m_heading CONSTANT)
+    Q_PROPERTY(QColor contactHover MEMBER m_contactHover CONSTANT)
+    Q_PROPERTY(QColor chartValue MEMBER m_chartValue CONSTANT)
+    Q_PROPERTY(QColor chartDay MEMBER m_chartDay CONSTANT)
+    // How dark the shadow under an open drop-down list is.
+    Q_PROPERTY(qreal listShadowStrength MEMBER m_listShadowStrength CONSTANT)
+    // The icon of the theme switch: the theme it switches to.
+    Q_PROPERTY(QString themeSwitchIcon MEMBER m_themeSwitchIcon CONSTANT)
+
 public:
     static HotelTheme *_createTheme(bool dark);
 
@@ -79,6 +109,19 @@ public:
     Q_INVOKABLE QColor badgeText(const QString &status) const;
     // Gradient stops of a primary button: "red", "green" or "indigo".
     Q_INVOKABLE QVariantList actionGradientStops(const QString &name) const;
+    // Gradients from their start to their end: a room status's tile, the dashboard's statistic
+    // cards (0 to 3), a day's bar of the chart (top to bottom), a contact channel's tile (0 to 2).
+    Q_INVOKABLE QVariantList roomStatusGradient(const QString &status) const;
+    Q_INVOKABLE QVariantList statCardGradient(int card) const;
+    Q_INVOKABLE QVariantList chartBarGradient(int day, bool today) const;
+    Q_INVOKABLE QVariantList contactGradient(int channel) const;
+    // The number of a dashboard status tile and the dot of a floor's metric, by what they count:
+    // "available", "occupied", "maintenance", or the total ("total", "all").
+    Q_INVOKABLE QColor statusTileNumber(const QString &kind) const;
+    Q_INVOKABLE QColor floorMetricDot(const QString &kind) const;
+    // A floor metric's tint and outline in its dot's colour.
+    Q_INVOKABLE QColor metricFill(const QColor &dot) const;
+    Q_INVOKABLE QColor metricBorder(const QColor &dot) const;
     static HotelTheme *forMode(bool dark);
     // The application palette in this theme's colours, so Qt's own dialogs (save, print) follow
     // light and dark.
@@ -105,6 +148,12 @@ private:
     QColor m_selectFill, m_selectBorder, m_selectBorderOpen, m_selectText, m_selectList, m_selectListBorder;
     QColor m_optionSelected, m_optionSelectedText, m_optionText;
     QColor m_sidebar, m_neutralHover, m_navIdle, m_backdrop, m_dialogTitle, m_toast, m_warning;
+    QColor m_tableHeader, m_tableStripe, m_rowHover, m_tileFill, m_statusTile, m_statusTileBorder;
+    QColor m_menuEntry, m_menuEntryHover, m_paidFill, m_paidBorder, m_paidMark, m_checkBorder;
+    QColor m_danger, m_dangerSurface, m_dangerFill, m_dangerFillHover, m_dangerText, m_modalShade;
+    QColor m_floorCardHover, m_accentText, m_heading, m_contactHover, m_chartValue, m_chartDay;
+    qreal m_listShadowStrength;
+    QString m_themeSwitchIcon;
 };
 
 }  // namespace rivanta

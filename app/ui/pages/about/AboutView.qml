@@ -9,8 +9,6 @@ PageList {
 
     readonly property AboutPage about: HotelApp.about
     readonly property bool roomy: !HotelApp.home.compactWidth
-    // Gradients of the channels, in the order of the page's contacts.
-    readonly property var tileColors: [["#25D366", "#16A34A"], ["#833AB4", "#FD1D1D", "#FCAF45"], ["#1877F2", "#0866FF"]]
 
     // qmllint disable unqualified
     heading: Component {
@@ -26,7 +24,7 @@ PageList {
                     text: page.about.heading
                     size: 24
                     font.weight: Font.Black
-                    color: HotelApp.theme.dark ? "#AAB4FF" : "#6378FF"
+                    color: HotelApp.theme.accentText
                     horizontalAlignment: Text.AlignLeft
                     Accessible.role: Accessible.Heading
                 }
@@ -86,7 +84,7 @@ PageList {
                                 accessibleName: modelData.accessibleName
                                 link: modelData.link
                                 logo: modelData.logo
-                                colors: page.tileColors[index]
+                                colors: HotelApp.theme.contactGradient(index)
                                 vertical: index === 2
                             }
                         }

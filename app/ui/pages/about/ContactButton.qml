@@ -24,7 +24,7 @@ Rectangle {
         anchors.fill: parent
         radius: 15
         horizontalPadding: 14
-        hoverColor: HotelApp.theme.dark ? "#20254A" : "#EEF0FF"
+        hoverColor: HotelApp.theme.contactHover
         hasHoverColor: true
         semanticLabel: card.accessibleName
         onTapped: HotelApp.about.openContact(card.link)
@@ -32,19 +32,15 @@ Rectangle {
         contentItem: Component {
             Item {
                 implicitHeight: 34
-                Rectangle {
+                GradientFill {
                     id: tile
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: 34
                     height: 34
                     radius: 11
-                    gradient: Gradient {
-                        orientation: card.vertical ? Gradient.Vertical : Gradient.Horizontal
-                        GradientStop { position: 0; color: card.colors[0] }
-                        GradientStop { position: card.colors.length > 2 ? 0.5 : 1; color: card.colors[1] }
-                        GradientStop { position: 1; color: card.colors[card.colors.length - 1] }
-                    }
+                    colors: card.colors
+                    direction: card.vertical ? GradientFill.TopToBottom : GradientFill.TopLeftToBottomRight
                     ServiceLogo {
                         anchors.centerIn: parent
                         service: card.logo

@@ -20,9 +20,7 @@ Item {
 
     property real shown: 0
     readonly property int duration: 620 + 55 * index
-    readonly property var todayStops: [["#8190FF", "#6978EF"], ["#FFAA5E", "#EF9145"], ["#4BD2C4", "#31B7AD"],
-        ["#FF88AC", "#E9709A"], ["#BC82EF", "#A168DF"], ["#62D493", "#47B979"], ["#64C3EE", "#4AA7DC"]]
-    readonly property var stops: today ? todayStops[index] : HotelApp.theme.dark ? ["#F4F4F6", "#D9DBE1"] : ["#C4C8CF", "#A3A8B1"]
+    readonly property var stops: HotelApp.theme.chartBarGradient(index, today)
 
     Behavior on shown {
         NumberAnimation { duration: bar.duration; easing.type: Easing.OutCubic }
@@ -93,7 +91,7 @@ Item {
             font.family: HotelApp.theme.fontFamily
             font.pixelSize: 9
             font.weight: Font.DemiBold
-            color: "#6B7280"
+            color: HotelApp.theme.chartValue
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             textFormat: Text.PlainText
@@ -108,7 +106,7 @@ Item {
         font.family: HotelApp.theme.fontFamily
         font.pixelSize: 10
         font.weight: Font.Bold
-        color: "#9CA3AF"
+        color: HotelApp.theme.chartDay
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         textFormat: Text.PlainText

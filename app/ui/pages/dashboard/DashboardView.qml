@@ -35,7 +35,7 @@ PageList {
                     value: page.dashboard.occupancy
                     format: v => Format.grouped(v) + "%"
                     icon: "donut_large"
-                    colors: ["#7486FF", "#6274F4"]
+                    colors: HotelApp.theme.statCardGradient(0)
                 }
                 StatCard {
                     objectName: "stat-available"
@@ -43,7 +43,7 @@ PageList {
                     title: "الغرف المتاحة"
                     value: page.dashboard.available
                     icon: "door_front"
-                    colors: ["#22CBC5", "#16B3B1"]
+                    colors: HotelApp.theme.statCardGradient(1)
                     tappable: true
                     onTapped: page.dashboard.openAvailableRooms()
                 }
@@ -53,7 +53,7 @@ PageList {
                     title: "النزلاء الحاليون"
                     value: page.dashboard.occupied
                     icon: "groups"
-                    colors: ["#FF7185", "#F05F79"]
+                    colors: HotelApp.theme.statCardGradient(2)
                     tappable: true
                     onTapped: page.dashboard.openCurrentGuests()
                 }
@@ -64,7 +64,7 @@ PageList {
                     value: page.dashboard.weeklyRevenue
                     format: v => Format.grouped(v) + " ألف"
                     icon: "payments"
-                    colors: ["#AA70EF", "#955BE1"]
+                    colors: HotelApp.theme.statCardGradient(3)
                 }
             }
 
@@ -123,25 +123,25 @@ PageList {
                                 width: tiles.tileWidth
                                 label: "متاحة"
                                 value: page.dashboard.available
-                                numberColor: "#16A34A"
+                                numberColor: HotelApp.theme.statusTileNumber("available")
                             }
                             StatusTile {
                                 width: tiles.tileWidth
                                 label: "محجوزة"
                                 value: page.dashboard.occupied
-                                numberColor: "#6378FF"
+                                numberColor: HotelApp.theme.statusTileNumber("occupied")
                             }
                             StatusTile {
                                 width: tiles.tileWidth
                                 label: "صيانة"
                                 value: page.dashboard.maintenance
-                                numberColor: "#F59E0B"
+                                numberColor: HotelApp.theme.statusTileNumber("maintenance")
                             }
                             StatusTile {
                                 width: tiles.tileWidth
                                 label: "المجموع"
                                 value: page.dashboard.totalRooms
-                                numberColor: HotelApp.theme.dark ? "#EEEEF2" : "#111827"
+                                numberColor: HotelApp.theme.statusTileNumber("total")
                             }
                         }
                     }

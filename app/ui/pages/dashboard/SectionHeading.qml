@@ -17,7 +17,7 @@ Item {
         text: heading.title
         size: 15
         font.weight: Font.Bold
-        color: HotelApp.theme.dark ? "white" : "#111827"
+        color: HotelApp.theme.heading
         horizontalAlignment: Text.AlignLeft
         Accessible.role: Accessible.Heading
     }

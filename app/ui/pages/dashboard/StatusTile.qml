@@ -11,9 +11,9 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 22
     radius: 12
-    color: HotelApp.theme.dark ? "#18191E" : "#F8F9FB"
+    color: HotelApp.theme.statusTile
     border.width: 1
-    border.color: HotelApp.theme.dark ? "#22242A" : "#EEF0F3"
+    border.color: HotelApp.theme.statusTileBorder
 
     Column {
         id: column
@@ -35,7 +35,7 @@ Rectangle {
             text: tile.label
             size: 11
             factor: 1.65
-            color: HotelApp.theme.dark ? "#EEEEF2" : "#111827"
+            color: HotelApp.theme.text
             horizontalAlignment: Text.AlignHCenter
             exposed: false
         }

@@ -25,7 +25,7 @@ DeleteRegion {
         radius: 20
         padding: 20
         color: HotelApp.theme.card
-        hoverColor: HotelApp.theme.dark ? "#17181C" : "#FAFBFF"
+        hoverColor: HotelApp.theme.floorCardHover
         hasHoverColor: true
         holdable: true
         hasMenu: true
@@ -48,17 +48,13 @@ DeleteRegion {
                     width: parent.width
                     height: Math.max(44, texts.implicitHeight, 38)
 
-                    Rectangle {
+                    GradientFill {
                         id: tile
                         anchors.left: parent.left
                         width: 44
                         height: 44
                         radius: 14
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: HotelApp.theme.featureIconGradient(card.accent)[1] }
-                            GradientStop { position: 1; color: HotelApp.theme.featureIconGradient(card.accent)[0] }
-                        }
+                        colors: HotelApp.theme.featureIconGradient(card.accent)
                         Icon {
                             anchors.centerIn: parent
                             name: "meeting_room"
@@ -118,10 +114,10 @@ DeleteRegion {
                     width: parent.width
                     spacing: 10
                     readonly property real tileWidth: Math.floor((width - (body.tiles - 1) * 10) / body.tiles)
-                    FloorMetric { width: metrics.tileWidth; label: "كل الغرف"; count: card.roomCount; dot: HotelApp.theme.dark ? "#AAB4FF" : "#6378FF" }
-                    FloorMetric { width: metrics.tileWidth; label: "متاحة"; count: card.available; dot: "#16A34A" }
-                    FloorMetric { width: metrics.tileWidth; label: "محجوزة"; count: card.occupied; dot: "#F59E0B" }
-                    FloorMetric { width: metrics.tileWidth; label: "صيانة"; count: card.maintenance; dot: "#EF4444" }
+                    FloorMetric { width: metrics.tileWidth; label: "كل الغرف"; count: card.roomCount; dot: HotelApp.theme.floorMetricDot("all") }
+                    FloorMetric { width: metrics.tileWidth; label: "متاحة"; count: card.available; dot: HotelApp.theme.floorMetricDot("available") }
+                    FloorMetric { width: metrics.tileWidth; label: "محجوزة"; count: card.occupied; dot: HotelApp.theme.floorMetricDot("occupied") }
+                    FloorMetric { width: metrics.tileWidth; label: "صيانة"; count: card.maintenance; dot: HotelApp.theme.floorMetricDot("maintenance") }
                 }
             }
         }

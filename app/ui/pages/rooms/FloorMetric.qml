@@ -11,9 +11,9 @@ Rectangle {
 
     implicitHeight: 46
     radius: 12
-    color: Qt.rgba(dot.r, dot.g, dot.b, HotelApp.theme.dark ? 0.10 : 0.06)
+    color: HotelApp.theme.metricFill(dot)
     border.width: 1
-    border.color: Qt.rgba(dot.r, dot.g, dot.b, HotelApp.theme.dark ? 0.28 : 0.20)
+    border.color: HotelApp.theme.metricBorder(dot)
 
     Row {
         anchors.left: parent.left

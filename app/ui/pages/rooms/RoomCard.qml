@@ -17,9 +17,6 @@ DeleteRegion {
     required property string price
     property string keyPrefix: "room-"
 
-    readonly property var statusGradient: status === "available" ? ["#42D69A", "#2FBD84"]
-        : status === "occupied" ? ["#789DFF", "#6386EF"] : ["#FFB657", "#F09D3F"]
-
     objectName: "room-delete-region-" + roomId
     onMenuRequested: point => HotelApp.rooms.askDeleteRoom(card.roomId, point)
 
@@ -38,17 +35,13 @@ DeleteRegion {
             width: parent.width
             height: 48
 
-            Rectangle {
+            GradientFill {
                 id: tile
                 anchors.left: parent.left  // the start side once mirrored
                 width: 48
                 height: 48
                 radius: 14
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: card.statusGradient[1] }
-                    GradientStop { position: 1; color: card.statusGradient[0] }
-                }
+                colors: HotelApp.theme.roomStatusGradient(card.status)
                 Icon {
                     anchors.centerIn: parent
                     name: "door_front"

@@ -84,7 +84,7 @@ Column {
                 color: box.checked ? HotelApp.theme.featureIconColor(0) : HotelApp.theme.card
                 border.width: box.visualFocus ? 2 : box.checked ? 0 : 1.5
                 border.color: box.visualFocus ? HotelApp.theme.inputFocusedBorder
-                                              : HotelApp.theme.dark ? "#4B4E58" : "#C3C8D0"
+                                              : HotelApp.theme.checkBorder
                 Icon {
                     anchors.centerIn: parent
                     visible: box.checked

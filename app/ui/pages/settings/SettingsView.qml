@@ -126,12 +126,12 @@ PageList {
                             width: 44
                             height: 44
                             radius: 13
-                            color: Qt.rgba(1, 0x5A / 255, 0x52 / 255, HotelApp.theme.dark ? 0.15 : 0.09)
+                            color: HotelApp.theme.dangerSurface
                             Icon {
                                 anchors.centerIn: parent
                                 name: "delete_sweep"
                                 size: 20
-                                color: "#EF4444"
+                                color: HotelApp.theme.danger
                             }
                         }
                         Column {
@@ -169,8 +169,8 @@ PageList {
                         radius: 11
                         horizontalPadding: 14
                         semanticLabel: "مسح قاعدة البيانات"
-                        color: Qt.rgba(1, 0x5A / 255, 0x52 / 255, HotelApp.theme.dark ? 0.16 : 0.10)
-                        hoverColor: Qt.rgba(1, 0x5A / 255, 0x52 / 255, HotelApp.theme.dark ? 0.23 : 0.15)
+                        color: HotelApp.theme.dangerFill
+                        hoverColor: HotelApp.theme.dangerFillHover
                         hasHoverColor: true
                         onTapped: page.settings.askReset()
                         contentItem: Component {
@@ -179,7 +179,7 @@ PageList {
                                 size: 11.5
                                 factor: 1.0
                                 font.bold: true
-                                color: HotelApp.theme.dark ? "#FF918B" : "#DC3F38"
+                                color: HotelApp.theme.dangerText
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
                                 wrapMode: Text.NoWrap

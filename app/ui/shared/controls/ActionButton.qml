@@ -11,7 +11,6 @@ HotelButton {
     property bool secondary: false
     property bool link: false
     property bool expandOnMobile: true
-    property real fixedHeight: 0
     readonly property bool primary: !secondary && !link
     readonly property bool stretches: HotelApp.home.compactWidth && expandOnMobile && !secondary && !danger && !link
     readonly property color labelColor: primary ? "white"
@@ -19,13 +18,13 @@ HotelButton {
         : icon !== "" ? HotelApp.theme.featureIconColor(0) : HotelApp.theme.secondaryText
 
     width: stretches && parent ? parent.width : implicitWidth
-    height: fixedHeight > 0 ? fixedHeight : implicitHeight
     radius: danger && !secondary ? 10 : 12
     horizontalPadding: link ? 6 : 16
     verticalPadding: link ? 2 : 9
     color: secondary && !danger ? HotelApp.theme.secondaryFill : "transparent"
     gradientStops: primary ? HotelApp.theme.actionGradientStops(Format.actionGradient(label)) : null
     verticalGradient: primary && Format.actionGradient(label) === "indigo"
+    gradientPositions: verticalGradient ? [0, 0.55, 1] : []
     semanticLabel: label
 
     // qmllint disable unqualified

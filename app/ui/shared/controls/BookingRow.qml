@@ -75,7 +75,7 @@ DeleteRegion {
             width: parent.width
             height: parent.height + 40
             radius: row.last ? 18 : 0
-            color: row.index % 2 === 1 ? (HotelApp.theme.dark ? "#801A1C22" : "#80F4F6FB") : HotelApp.theme.card
+            color: row.index % 2 === 1 ? HotelApp.theme.tableStripe : HotelApp.theme.card
             border.width: 1
             border.color: HotelApp.theme.cardBorder
         }
@@ -114,7 +114,7 @@ DeleteRegion {
             }
             background: Rectangle {
                 radius: row.last ? 17 : 0
-                color: face.hovered ? (HotelApp.theme.dark ? "#10FFFFFF" : "#08000000") : "transparent"
+                color: face.hovered ? HotelApp.theme.rowHover : "transparent"
                 border.width: face.visualFocus ? 2 : 0
                 border.color: HotelApp.theme.inputFocusedBorder
             }

@@ -16,7 +16,7 @@ Item {
     // Whether the identity column is shown: given as to the rows, with titles to match.
     property bool identity: false
     readonly property var edges: BookingColumns.edges(tableWidth, identity)
-    readonly property color headerColor: HotelApp.theme.dark ? "#1A1C22" : "#F4F6FB"
+    readonly property color headerColor: HotelApp.theme.tableHeader
 
     implicitHeight: part === "top" ? 44 : empty.implicitHeight + 56
 
@@ -81,16 +81,12 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 40
         spacing: 0
-        Rectangle {
+        GradientFill {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 48
             height: 48
             radius: 14
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: HotelApp.theme.featureIconGradient(0)[1] }
-                GradientStop { position: 1; color: HotelApp.theme.featureIconGradient(0)[0] }
-            }
+            colors: HotelApp.theme.featureIconGradient(0)
             Icon {
                 anchors.centerIn: parent
                 name: "calendar_month"

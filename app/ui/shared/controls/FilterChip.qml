@@ -53,15 +53,11 @@ T.RadioButton {
         border.color: HotelApp.theme.cardBorder
 
         // The accent gradient, top right to bottom left.
-        Rectangle {
+        GradientFill {
             anchors.fill: parent
             radius: 12
             visible: chip.chosen
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: HotelApp.theme.featureIconGradient(chip.accent)[1] }
-                GradientStop { position: 1; color: HotelApp.theme.featureIconGradient(chip.accent)[0] }
-            }
+            colors: chip.chosen ? HotelApp.theme.featureIconGradient(chip.accent) : []
         }
 
         Rectangle {

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Rivanta
 
-// Every clickable surface. Hover changes fade over 180 ms; a change from outside (selection moved,
-// theme switched) shows at once. Without an action it keeps its look and its hover colour, shows
-// the arrow pointer, ignores clicks and reports itself disabled.
+// Every clickable surface. Hover changes fade over 180 ms, and so does a change of its fixed size;
+// a change from outside (selection moved, theme switched) shows at once. Without an action it
+// keeps its look and its hover colour, shows the arrow pointer, ignores clicks and reports itself
+// disabled.
 Item {
     id: root
 
@@ -14,6 +15,10 @@ Item {
     property bool hasHoverColor: false
     property var gradientStops: null  // colours, top-right to bottom-left unless verticalGradient
     property bool verticalGradient: false
+    property var gradientPositions: []  // where each stop sits; none spaces them evenly
+    // A size of its own (0: none, the content or the user decides).
+    property real fixedWidth: 0
+    property real fixedHeight: 0
     property real radius: 12
     property real padding: 0
     property real horizontalPadding: padding
@@ -51,9 +56,9 @@ Item {
         return root.mapToItem(null, width / 2, height / 2);
     }
 
-    implicitWidth: loader.implicitWidth + 2 * horizontalPadding
+    implicitWidth: fixedWidth > 0 ? box.width : loader.implicitWidth + 2 * horizontalPadding
     opacity: actionable || !fadesWhenIdle ? 1 : 0.5
-    implicitHeight: loader.implicitHeight + 2 * verticalPadding
+    implicitHeight: fixedHeight > 0 ? box.height : loader.implicitHeight + 2 * verticalPadding
     activeFocusOnTab: false
 
     function restingColor() {
@@ -64,19 +69,6 @@ Item {
     }
     function targetColor() {
         return hovered ? (hasHoverColor ? hoverColor : color) : restingColor();
-    }
-    // Gradient positions run left to right (or top to bottom); a diagonal from the top right is
-    // drawn right to left.
-    function stopColor(which) {
-        const stops = gradientStops;
-        if (!stops || stops.length === 0)
-            return "transparent";
-        const ordered = verticalGradient ? stops : stops.slice().reverse();
-        if (which === 0)
-            return ordered[0];
-        if (which === 1 && ordered.length > 2)
-            return ordered[1];
-        return ordered[ordered.length - 1];
     }
     function showNow() {
         instant = true;
@@ -90,7 +82,26 @@ Item {
         instant = false;
         fill.color = targetColor();
     }
-    Component.onCompleted: showNow()
+    // The first look shows at once; from then on only outside changes do.
+    Component.onCompleted: {
+        showNow();
+        instant = false;
+    }
+
+    // The fixed size as shown: a first size, or one given while `instant`, takes effect at once.
+    QtObject {
+        id: box
+        property real width: root.fixedWidth
+        property real height: root.fixedHeight
+        Behavior on width {
+            enabled: !root.instant && box.width > 0 && root.fixedWidth > 0
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+        Behavior on height {
+            enabled: !root.instant && box.height > 0 && root.fixedHeight > 0
+            NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
+        }
+    }
 
     HoverHandler {
         id: hover
@@ -154,16 +165,13 @@ Item {
         }
     }
 
-    Rectangle {
+    GradientFill {
         anchors.fill: parent
-        radius: root.radius
+        radius: fill.radius
         visible: !!root.gradientStops
-        gradient: Gradient {
-            orientation: root.verticalGradient ? Gradient.Vertical : Gradient.Horizontal
-            GradientStop { position: 0; color: root.stopColor(0) }
-            GradientStop { position: root.gradientStops && root.gradientStops.length > 2 ? 0.55 : 1; color: root.stopColor(1) }
-            GradientStop { position: 1; color: root.stopColor(2) }
-        }
+        colors: root.gradientStops || []
+        positions: root.gradientPositions
+        direction: root.verticalGradient ? GradientFill.TopToBottom : GradientFill.TopRightToBottomLeft
     }
 
     Rectangle {

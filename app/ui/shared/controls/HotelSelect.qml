@@ -125,7 +125,7 @@ Item {
                     radius: 12
                     blur: 18
                     offsetY: 6
-                    strength: HotelApp.theme.dark ? 0.35 : 0.15
+                    strength: HotelApp.theme.listShadowStrength
                 }
             }
             contentItem: Flickable {

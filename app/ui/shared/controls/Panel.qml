@@ -15,13 +15,14 @@ Rectangle {
     color: cardGradient ? "transparent" : HotelApp.theme.card
     border.width: 1
     border.color: cardGradient ? Qt.rgba(1, 1, 1, 0.2) : HotelApp.theme.cardBorder
-    gradient: cardGradient ? cardFill : null
 
-    Gradient {
-        id: cardFill
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: panel.cardGradient ? panel.cardGradient[1] : "transparent" }
-        GradientStop { position: 1; color: panel.cardGradient ? panel.cardGradient[0] : "transparent" }
+    // Below the panel's own border.
+    GradientFill {
+        anchors.fill: parent
+        z: -1
+        radius: panel.radius
+        visible: !!panel.cardGradient
+        colors: panel.cardGradient || []
     }
 
     Item {

@@ -2,23 +2,18 @@ import QtQuick
 import Rivanta
 
 // A square in an accent gradient (from the top right), with a white icon or letter.
-Rectangle {
+GradientFill {
     id: tile
 
     property int accent: 0
     property string icon
     property string letter
     property real iconSize: 20
-    readonly property var stops: HotelApp.theme.featureIconGradient(accent)
 
     implicitWidth: 42
     implicitHeight: 42
     radius: 13
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: tile.stops[1] }
-        GradientStop { position: 1; color: tile.stops[0] }
-    }
+    colors: HotelApp.theme.featureIconGradient(accent)
 
     Icon {
         visible: tile.icon !== ""

@@ -14,16 +14,12 @@ HotelDialog {
     // The safe choice has the focus.
     onOpened: cancel.takeFocus()
 
-    Rectangle {
+    GradientFill {
         anchors.left: parent.left  // the start side once mirrored
         width: 48
         height: 48
         radius: 15
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#EF4E47" }
-            GradientStop { position: 1; color: "#FF6B63" }
-        }
+        colors: HotelApp.theme.actionGradientStops("red")
         Icon {
             anchors.centerIn: parent
             name: dialog.confirm.icon

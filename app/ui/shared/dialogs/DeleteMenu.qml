@@ -10,7 +10,6 @@ Popup {
     objectName: "delete-menu"
 
     readonly property DeleteMenuState state: HotelApp.deleteMenu
-    readonly property bool dark: HotelApp.theme.dark
 
     parent: T.Overlay.overlay
     property Item returnFocusTo
@@ -64,9 +63,9 @@ Popup {
 
     background: Rectangle {
         radius: 14
-        color: menu.dark ? "#101114" : "white"
+        color: HotelApp.theme.card
         border.width: 1
-        border.color: menu.dark ? "#2A2C33" : "#E3E6EB"
+        border.color: HotelApp.theme.cardBorder
         // Black at 15 %, 8 units down, blur 22.
         SoftShadow {
             radius: 14
@@ -80,8 +79,8 @@ Popup {
         implicitHeight: 40
         radius: 10
         horizontalPadding: 12
-        color: menu.dark ? "#232329" : "#F2F3F6"
-        hoverColor: menu.dark ? "#2B2B32" : "#E8EAF0"
+        color: HotelApp.theme.menuEntry
+        hoverColor: HotelApp.theme.menuEntryHover
         hasHoverColor: true
         semanticLabel: "حذف"
         onTapped: {
@@ -102,13 +101,13 @@ Popup {
                     Icon {
                         name: "delete_outline"
                         size: 17
-                        color: menu.dark ? "#C4C4CC" : "#6B7280"
+                        color: HotelApp.theme.label
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     HotelText {
                         text: "حذف"
                         size: 13
-                        color: menu.dark ? "#C4C4CC" : "#6B7280"
+                        color: HotelApp.theme.label
                         wrapMode: Text.NoWrap
                         anchors.verticalCenter: parent.verticalCenter
                     }

@@ -43,7 +43,7 @@ HotelDialog {
         Accessible.role: Accessible.Heading
         size: 18
         font.bold: true
-        color: HotelApp.theme.dark ? "white" : HotelApp.theme.text
+        color: HotelApp.theme.dialogTitle
     }
     Item { width: 1; height: dialog.form.note !== "" ? 11 : 18 }
     HotelText {
@@ -108,7 +108,7 @@ HotelDialog {
         text: dialog.form.errorText
         size: 12
         font.weight: Font.DemiBold
-        color: "#EF4444"
+        color: HotelApp.theme.danger
         exposed: false  // the notice below says it
 
         // Spoken each time a save is refused, the same words again too: it shows anew each time.

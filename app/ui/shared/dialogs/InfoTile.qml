@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: Math.max(72, facts.implicitHeight + 24)
     radius: 16
-    color: HotelApp.theme.dark ? "#15161A" : "#F8F9FB"
+    color: HotelApp.theme.tileFill
     border.width: 1
     border.color: HotelApp.theme.cardBorder
 

@@ -14,10 +14,9 @@ Rectangle {
 
     implicitHeight: 64
     radius: 16
-    color: paid ? Qt.rgba(0.18, 0.74, 0.52, HotelApp.theme.dark ? 0.12 : 0.07)
-                : (HotelApp.theme.dark ? "#15161A" : "#F8F9FB")
+    color: paid ? HotelApp.theme.paidFill : HotelApp.theme.tileFill
     border.width: 1
-    border.color: paid ? Qt.rgba(0.18, 0.74, 0.52, HotelApp.theme.dark ? 0.35 : 0.30) : HotelApp.theme.cardBorder
+    border.color: paid ? HotelApp.theme.paidBorder : HotelApp.theme.cardBorder
 
     Column {
         anchors.left: parent.left  // the start side once mirrored
@@ -91,9 +90,9 @@ Rectangle {
                 width: 22
                 height: 22
                 radius: 7
-                color: box.checked ? "#2FBD84" : HotelApp.theme.card
+                color: box.checked ? HotelApp.theme.paidMark : HotelApp.theme.card
                 border.width: box.checked ? 0 : 1.5
-                border.color: HotelApp.theme.dark ? "#4B4E58" : "#C3C8D0"
+                border.color: HotelApp.theme.checkBorder
                 Behavior on color {
                     ColorAnimation { duration: 120 }
                 }

@@ -244,14 +244,15 @@ HotelDialog {
                     width: parent.width
                     height: summaryText.implicitHeight + 32
                     radius: 18
-                    readonly property var stops: HotelApp.theme.featureIconGradient(0)
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: summary.stops[1] }
-                        GradientStop { position: 1; color: summary.stops[0] }
-                    }
+                    color: "transparent"
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, 0.2)
+                    GradientFill {
+                        anchors.fill: parent
+                        z: -1
+                        radius: summary.radius
+                        colors: HotelApp.theme.featureIconGradient(0)
+                    }
 
                     Column {
                         id: summaryText

@@ -1,0 +1,106 @@
+#include "gradient_fill.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace rivanta {
+
+namespace {
+QColor colourOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return QColor(value.toString());
+    return value.value<QColor>();
+}
+}  // namespace
+
+GradientFill::GradientFill(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+std::pair<QPointF, QPointF> GradientFill::line(QSizeF size, Direction direction)
+{
+    const qreal w = size.width(), h = size.height();
+    switch (direction) {
+    case TopLeftToBottomRight:
+        return {{0, 0}, {w, h}};
+    case TopToBottom:
+        return {{0, 0}, {0, h}};
+    case TopRightToBottomLeft:
+        break;
+    }
+    return {{w, 0}, {0, h}};
+}
+
+void GradientFill::setColors(const QVariantList &colors)
+{
+    if (colors == m_colors)
+        return;
+    m_colors = colors;
+    m_stops.clear();
+    for (const QVariant &colour : colors)
+        m_stops.append(colourOf(colour));
+    emit colorsChanged();
+    update();
+}
+
+void GradientFill::setPositions(const QVariantList &positions)
+{
+    if (positions == m_positions)
+        return;
+    m_positions = positions;
+    emit positionsChanged();
+    update();
+}
+
+void GradientFill::setDirection(Direction direction)
+{
+    if (direction == m_direction)
+        return;
+    m_direction = direction;
+    emit lineChanged();
+    update();
+}
+
+void GradientFill::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
+void GradientFill::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        emit lineChanged();
+        update();
+    }
+}
+
+void GradientFill::paint(QPainter *painter)
+{
+    if (m_stops.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const auto [from, to] = line(size(), m_direction);
+    QLinearGradient gradient(from, to);
+    const qsizetype count = m_stops.size();
+    const bool placed = m_positions.size() == count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qreal at = placed ? m_positions[i].toReal() : count == 1 ? 0 : qreal(i) / qreal(count - 1);
+        gradient.setColorAt(std::clamp(at, 0.0, 1.0), m_stops[i]);
+    }
+    // As a Rectangle does: the radius is at most half the shorter side.
+    const qreal r = std::clamp(m_radius, 0.0, std::min(width(), height()) / 2);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(gradient);
+    painter->drawRoundedRect(QRectF(0, 0, width(), height()), r, r);
+}
+
+}  // namespace rivanta
