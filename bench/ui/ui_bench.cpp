@@ -9,38 +9,75 @@
 #include "ui/pages/settings/data_files.h"
 #include "store/hotel_store.h"
 #include "ui/shell/hotel_app.h"
+#include "ui/shared/document_preview.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/reservation_dialogs.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/pages/reservations/reservations_page.h"
 #include "ui/pages/rooms/rooms_page.h"
-
-#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QFile>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
 namespace {
 
+// The data file of a hotel, generated once per shape and copied for each application.
+QString hotelFile(int reservations, int floors, int roomsPerFloor)
+{
+    static QTemporaryDir files;
+    static std::map<std::tuple<int, int, int>, QString> made;
+    QString &path = made[{reservations, floors, roomsPerFloor}];
+    if (path.isEmpty()) {
+        path = files.filePath(QStringLiteral("hotel-%1-%2-%3.json").arg(reservations).arg(floors).arg(roomsPerFloor));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the generated hotel");
+        const nlohmann::json prefs{
+            {"rivanta_data_v2", rivanta::bench::generateHotel(reservations, floors, roomsPerFloor)}};
+        file.write(QByteArray::fromStdString(prefs.dump()));
+    }
+    return path;
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// The running application on a copy of a generated hotel (35 000 stays; 3 floors of 10 rooms
+// unless told), built for one benchmark run and gone with it.
 struct App {
     QTemporaryDir dir;
-    QQuickView view;
+    std::unique_ptr<QQuickView> owner = std::make_unique<QQuickView>();
+    QQuickView &view = *owner;
     rivanta::HotelHomeState *home = nullptr;
     rivanta::RoomsPage *rooms = nullptr;
 
-    explicit App(int reservations, int floors = 3, int roomsPerFloor = 10)
+    explicit App(int reservations = 35000, int floors = 3, int roomsPerFloor = 10)
     {
         const QString path = dir.filePath("preferences.json");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        const nlohmann::json prefs{{"rivanta_data_v2", rivanta::bench::generateHotel(reservations, floors, roomsPerFloor)}};
-        file.write(QByteArray::fromStdString(prefs.dump()));
-        file.close();
+        if (!QFile::copy(hotelFile(reservations, floors, roomsPerFloor), path))
+            qFatal("cannot copy the generated hotel");
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(1280, 800);
         if (!rivanta::startApp(view, {path}))
@@ -52,17 +89,35 @@ struct App {
         rooms = rivanta::roomsPageOf(view);
         QTest::qWait(400);
     }
+    ~App()
+    {
+        rivanta::finishWrites(view);
+        owner.reset();
+        // Items and engines go with deferred deletes; the allocator keeps freed pages unless told.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        ::malloc_trim(0);
+    }
 };
 
-App &app()
-{
-    static App instance(35000);
-    return instance;
-}
+// An application for one benchmark run. The process's resident memory once it is gone is
+// reported, so a run that leaves something behind shows as growth between repetitions.
+struct Run {
+    explicit Run(benchmark::State &state, int floors = 3) : state(state), app(std::make_unique<App>(35000, floors)) {}
+    ~Run()
+    {
+        app.reset();
+        state.counters["rss_after_MB"] = double(residentKiB()) / 1024.0;
+    }
+    benchmark::State &state;
+    std::unique_ptr<App> app;
+};
 
 void BM_ThemeSwitchToFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     for (auto _ : state) {
         a.home->changeTheme();
         benchmark::DoNotOptimize(a.view.grabWindow());
@@ -73,7 +128,8 @@ BENCHMARK(BM_ThemeSwitchToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_PageChangeToFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     int page = 0;
     for (auto _ : state) {
         page = (page + 1) % 5;
@@ -83,12 +139,102 @@ void BM_PageChangeToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_PageChangeToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// 30 floors of 10 rooms and ten years of stays: the rooms page at the size of a large hotel.
-App &largeHotel()
+// A page change to page `range(0)` until its next frame, on the large hotel (35 000 stays, 30 floors
+// of 10 rooms): `later` from a page shown before, else the first visit since the start (each on an
+// application of its own, started and settled outside the timing). Each starts from the dashboard,
+// or from the reservations page when the dashboard is the target.
+void pageChange(benchmark::State &state, bool later)
 {
-    static App instance(35000, 30, 10);
-    return instance;
+    const int to = int(state.range(0));
+    const int from = to == 0 ? 1 : 0;
+    std::unique_ptr<Run> run;
+    if (later) {
+        run = std::make_unique<Run>(state, 30);
+        run->app->home->navigate(to);
+        benchmark::DoNotOptimize(run->app->view.grabWindow());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!later) {
+            run.reset();
+            run = std::make_unique<Run>(state, 30);
+        }
+        App &a = *run->app;
+        a.home->navigate(from);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        QTest::qWait(later ? 0 : 300);
+        state.ResumeTiming();
+        a.home->navigate(to);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
 }
+
+void BM_PageFirstVisitToFrame(benchmark::State &state) { pageChange(state, false); }
+BENCHMARK(BM_PageFirstVisitToFrame)->Unit(benchmark::kMillisecond)->DenseRange(0, 4)->Iterations(3);
+
+void BM_PageLaterVisitToFrame(benchmark::State &state) { pageChange(state, true); }
+BENCHMARK(BM_PageLaterVisitToFrame)->Unit(benchmark::kMillisecond)->DenseRange(0, 4)->Iterations(20);
+
+// A dialog from its opening call to its first frame, closed again outside the timing; on the
+// reservations page, over the latest stay (still checked in).
+template <typename Open, typename Close>
+void dialogToFrame(benchmark::State &state, Open open, Close close)
+{
+    Run run(state);
+    App &a = *run.app;
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelApp &hotel = *rivanta::hotelAppOf(a.view);
+    const rivanta::RecordPtr stay = rivanta::storeOf(a.view)->reservations().back();
+    for (auto _ : state) {
+        open(hotel, stay);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        close(hotel);
+        QTest::qWait(400);
+        state.ResumeTiming();
+    }
+}
+
+QString idOf(const rivanta::RecordPtr &stay) { return QString::number((*stay)["id"].get<std::int64_t>()); }
+
+void BM_OpenBookingToFrame(benchmark::State &state)
+{
+    dialogToFrame(
+        state, [](rivanta::HotelApp &h, const rivanta::RecordPtr &) { h.reservations()->openBooking(); },
+        [](rivanta::HotelApp &h) { h.form()->close(); });
+}
+BENCHMARK(BM_OpenBookingToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_OpenDetailsToFrame(benchmark::State &state)
+{
+    dialogToFrame(
+        state, [](rivanta::HotelApp &h, const rivanta::RecordPtr &stay) { h.reservationDialogs()->openDetails(idOf(stay)); },
+        [](rivanta::HotelApp &h) { h.reservationDialogs()->closeDetails(); });
+}
+BENCHMARK(BM_OpenDetailsToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_OpenCheckoutToFrame(benchmark::State &state)
+{
+    dialogToFrame(
+        state, [](rivanta::HotelApp &h, const rivanta::RecordPtr &stay) { h.reservationDialogs()->openCheckout(idOf(stay)); },
+        [](rivanta::HotelApp &h) { h.reservationDialogs()->closeCheckout(); });
+}
+BENCHMARK(BM_OpenCheckoutToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The receipt's preview, its page built on a worker, to the first frame that shows it.
+void BM_OpenPreviewToFrame(benchmark::State &state)
+{
+    dialogToFrame(
+        state,
+        [](rivanta::HotelApp &h, const rivanta::RecordPtr &stay) {
+            h.documents()->openHotelDocument(stay, QStringLiteral("receipt"));
+            while (!h.documents()->isOpen())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        },
+        [](rivanta::HotelApp &h) { h.documents()->close(); });
+}
+BENCHMARK(BM_OpenPreviewToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Lets a queued write finish (its toast shows) so the next iteration starts from a quiet store.
 void settle(App &a, int toastSerial)
@@ -99,7 +245,9 @@ void settle(App &a, int toastSerial)
 
 void BM_FloorsListFirstFrame(benchmark::State &state)
 {
-    App &a = largeHotel();
+    // 30 floors of 10 rooms: the rooms page at the size of a large hotel.
+    Run run(state, 30);
+    App &a = *run.app;
     for (auto _ : state) {
         state.PauseTiming();
         a.home->navigate(0);
@@ -113,7 +261,9 @@ BENCHMARK(BM_FloorsListFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(30
 
 void BM_OpenFloorToFrame(benchmark::State &state)
 {
-    App &a = largeHotel();
+    // 30 floors of 10 rooms: the rooms page at the size of a large hotel.
+    Run run(state, 30);
+    App &a = *run.app;
     a.home->navigate(2);
     int floor = 0;
     for (auto _ : state) {
@@ -133,7 +283,9 @@ BENCHMARK(BM_OpenFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 // the timing.
 void statusChanges(benchmark::State &state, bool frame)
 {
-    App &a = largeHotel();
+    // 30 floors of 10 rooms: the rooms page at the size of a large hotel.
+    Run run(state, 30);
+    App &a = *run.app;
     a.home->navigate(2);
     a.rooms->openFloor(QStringLiteral("30"));
     benchmark::DoNotOptimize(a.view.grabWindow());
@@ -165,7 +317,8 @@ BENCHMARK(BM_StatusChangeUiThread)->Unit(benchmark::kMillisecond)->Iterations(20
 
 void BM_ReservationsFirstFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     for (auto _ : state) {
         state.PauseTiming();
         a.home->navigate(0);
@@ -181,7 +334,8 @@ BENCHMARK(BM_ReservationsFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(
 // 35 000 stays; the first keystroke after the full list also removes its rows.
 void BM_SearchKeystrokeToFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     a.home->navigate(1);
     benchmark::DoNotOptimize(a.view.grabWindow());
     a.home->setBookingSearchText(QStringLiteral("qq"));
@@ -197,7 +351,8 @@ BENCHMARK(BM_SearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(
 // The first letter typed over the whole list: most stays still match and stay in place.
 void BM_SearchFirstLetterToFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     for (auto _ : state) {
         state.PauseTiming();
         a.home->navigate(0);
@@ -213,7 +368,8 @@ BENCHMARK(BM_SearchFirstLetterToFrame)->Unit(benchmark::kMillisecond)->Iteration
 // The 60-second refresh with the table shown: every shown row's stay figures again.
 void BM_MinuteRefreshToFrame(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     a.home->navigate(0);
     a.home->navigate(1);
     benchmark::DoNotOptimize(a.view.grabWindow());
@@ -228,7 +384,8 @@ BENCHMARK(BM_MinuteRefreshToFrame)->Unit(benchmark::kMillisecond)->Iterations(40
 // deleted again outside the timing.
 void bookings(benchmark::State &state, bool frame)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     a.home->navigate(0);
     a.home->navigate(1);
     benchmark::DoNotOptimize(a.view.grabWindow());
@@ -260,7 +417,8 @@ BENCHMARK(BM_BookingUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_DashboardFigures(benchmark::State &state)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     a.home->navigate(0);
     rivanta::DashboardPage &page = *rivanta::hotelAppOf(a.view)->dashboard();
     for (auto _ : state)
@@ -270,7 +428,8 @@ BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void dayPaid(benchmark::State &state, bool frame)
 {
-    App &a = app();
+    Run run(state);
+    App &a = *run.app;
     a.home->navigate(1);
     a.home->navigate(0);
     benchmark::DoNotOptimize(a.view.grabWindow());
@@ -298,7 +457,8 @@ BENCHMARK(BM_DayPaidDashboardUiThread)->Unit(benchmark::kMillisecond)->Iteration
 // made on a worker (measured here on this thread).
 void BM_ExportCopyUiThread(benchmark::State &state)
 {
-    rivanta::HotelStore &store = *rivanta::storeOf(app().view);
+    Run run(state);
+    rivanta::HotelStore &store = *rivanta::storeOf(run.app->view);
     for (auto _ : state) {
         rivanta::DetachedStore copy(store.clock());
         copy.store.copyDataOf(store);
@@ -309,7 +469,8 @@ BENCHMARK(BM_ExportCopyUiThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ExportCsv35000(benchmark::State &state)
 {
-    rivanta::HotelStore &store = *rivanta::storeOf(app().view);
+    Run run(state);
+    rivanta::HotelStore &store = *rivanta::storeOf(run.app->view);
     for (auto _ : state) {
         rivanta::DetachedStore copy(store.clock());
         copy.store.copyDataOf(store);

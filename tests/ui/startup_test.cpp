@@ -1,5 +1,9 @@
-#include "ui/shell/app_main.h"
+#include "store/hotel_data.h"
 #include "support/qt_test_support.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/pages/settings/settings_page.h"
+#include "ui/shell/app_main.h"
+#include "ui/shell/hotel_app.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +13,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +204,67 @@ TEST_F(StartupTest, TheStoredThemeIsThereAtOnceAndTheSwitchWritesIt)
     struct stat info {};
     ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Save As answered with one path, for the settings page's files.
+class SavePathDialogs : public DataFileDialogs {
+public:
+    explicit SavePathDialogs(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString &) override { return m_path; }
+    std::optional<QString> chooseOpenFile(const QString &) override { return std::nullopt; }
+
+private:
+    QString m_path;
+};
+
+// The window closed while a backup or an export is still being written on its worker, or just
+// after one: the program ends without touching what it has destroyed, and a file is either whole
+// or not there.
+TEST_F(StartupTest, ClosingWhileOrAfterAFileIsWrittenEndsCleanly)
+{
+    Json stays = Json::array();
+    for (int i = 1; i <= 6000; ++i)
+        stays.push_back(stayJson(i, "101", "2025-03-01T12:00:00.000", "2025-03-03T12:00:00.000", Json::array({1, 2})));
+    const std::string data = hotelText(Json::array({floorJson(1, 1)}), Json::array({roomJson(101, "101", 1)}), stays);
+    writePreferences(QByteArray::fromStdString(Json{{"rivanta_data_v2", data}}.dump()));
+
+    const struct {
+        const char *name;
+        QFuture<void> (SettingsPage::*run)();
+        bool waitForTheFile;
+    } cases[] = {
+        {"backup, closed at once", &SettingsPage::backup, false},
+        {"export, closed at once", &SettingsPage::exportReservations, false},
+        {"backup, closed after", &SettingsPage::backup, true},
+        {"export, closed after", &SettingsPage::exportReservations, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(QStringLiteral("out-%1").arg(c.waitForTheFile));
+        QFile::remove(out);
+        start();
+        SavePathDialogs dialogs(out);
+        SettingsPage *settings = hotelAppOf(*view)->settings();
+        settings->setFileDialogs(&dialogs);
+        const QFuture<void> written = (settings->*c.run)();
+        if (c.waitForTheFile) {
+            ASSERT_TRUE(waitFor(written));
+        }
+        finishWrites(*view);
+        view.reset();
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QFile file(out);
+        if (c.waitForTheFile || file.exists()) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            if (c.run == &SettingsPage::backup)
+                EXPECT_EQ(nlohmann::json::parse(text.toStdString())["reservations"].size(), 6000u);
+            else
+                EXPECT_EQ(text.count("\r\n"), 6001);
+        }
+    }
 }
 
 }  // namespace

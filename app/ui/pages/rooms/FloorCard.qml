@@ -33,8 +33,10 @@ DeleteRegion {
         onTapped: HotelApp.rooms.openFloor(card.floorId)
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
-        // Back from this floor's view: the keyboard continues from its card.
-        Component.onCompleted: if (card.floorId === HotelApp.rooms.returnFloorId) Qt.callLater(takeFocus)
+        // Back from this floor's view: the keyboard continues from its card (built then, or kept).
+        readonly property bool returnsHere: visible && card.floorId === HotelApp.rooms.returnFloorId
+        Component.onCompleted: if (returnsHere) Qt.callLater(takeFocus)
+        onReturnsHereChanged: if (returnsHere) Qt.callLater(takeFocus)
 
         contentItem: Component {
             Column {
