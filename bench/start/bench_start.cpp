@@ -27,7 +27,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,13 +105,18 @@ Start startOnce(const std::string &program, const QString &home, int keepMs)
     if (result.firstFrameMs < 0)
         std::fprintf(stderr, "bench_start: no first frame reported; the program said:\n%s\n", seen.c_str());
     ::usleep(useconds_t(keepMs) * 1000);
+    // The program's own high-water mark: the child's rusage would also count this process's
+    // memory, which the child shared until it became the program.
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                result.peakKiB = line.mid(6).trimmed().split(' ').first().toLong();
+    }
     ::kill(pid, SIGTERM);
     // Whatever else it prints is not read; the pipe closes with it.
     ::close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    result.peakKiB = usage.ru_maxrss;
+    ::waitpid(pid, nullptr, 0);
     return result;
 }
 
