@@ -129,6 +129,8 @@ Item {
                 active: current || page.prebuild
                 // The shown view is finished at once, also one whose idle build had started.
                 asynchronous: !current
+                // A view shown again has its rows laid out now, not only at the next frame's polish.
+                onCurrentChanged: if (current && item && item.forceLayout) item.forceLayout()
             }
 
             KeptView { id: emptyView; viewKey: "empty"; sourceComponent: EmptyPage {} }

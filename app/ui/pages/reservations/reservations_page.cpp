@@ -97,7 +97,12 @@ ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, Form
     : QObject(parent), m_store(store), m_home(home), m_form(form), m_dialogs(dialogs), m_rows(store)
 {
     connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
-    connect(&home, &HotelHomeState::viewChanged, this, &ReservationsPage::refresh);
+    // The table's view is kept, hidden, on other pages, with its rows following the store; another
+    // page's view changes leave it as it is, so coming back changes only what the store did.
+    connect(&home, &HotelHomeState::viewChanged, this, [this] {
+        if (m_home.page() == pageNumber(Page::Reservations))
+            refresh();
+    });
     connect(&home, &HotelHomeState::clockTickChanged, this, [this] {
         if (m_home.page() == pageNumber(Page::Reservations))
             m_rows.show(m_rows.rows());
@@ -111,12 +116,6 @@ ReservationsPage::~ReservationsPage() = default;
 
 void ReservationsPage::refresh()
 {
-    // Other pages do not show the table; it catches up when the page is shown again.
-    if (m_home.page() != pageNumber(Page::Reservations)) {
-        if (m_rows.count() > 0)
-            m_rows.show({});
-        return;
-    }
     const bool searched = m_home.bookingSearched();
     m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
                             m_home.currentGuestsOnly()));
