@@ -123,10 +123,13 @@ Item {
 
             component KeptView: Loader {
                 required property string viewKey
+                // A floor's view is built for each floor opened: measured, changing the kept
+                // view's cards costs more than building it anew.
+                property bool kept: true
                 readonly property bool current: page.viewKey === viewKey
                 anchors.fill: parent
                 visible: current
-                active: current || page.prebuild
+                active: current || (kept && page.prebuild)
                 // The shown view is finished at once, also one whose idle build had started.
                 asynchronous: !current
                 // A view shown again has its rows laid out now, not only at the next frame's polish.
@@ -139,7 +142,7 @@ Item {
             KeptView { id: aboutView; viewKey: "about"; sourceComponent: AboutView {} }
             KeptView { id: reservationsView; viewKey: "reservations"; sourceComponent: ReservationsView {} }
             KeptView { id: floorsListView; viewKey: "rooms-floors"; sourceComponent: RoomsFloorsView {} }
-            KeptView { id: floorView; viewKey: "rooms-floor"; sourceComponent: RoomsFloorView {} }
+            KeptView { id: floorView; viewKey: "rooms-floor"; kept: false; sourceComponent: RoomsFloorView {} }
             KeptView { id: roomsOverview; viewKey: "rooms-overview"; sourceComponent: RoomsOverviewView {} }
         }
         Connections {

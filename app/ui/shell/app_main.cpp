@@ -13,10 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QQmlComponent>
 #include <QQmlEngine>
-#include <QThread>
-#include <QtConcurrent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTranslator>
@@ -29,8 +26,6 @@ namespace rivanta {
 namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
-
-constexpr const char *kFrameUrl = "qrc:/qt/qml/Rivanta/shell/AppFrame.qml";
 
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
@@ -197,40 +192,18 @@ bool startApp(QQuickView &view, const StartOptions &options)
     registerAppResources();
     auto *session = new Session(&view);
     const QString path = options.preferencesPath.isEmpty() ? JsonFilePreferences::defaultPath() : options.preferencesPath;
-    // The data is read and parsed on a worker while this thread loads and compiles the interface;
-    // nothing is built from either until both are done.
-    struct Loaded {
-        std::unique_ptr<JsonFilePreferences> preferences;
-        std::unique_ptr<HotelStore> store;
-        std::optional<std::string> error;
-    };
-    QThread *const interfaceThread = QThread::currentThread();
-    QFuture<std::shared_ptr<Loaded>> loading = QtConcurrent::run([path, interfaceThread] {
-        auto loaded = std::make_shared<Loaded>();
-        try {
-            loaded->preferences = std::make_unique<JsonFilePreferences>(path);
-        } catch (const PreferencesError &error) {
-            // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
-            loaded->error = error.what();
-            return loaded;
-        }
-        loaded->preferences->moveToThread(interfaceThread);
-        loaded->store = std::make_unique<HotelStore>(*loaded->preferences);
-        try {
-            loaded->store->load();
-        } catch (const std::exception &error) {
-            loaded->error = error.what();
-        }
-        loaded->store->moveToThread(interfaceThread);
-        return loaded;
-    });
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    const QQmlComponent compiled(view.engine(), QUrl(QString::fromLatin1(kFrameUrl)));
-    const std::shared_ptr<Loaded> loaded = loading.result();
-    session->preferences = std::move(loaded->preferences);
-    session->store = std::move(loaded->store);
-    if (loaded->error)
-        return showDataError(view, loaded->error->c_str());
+    try {
+        session->preferences = std::make_unique<JsonFilePreferences>(path);
+    } catch (const PreferencesError &error) {
+        // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
+        return showDataError(view, error.what());
+    }
+    session->store = std::make_unique<HotelStore>(*session->preferences);
+    try {
+        session->store->load();
+    } catch (const std::exception &error) {
+        return showDataError(view, error.what());
+    }
 
     session->app = std::make_unique<HotelApp>(*session->store);
     DocumentPreview *documents = session->app->documents();
