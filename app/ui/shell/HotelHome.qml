@@ -123,8 +123,8 @@ Item {
 
             component KeptView: Loader {
                 required property string viewKey
-                // A floor's view is built for each floor opened: measured, changing the kept
-                // view's cards costs more than building it anew.
+                // A floor's view is built for each floor opened, as before: keeping it made
+                // opening a floor no faster.
                 property bool kept: true
                 readonly property bool current: page.viewKey === viewKey
                 anchors.fill: parent
