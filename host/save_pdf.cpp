@@ -51,7 +51,7 @@ void prepareSaveDialog(QFileDialog &dialog, const QString &suggestedName)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters{QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*.*)")};
+    const QStringList filters{QStringLiteral("ملفات PDF (*.pdf)"), QStringLiteral("كل الملفات (*)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     dialog.setDefaultSuffix(QStringLiteral("pdf"));

@@ -1,6 +1,8 @@
 #include "document_page.h"
 
 #include "hotel_documents.h"
+#include "pdf_text.h"
+#include "text_layer.h"
 
 #include <QFile>
 
@@ -194,6 +196,17 @@ void clipped(cairo_t *cr, const Rect &clip, const std::function<void()> &paint)
     cairo_restore(cr);
 }
 
+// The page's text layer rides on the cairo context, so every text painted notes its glyphs.
+cairo_user_data_key_t textLayerKey;
+
+// Structure tags: what a block is, for readers of a tagged PDF.
+void tagged(cairo_t *cr, const char *tag, const std::function<void()> &paint)
+{
+    cairo_tag_begin(cr, tag, "");
+    paint();
+    cairo_tag_end(cr, tag);
+}
+
 bool isLineBreak(QChar c)
 {
     switch (c.unicode()) {
@@ -308,6 +321,8 @@ public:
         clipped(cr, clip, [&] {
             cairo_set_source_rgb(cr, m_color.r, m_color.g, m_color.b);
             cairo_move_to(cr, x, y);
+            if (auto *layer = static_cast<TextLayer *>(cairo_get_user_data(cr, &textLayerKey)))
+                layer->addLayout(layout(), x, y);
             pango_cairo_show_layout(cr, layout());
         });
     }
@@ -420,10 +435,12 @@ Block rule(double thickness, Rgb color)
             [=](cairo_t *cr, double top) { fillRect(cr, contentLeft, top, contentWidth, thickness, color); }};
 }
 
-Block textBlock(Text text, double left)
+Block textBlock(Text text, double left, const char *tag = "P")
 {
     const double height = text.height();
-    return {height, [text = std::move(text), left](cairo_t *cr, double top) { text.paint(cr, left, top); }};
+    return {height, [text = std::move(text), left, tag](cairo_t *cr, double top) {
+                tagged(cr, tag, [&] { text.paint(cr, left, top); });
+            }};
 }
 
 // How many lines the data texts may take. Ample room first; a page crowded by very long texts
@@ -456,8 +473,8 @@ public:
         m_body.push_back(gap(17));
         m_body.push_back(rule(1, ink));
         m_body.push_back(gap(18));
-        m_body.push_back(
-            line(page.title, style(19, ink, PANGO_WEIGHT_BOLD), PANGO_ALIGN_CENTER, Direction::RightToLeft));
+        m_body.push_back(line(page.title, style(19, ink, PANGO_WEIGHT_BOLD), PANGO_ALIGN_CENTER,
+                              Direction::RightToLeft, 0, "H1"));
         m_body.push_back(gap(5));
         m_body.push_back(
             line(page.numberLine, style(9, muted), PANGO_ALIGN_CENTER, Direction::RightToLeft, limits.numberLine));
@@ -487,16 +504,18 @@ public:
     void paint(cairo_t *cr) const
     {
         const double footerTop = contentBottom - heightOf(m_footer);
-        clipped(cr, {contentLeft, contentTop, contentWidth, footerTop - contentTop},
-                [&] { paintColumn(cr, m_body, contentTop); });
-        paintColumn(cr, m_footer, footerTop);
+        tagged(cr, "Document", [&] {
+            clipped(cr, {contentLeft, contentTop, contentWidth, footerTop - contentTop},
+                    [&] { paintColumn(cr, m_body, contentTop); });
+            paintColumn(cr, m_footer, footerTop);
+        });
     }
 
 private:
     Block line(const QString &text, const Style &style, PangoAlignment alignment, Direction direction,
-               int maxLines = 0) const
+               int maxLines = 0, const char *tag = "P") const
     {
-        return textBlock(Text(m_fonts, text, style, contentWidth, alignment, direction, maxLines), contentLeft);
+        return textBlock(Text(m_fonts, text, style, contentWidth, alignment, direction, maxLines), contentLeft, tag);
     }
 
     // The note keeps the lines it was typed on, blank ones aside, within `maxLines` in all: when the
@@ -527,7 +546,7 @@ private:
 
     Block heading(const QString &text) const
     {
-        return line(text, style(11.5, ink, PANGO_WEIGHT_BOLD), PANGO_ALIGN_RIGHT, Direction::RightToLeft);
+        return line(text, style(11.5, ink, PANGO_WEIGHT_BOLD), PANGO_ALIGN_RIGHT, Direction::RightToLeft, 0, "H2");
     }
 
     // Hotel block at the right, QR box at the left, both from the top of the row.
@@ -555,7 +574,7 @@ private:
         const double height = std::max(heightOf(hotel), qrBoxSize);
         return {height, [hotel = std::move(hotel), this](cairo_t *cr, double top) {
                     paintColumn(cr, hotel, top);
-                    qrBox(cr, contentLeft, top, qrBoxSize);
+                    tagged(cr, "Figure", [&] { qrBox(cr, contentLeft, top, qrBoxSize); });
                 }};
     }
 
@@ -570,8 +589,10 @@ private:
         Text valueText(m_fonts, value, style(8.5, muted), valueWidth, PANGO_ALIGN_RIGHT, Direction::LeftToRight, 1);
         const double height = std::max(labelText.height(), valueText.height());
         return {height, [=](cairo_t *cr, double top) {
-                    labelText.paint(cr, left + width - labelText.width(), top);
-                    valueText.paint(cr, left, top);
+                    tagged(cr, "P", [&] {
+                        labelText.paint(cr, left + width - labelText.width(), top);
+                        valueText.paint(cr, left, top);
+                    });
                 }};
     }
 
@@ -594,9 +615,15 @@ private:
         // The value may use the row's padding, never the label's cell or a neighbouring row.
         const double valueCell = paddingX + valueText.width() + cellGap / 2;
         return {height, [=](cairo_t *cr, double top) {
-                    labelText.paint(cr, left + width - paddingX - labelWidth, top + paddingY + labelTop);
-                    valueText.paint(cr, left + paddingX, top + paddingY + valueTop,
-                                    {left, top, valueCell, height - (last ? 0 : separator)});
+                    tagged(cr, "TR", [&] {
+                        tagged(cr, "TH", [&] {
+                            labelText.paint(cr, left + width - paddingX - labelWidth, top + paddingY + labelTop);
+                        });
+                        tagged(cr, "TD", [&] {
+                            valueText.paint(cr, left + paddingX, top + paddingY + valueTop,
+                                            {left, top, valueCell, height - (last ? 0 : separator)});
+                        });
+                    });
                     if (!last)
                         fillRect(cr, left, top + height - separator, width, separator, ruleGrey);
                 }};
@@ -612,7 +639,7 @@ private:
         const double height = heightOf(column) + 2 * border;
         return {height, [column = std::move(column), height](cairo_t *cr, double top) {
                     outlineRect(cr, contentLeft, top, contentWidth, height, border, ruleGrey);
-                    paintColumn(cr, column, top + border);
+                    tagged(cr, "Table", [&] { paintColumn(cr, column, top + border); });
                 }};
     }
 
@@ -714,12 +741,14 @@ std::size_t qrByteCapacity()
     return capacity;
 }
 
-QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &files)
+QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &files,
+                             PdfText text)
 {
     const Fonts fonts(files);
     const std::optional<qrcodegen::QrCode> qr = verificationCode(page.qrText);
 
     QByteArray bytes;
+    TextLayer layer;
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
         cairo_pdf_surface_create_for_stream(appendToBytes, &bytes, pageWidth, pageHeight));
     check(cairo_surface_status(surface.get()), "PDF surface");
@@ -732,6 +761,7 @@ QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info,
     {
         std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
         check(cairo_status(cr.get()), "PDF drawing");
+        cairo_set_user_data(cr.get(), &textLayerKey, &layer, nullptr);
         std::optional<PageComposer> composer;
         for (const LineLimits &limits : lineLimitSteps) {
             composer.emplace(fonts, page, qr, limits);
@@ -744,7 +774,13 @@ QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info,
     }
     cairo_surface_finish(surface.get());
     check(cairo_surface_status(surface.get()), "PDF writing");
-    return bytes;
+    if (text == PdfText::AsDrawn)
+        return bytes;
+    try {
+        return completePdf(bytes, layer, "ar", QStringLiteral("رمز التحقق"));
+    } catch (const std::exception &error) {
+        throw DocumentError(std::string("cannot complete the PDF: ") + error.what());
+    }
 }
 
 }  // namespace rivanta

@@ -52,7 +52,12 @@ constexpr int largestQrVersion = 11;
 // How many bytes of link text fit a code of at most largestQrVersion at level L.
 std::size_t qrByteCapacity();
 
+// Rebuilt: the text as extractors should read it, with the document's language and the QR code's
+// description (see text_layer.h). AsDrawn: the file exactly as cairo wrote it, which looks the same.
+enum class PdfText { Rebuilt, AsDrawn };
+
 // Writes the one-page A4 PDF. Throws DocumentError.
-QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &fonts);
+QByteArray renderDocumentPdf(const DocumentPage &page, const DocumentInfo &info, const DocumentFonts &fonts,
+                             PdfText text = PdfText::Rebuilt);
 
 }  // namespace rivanta

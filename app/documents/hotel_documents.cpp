@@ -300,7 +300,7 @@ QByteArray HotelDocumentService::build(const Json &document)
     return build(document, assetPath(QStringLiteral("fonts/Cairo.ttf")));
 }
 
-QByteArray HotelDocumentService::build(const Json &document, const QString &fontFile)
+QByteArray HotelDocumentService::build(const Json &document, const QString &fontFile, PdfText text)
 {
     DocumentFonts fonts{fontFile, {}};
     const QDir folder = QFileInfo(fontFile).dir();
@@ -343,7 +343,7 @@ QByteArray HotelDocumentService::build(const Json &document, const QString &font
 
     const DocumentInfo info{page.title + u' ' + number, QStringLiteral("Rivanta from Qorvix"),
                             QStringLiteral("Rivanta"), QDateTime::currentDateTime()};
-    return renderDocumentPdf(page, info, fonts);
+    return renderDocumentPdf(page, info, fonts, text);
 }
 
 }  // namespace rivanta

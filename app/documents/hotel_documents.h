@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/document_page.h"
 #include "store/json.h"
 
 #include <QByteArray>
@@ -38,7 +39,8 @@ public:
     static QByteArray build(const Json &document);
     // As above with another font file; the shipped one is assets/fonts/Cairo.ttf. The faces for the
     // letters it lacks, NotoSansArabic-Regular.ttf and -Bold.ttf, are used when they sit beside it.
-    static QByteArray build(const Json &document, const QString &fontFile);
+    // `text` AsDrawn gives the file as cairo wrote it (see document_page.h).
+    static QByteArray build(const Json &document, const QString &fontFile, PdfText text = PdfText::Rebuilt);
 
     static QString titleFor(const QString &type);
     static QString fileName(const Json &document);

@@ -513,26 +513,41 @@ bool HotelStore::followSystemTimeZone()
 
 std::string HotelStore::documentText() const { return snapshot()->joined(); }
 
+std::shared_ptr<const TextPieces> HotelStore::documentPieces() const { return snapshot(); }
+
+std::optional<std::string> HotelStore::setting(const std::string &key) const
+{
+    if (key == kDataKey || key == kThemeKey)
+        return std::nullopt;
+    return m_preferences.getString(key);
+}
+
+QFuture<void> HotelStore::writeSetting(const std::string &key, std::string value)
+{
+    if (key == kDataKey || key == kThemeKey)
+        return detail::failedFuture(kSaveFailed);
+    return _enqueueWrite([this, key, value = std::move(value)] { return m_preferences.setString(key, value); });
+}
+
 QFuture<void> HotelStore::save()
 {
     emit changed();
     // Only version pointers are copied here; the pieces are joined on the writer's thread.
-    std::shared_ptr<const Snapshot> snap = snapshot();
-    return enqueue(
-        [this, snap] { return m_preferences.setPieces(kDataKey, std::shared_ptr<const TextPieces>(snap)); }, true);
+    std::shared_ptr<const TextPieces> snap = snapshot();
+    return enqueue([this, snap] { return m_preferences.setPieces(kDataKey, snap); }, snap);
 }
 
 QFuture<void> HotelStore::_enqueueWrite(WriteAction action)
 {
-    return enqueue(std::move(action), false);
+    return enqueue(std::move(action), nullptr);
 }
 
-QFuture<void> HotelStore::enqueue(WriteAction action, bool document)
+QFuture<void> HotelStore::enqueue(WriteAction action, std::shared_ptr<const TextPieces> document)
 {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     QFuture<void> future = promise->future();
-    m_pendingWrite.push_back({std::move(action), {std::move(promise)}, document});
+    m_pendingWrite.push_back({std::move(action), {std::move(promise)}, std::move(document)});
     if (!m_writing)
         startNextWrite();
     return future;
@@ -557,12 +572,14 @@ void HotelStore::startNextWrite()
     }
 
     // Whatever this write's outcome, the next one starts after it: a failure blocks nothing.
-    auto finish = [this, promises = write.promises](std::exception_ptr error) {
+    auto finish = [this, promises = write.promises, document = write.document](std::exception_ptr error) {
         for (const auto &promise : promises) {
             if (error)
                 promise->setException(error);
             promise->finish();
         }
+        if (document && !error)
+            emit documentWritten(document);
         startNextWrite();
     };
     QFuture<bool> result;

@@ -84,6 +84,13 @@ public:
 
     // The JSON text of the whole document as it is now.
     std::string documentText() const;
+    // The same as pieces, cheap to take here and joined on another thread.
+    std::shared_ptr<const TextPieces> documentPieces() const;
+
+    // A value the program keeps beside the data under a key of its own (never the data's or the
+    // theme's). The write waits in the same queue as the data's.
+    std::optional<std::string> setting(const std::string &key) const;
+    QFuture<void> writeSetting(const std::string &key, std::string value);
 
     // Booking number of a reservation: the year of its check-in (this year when it has none).
     std::string _bookingNumber(const Json &reservation) const;
@@ -100,6 +107,8 @@ public:
     static bool sameDay(const QDateTime &a, const QDateTime &b);
     Json dailyRevenue(QDate date) const;
     std::vector<RevenueDay> weeklyRevenue() const;
+    // When each of the reservation's paid days counts as revenue, as the daily figures count it.
+    std::vector<std::int64_t> paidDayMoments(const Record &reservation) const;
 
     // Reservations.
     QFuture<void> book(const QString &guest, const QString &idno, const QString &phone, const QString &room);
@@ -129,6 +138,8 @@ signals:
     void changed();
     // The theme flag; the application frame listens to this alone.
     void darkModeSignal(bool darkMode);
+    // A data document reached the preferences store; `document` is what was written.
+    void documentWritten(std::shared_ptr<const rivanta::TextPieces> document);
 
 protected:
     struct Snapshot;
@@ -164,9 +175,9 @@ private:
     struct PendingWrite {
         WriteAction action;
         std::vector<std::shared_ptr<QPromise<void>>> promises;  // callers it answers, in call order
-        bool document = false;                                   // a data document from `save`
+        std::shared_ptr<const TextPieces> document;              // a data document from `save`
     };
-    QFuture<void> enqueue(WriteAction action, bool document);
+    QFuture<void> enqueue(WriteAction action, std::shared_ptr<const TextPieces> document);
     std::deque<PendingWrite> m_pendingWrite;
     bool m_writing = false;
 

@@ -389,6 +389,35 @@ bool HotelStore::sameDay(const QDateTime &a, const QDateTime &b)
     return a.date() == b.date();
 }
 
+namespace {
+
+// The moment each paid day within the stay counts on: when it was marked paid or, for days paid
+// before payment times were kept, the day of the stay that was paid.
+std::vector<std::int64_t> paidMoments(const ReservationFacts &facts, std::int64_t now)
+{
+    std::vector<std::int64_t> moments;
+    if (facts.paid.empty())
+        return moments;
+    const std::int64_t stayDays = facts.days(now);
+    for (const auto &paid : facts.paid) {
+        if (paid.day > stayDays)
+            continue;
+        std::optional<std::int64_t> when = paid.paidAt;
+        if (!when && facts.checkin)
+            when = detail::saturatingAdd(*facts.checkin, (paid.day - 1) * detail::kMicrosPerDay);
+        if (when)
+            moments.push_back(*when);
+    }
+    return moments;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> HotelStore::paidDayMoments(const Record &reservation) const
+{
+    return paidMoments(reservation.facts<ReservationFacts>(), m_clock.nowMicros());
+}
+
 std::vector<RevenueDay> HotelStore::revenueOver(QDate first, int dayCount) const
 {
     // Calendar days as instants: [start of day i, start of day i + 1). Days are taken from the
@@ -416,18 +445,9 @@ std::vector<RevenueDay> HotelStore::revenueOver(QDate first, int dayCount) const
         }
         if (facts.paid.empty())
             continue;
-        const std::int64_t stayDays = facts.days(now);
         bool any = false;
-        for (const auto &paid : facts.paid) {
-            if (paid.day > stayDays)
-                continue;
-            std::optional<std::int64_t> when = paid.paidAt;
-            // Days paid before payment times were kept count on the day of the stay that was paid.
-            if (!when && facts.checkin)
-                when = detail::saturatingAdd(*facts.checkin, (paid.day - 1) * detail::kMicrosPerDay);
-            if (!when)
-                continue;
-            if (const int d = dayOf(*when); d >= 0) {
+        for (const std::int64_t when : paidMoments(facts, now)) {
+            if (const int d = dayOf(when); d >= 0) {
                 ++paidOnDay[d];
                 any = true;
             }

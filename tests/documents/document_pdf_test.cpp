@@ -1,6 +1,7 @@
 // The written PDF, read back with poppler (info, fonts, text and its place on the page) and zbar.
 
 #include "document_records.h"
+#include "fontconfig_setup.h"
 #include "common/assets.h"
 #include "documents/document_page.h"
 #include "documents/hotel_documents.h"
@@ -13,7 +14,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,25 +35,7 @@ constexpr double rightMargin = 595.2756 - 38;
 constexpr double leftMargin = 38;
 constexpr double bottomMargin = 841.8898 - 28;
 
-// The first font map makes Pango load the machine's fontconfig setup on a thread of its own, and
-// fontconfig keeps that until FcFini. Loading it before, and releasing it after all tests, keeps
-// the leak checker's report to what documents themselves leave behind.
-class FontconfigSetup : public ::testing::Environment {
-public:
-    static void load()
-    {
-        static const bool loaded = FcInit();
-        s_loaded = loaded;
-    }
-    void TearDown() override
-    {
-        if (s_loaded)
-            FcFini();
-    }
-
-private:
-    static inline bool s_loaded = false;
-};
+using test::FontconfigSetup;
 [[maybe_unused]] const auto *const fontconfigSetup = ::testing::AddGlobalTestEnvironment(new FontconfigSetup);
 
 class DocumentPdf : public ::testing::Test {

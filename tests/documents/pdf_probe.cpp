@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +122,24 @@ std::string pdfText(const std::string &pdf)
     return QString::fromStdU32String(text).toStdString();
 }
 
+std::string mutoolText(const std::string &pdf)
+{
+    return run({RIVANTA_MUTOOL, "draw", "-q", "-F", "txt", pdf});
+}
+
+std::string pdfminerText(const std::string &pdf)
+{
+    return run({RIVANTA_PDF2TXT, pdf});
+}
+
+std::string pageRender(const std::string &pdf, const std::string &workDir, int dpi)
+{
+    const std::string image = workDir + "/colour";
+    run({RIVANTA_PDFTOPPM, "-r", std::to_string(dpi), "-singlefile", pdf, image});
+    std::ifstream in(image + ".ppm", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::vector<PdfLine> pdfLines(const std::string &pdf)
 {
     struct Word {
@@ -136,20 +155,39 @@ std::vector<PdfLine> pdfLines(const std::string &pdf)
         words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
                          match.captured(4).toDouble(), unescapeHtml(match.captured(5))});
     }
-    // Words of one line share their bottom (a raised mark such as tanween changes only the top).
-    std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return a.bottom != b.bottom ? a.bottom < b.bottom : a.right > b.right;
-    });
-    std::vector<PdfLine> lines;
+    // Words of one line share their bottom, but for a letter drawn by the glyph of a combining
+    // mark, raised or lowered by less than a third of its height; a label and its value in a
+    // different size are different lines. A line reads by the middles of its words, right to left.
+    std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.bottom < b.bottom; });
+    std::vector<std::vector<Word>> grouped;
     for (const Word &word : words) {
-        if (lines.empty() || std::abs(lines.back().bottom - word.bottom) > 0.05)
-            lines.push_back({word.left, word.top, word.right, word.bottom, {}});
-        PdfLine &line = lines.back();
-        line.left = std::min(line.left, word.left);
-        line.top = std::min(line.top, word.top);
-        line.right = std::max(line.right, word.right);
-        line.text += word.text.toStdString();
+        const double height = word.bottom - word.top;
+        const auto line = std::find_if(grouped.begin(), grouped.end(), [&](const std::vector<Word> &l) {
+            const Word &first = l.front();
+            const double delta = std::abs(first.bottom - word.bottom);
+            return delta <= 0.05 ||
+                   (std::abs(first.bottom - first.top - height) < 0.01 && delta < height / 3);
+        });
+        if (line == grouped.end())
+            grouped.push_back({word});
+        else
+            line->push_back(word);
     }
+    std::vector<PdfLine> lines;
+    for (auto &line : grouped) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const Word &a, const Word &b) { return a.left + a.right > b.left + b.right; });
+        PdfLine result{line.front().left, line.front().top, line.front().right, line.front().bottom, {}};
+        for (const Word &word : line) {
+            result.left = std::min(result.left, word.left);
+            result.top = std::min(result.top, word.top);
+            result.right = std::max(result.right, word.right);
+            result.bottom = std::max(result.bottom, word.bottom);
+            result.text += word.text.toStdString();
+        }
+        lines.push_back(result);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLine &a, const PdfLine &b) { return a.bottom < b.bottom; });
     return lines;
 }
 

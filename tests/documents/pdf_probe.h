@@ -24,6 +24,13 @@ std::vector<PdfFont> pdfFonts(const std::string &pdf);
 // pdftotext's text with the direction marks it adds removed.
 std::string pdfText(const std::string &pdf);
 
+// The text mutool ("draw -F txt") and pdfminer ("pdf2txt") extract.
+std::string mutoolText(const std::string &pdf);
+std::string pdfminerText(const std::string &pdf);
+
+// The page rendered by pdftoppm in colour (PPM), as bytes.
+std::string pageRender(const std::string &pdf, const std::string &workDir, int dpi);
+
 // A line of text as placed on the page, in points from the top left; lines come top to bottom.
 // Its text is the words from right to left without spaces, which is reading order for the Arabic.
 struct PdfLine {

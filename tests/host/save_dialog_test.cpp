@@ -76,8 +76,8 @@ TEST_F(SaveDialog, OffersPdfFirstAddsTheSuffixAndAsksBeforeReplacing)
 
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.nameFilters(),
-              (QStringList{QStringLiteral("PDF files (*.pdf)"), QStringLiteral("All files (*.*)")}));
-    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("PDF files (*.pdf)"));
+              (QStringList{QStringLiteral("ملفات PDF (*.pdf)"), QStringLiteral("كل الملفات (*)")}));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("ملفات PDF (*.pdf)"));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pdf"));
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
 #ifdef Q_OS_LINUX

@@ -1,7 +1,9 @@
 #include "ui_fixture.h"
 
 #include "ui/shared/formatters.h"
+#include "ui/shared/soft_shadow.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QGlyphRun>
@@ -72,6 +74,50 @@ TEST(Formatters, StatusLabelsAndActionGradients)
         EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
 }
 
+TEST(Formatters, PeopleAreCountedAsArabicCountsThem)
+{
+    const struct {
+        const char *count, *text;
+    } cases[] = {
+        {"1", "شخص واحد"},  {"2", "شخصان"},      {"3", "3 أشخاص"},   {"10", "10 أشخاص"},
+        {"11", "11 شخصًا"}, {"100", "100 شخصًا"}, {"0", "0 أشخاص"},   {"-1", "-1 أشخاص"},
+        // Whatever else stored data holds is shown as it is, with the plural.
+        {"2.5", "2.5 أشخاص"}, {"two", "two أشخاص"}, {"", " أشخاص"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(people(QString(c.count)), QString(c.text)) << c.count;
+}
+
+// The blurred shadow under rounded boxes: full under the box, half at its edge, fading to
+// nothing at the image's border, the same on both sides; nonsense asked of it gives no image.
+TEST(SoftShadow, FadesFromTheBoxEdgeToNothing)
+{
+    const int margin = shadowMargin(22);
+    const QImage shadow = softShadow(QSize(100, 40), 14, 22);
+    ASSERT_EQ(shadow.size(), QSize(100 + 2 * margin, 40 + 2 * margin));
+    const auto alpha = [&](int x, int y) { return qAlpha(shadow.pixel(x, y)); };
+    const int middle = shadow.height() / 2;
+    EXPECT_GT(alpha(shadow.width() / 2, middle), 220);  // a 40-unit box is not much deeper than the blur
+    EXPECT_NEAR(alpha(margin, middle), 128, 25);
+    EXPECT_LT(alpha(1, middle), 3);
+    EXPECT_LT(alpha(1, 1), 3);
+    for (int x = 1; x < margin + 10; ++x) {
+        EXPECT_LE(alpha(x - 1, middle), alpha(x, middle)) << x;
+        EXPECT_NEAR(alpha(x, middle), alpha(shadow.width() - 1 - x, middle), 1) << x;
+    }
+    // A rounded corner is lighter than the straight edge at the same depth.
+    EXPECT_LT(alpha(margin + 2, margin + 2), alpha(margin + 2, middle));
+
+    for (const QSize box : {QSize(0, 40), QSize(100, -1), QSize(100000, 10)})
+        EXPECT_TRUE(softShadow(box, 14, 22).isNull());
+    ShadowImageProvider provider;
+    QSize size;
+    EXPECT_EQ(provider.requestImage("100/40/14/22", &size, {}).size(), shadow.size());
+    EXPECT_EQ(size, shadow.size());
+    for (const char *id : {"100/40/14", "a/40/14/22", "", "100/40/14/22/1"})
+        EXPECT_TRUE(provider.requestImage(id, &size, {}).isNull()) << id;
+}
+
 using ControlsTest = UiFixture;
 
 TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
@@ -91,6 +137,50 @@ TEST_F(ControlsTest, PrimaryButtonsStretchOnlyOnSmallWindows)
     // The label picks the colour; danger changes only the corners.
     EXPECT_EQ(find("danger")->property("radius").toReal(), 10);
     EXPECT_EQ(find("danger")->property("gradientStops").toList().first().value<QColor>(), QColor("#FF6B63"));
+}
+
+// A button that cannot act looks it (faded), shows the plain pointer, ignores clicks and tells a
+// screen reader it is disabled; the same button with an action does none of that.
+TEST_F(ControlsTest, AButtonThatCannotActLooksAndSaysSo)
+{
+    start();
+    QAccessible::setActive(true);
+    QQuickItem *root = place("Column { x: 20; y: 20; width: 300; property int taps: 0\n"
+                             " ActionButton { objectName: 'able'; label: 'إيصال'; onTapped: parent.taps++ }\n"
+                             " ActionButton { objectName: 'idle'; label: 'إنشاء'; actionable: false; onTapped: parent.taps++ }\n"
+                             " StatCard { objectName: 'card'; width: 300; title: 'نسبة الإشغال' } }");
+    ASSERT_NE(root, nullptr);
+    const struct {
+        const char *name;
+        bool acts;
+        qreal opacity;
+    } cases[] = {{"able", true, 1}, {"idle", false, 0.5}, {"card", false, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QQuickItem *button = find(c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->opacity(), c.opacity);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(find(QString(c.name) + "-button"));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->state().disabled, !c.acts);
+
+        // The pointer the button's hover asks for (the offscreen window keeps no cursor).
+        QObject *hover = nullptr;
+        for (QObject *child : button->children())
+            hover = child->inherits("QQuickHoverHandler") ? child : hover;
+        ASSERT_NE(hover, nullptr);
+        EXPECT_EQ(hover->property("cursorShape").toInt(), c.acts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+
+        const int taps = root->property("taps").toInt();
+        click(c.name);
+        EXPECT_EQ(root->property("taps").toInt(), taps + (c.acts ? 1 : 0));
+    }
+    // Becoming able again is told as well.
+    find("idle")->setProperty("actionable", true);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(find("idle-button"))->state().disabled);
+    EXPECT_EQ(find("idle")->opacity(), 1);
+    QAccessible::setActive(false);
 }
 
 TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)

@@ -68,6 +68,59 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
     EXPECT_LT(moving, 2.0);
 }
 
+// A bar reacts to the pointer on the bar only, not in the empty column above it, and its tool
+// tip names the day.
+TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
+{
+    seed();
+    start(1366, 900);
+    QTest::qWait(1200);
+    QQuickItem *bar = find("chart-bar-0");
+    ASSERT_NE(bar, nullptr);
+    QQuickItem *body = bar->childItems().value(0);
+    QQuickItem *tip = nullptr;
+    for (QQuickItem *child : bar->childItems())
+        tip = child->inherits("QQuickLoader") ? child : tip;
+    ASSERT_TRUE(body && tip);
+    const qreal top = bar->height() - bar->property("base").toReal() - bar->property("shown").toReal();
+    const struct {
+        qreal y;
+        bool over;
+    } cases[] = {{top - 60, false}, {top - 5, false}, {top + 5, true}, {top - 60, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.y);
+        QTest::mouseMove(view.get(), bar->mapToScene({bar->width() / 2, c.y}).toPoint());
+        QTest::qWait(300);
+        EXPECT_EQ(body->scale() > 1, c.over);
+        EXPECT_EQ(tip->property("active").toBool(), c.over);
+        if (c.over) {
+            QObject *toolTip = tip->property("item").value<QObject *>();
+            ASSERT_NE(toolTip, nullptr);
+            EXPECT_TRUE(toolTip->property("text").toString().startsWith("أحد\n")) << toolTip->property("text").toString().toStdString();
+        }
+    }
+}
+
+// Bars rise up to 200 inside an area 220 high (15 above, 5 below); each day label ends 24 under
+// the bars' foot.
+TEST_F(PagesTest, TheChartKeepsItsAreaAndItsDayLabelsUnderTheBars)
+{
+    seed();
+    start(1366, 900);
+    QQuickItem *bar = find("chart-bar-3");
+    ASSERT_NE(bar, nullptr);
+    QQuickItem *chart = bar->parentItem()->parentItem();
+    QQuickItem *body = bar->childItems().value(0);
+    QQuickItem *day = bar->childItems().value(1);
+    ASSERT_TRUE(body && day);
+    const QRectF area = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+    const QRectF bars = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
+    const QRectF label = day->mapRectToScene(QRectF(0, 0, day->width(), day->height()));
+    EXPECT_EQ(bars.top() - area.top(), 15);
+    EXPECT_EQ(bars.height(), 200);
+    EXPECT_EQ(label.bottom() - bars.bottom(), 24);
+}
+
 TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
 {
     seed();

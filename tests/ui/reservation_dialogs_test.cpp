@@ -308,6 +308,44 @@ TEST_F(ReservationDialogsTest, NarrowAndLowWindowStacksTilesAndShortensTheDialog
     EXPECT_LT(prop("booking-tile-0", "y").toReal(), prop("booking-tile-1", "y").toReal());
 }
 
+// What the guest still owes stays in view however many days the stay has.
+TEST_F(ReservationDialogsTest, TheRemainingAmountOfALongStayIsInsideTheDialog)
+{
+    for (const QSize window : {QSize(1366, 900), QSize(700, 800)}) {
+        SCOPED_TRACE(window.width());
+        const std::string in = ago(29.5);
+        seed(Json::array({stayJson(1001, "101", in.c_str())}));
+        ASSERT_NO_FATAL_FAILURE(startApp(window.width(), window.height()));
+        openDetails(1001, 1);
+        QQuickItem *box = find("remaining-box");
+        ASSERT_NE(box, nullptr);
+        QQuickItem *dialog = find("reservation-details-dialog");
+        const QRectF boxArea = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const QRectF dialogArea = dialog->mapRectToScene(QRectF(0, 0, dialog->width(), dialog->height()));
+        EXPECT_TRUE(dialogArea.contains(boxArea)) << boxArea.bottom() << " below " << dialogArea.bottom();
+        EXPECT_LE(boxArea.bottom(), window.height());
+        EXPECT_EQ(textOf("remaining-amount"), money(30 * 60000));
+        TearDown();
+    }
+}
+
+// A dialog keeps 20 units from the window's edges, also where 90% of the height would not.
+TEST_F(ReservationDialogsTest, ALowWindowKeepsTheDialogOffItsEdges)
+{
+    seedStays();
+    ASSERT_NO_FATAL_FAILURE(startApp(700, 380));
+    openDetails(1001, 1);
+    QQuickItem *frame = find("reservation-details-dialog");
+    ASSERT_NE(frame, nullptr);
+    while (frame->parentItem() && !frame->parentItem()->inherits("QQuickOverlay"))
+        frame = frame->parentItem();
+    const QRectF area = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    EXPECT_GE(area.top(), 20);
+    EXPECT_LE(area.bottom(), 380 - 20);
+    EXPECT_GE(area.left(), 20);
+    EXPECT_LE(area.right(), 700 - 20);
+}
+
 TEST_F(ReservationDialogsTest, OneDayStayShowsOneRow)
 {
     seedStays();
@@ -346,14 +384,19 @@ TEST_F(ReservationDialogsTest, AScreenReaderGetsTheTextsTheTabsAndTheDays)
                 return &node;
         return nullptr;
     };
-    for (const QString &text : {QString("علي حسن"), QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"),
-                                QString("تم الدفع"), QString("المبلغ المتبقي"), money(60000)})
+    // The guest's name is the dialog's title: a heading.
+    EXPECT_NE(find(QAccessible::Heading, "علي حسن"), nullptr);
+    for (const QString &text : {QString("الغرفة 101 · داخل الفندق"), QString("اليوم 3"), QString("تم الدفع"),
+                                QString("المبلغ المتبقي"), money(60000)})
         EXPECT_NE(find(QAccessible::StaticText, text), nullptr) << text.toStdString();
     ASSERT_NE(find(QAccessible::Button, "إغلاق"), nullptr);
-    ASSERT_NE(find(QAccessible::Button, "الدفعات"), nullptr);
-    EXPECT_TRUE(find(QAccessible::Button, "الدفعات")->state.selected);
-    ASSERT_NE(find(QAccessible::Button, "الحجز"), nullptr);
-    EXPECT_FALSE(find(QAccessible::Button, "الحجز")->state.selected);
+    // The tabs are check boxes: Orca speaks their checked state.
+    ASSERT_NE(find(QAccessible::CheckBox, "الدفعات"), nullptr);
+    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.selected);
+    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.checked);
+    ASSERT_NE(find(QAccessible::CheckBox, "الحجز"), nullptr);
+    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.selected);
+    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.checked);
     const Node *paid = find(QAccessible::CheckBox, "اليوم 1");
     const Node *unpaid = find(QAccessible::CheckBox, "اليوم 3");
     ASSERT_NE(paid, nullptr);
@@ -539,6 +582,45 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         opened.clear();
         prefs.next = HeldPreferences::Store;
     }
+}
+
+// The check-out names what the stay still owes, in the warning colour, and only while it owes.
+TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
+{
+    const std::string in = ago(2.5), today = ago(0.2);
+    seed(Json::array({stayJson(1, "101", in.c_str(), nullptr, Json::array({1})),
+                      stayJson(2, "102", today.c_str(), nullptr, Json::array({1}))}));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const struct {
+        std::int64_t id;
+        const char *owed;
+    } cases[] = {{1, "المبلغ المتبقي: 120 ألف دينار عراقي"}, {2, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QFuture<void> done = dialogs->checkoutDialog(reservation(c.id));
+        QTest::qWait(200);
+        EXPECT_EQ(dialogs->checkoutOwed(), c.owed);
+        EXPECT_EQ(shown("checkout-owed"), *c.owed != 0);
+        if (*c.owed) {
+            EXPECT_EQ(textOf("checkout-owed"), c.owed);
+            EXPECT_EQ(prop("checkout-owed", "color").value<QColor>(), app->theme()->property("warning").value<QColor>());
+        }
+        click("checkout-cancel");
+        EXPECT_TRUE(waitFor(done, 2000));
+        QTest::qWait(300);  // the closing fade
+    }
+
+    // Paid while the question is open: the line goes.
+    dialogs->checkoutDialog(reservation(1));
+    QTest::qWait(200);
+    for (int day : {2, 3}) {
+        const QFuture<void> paid = store->setDayPaid(reservation(1), day, true);
+        ASSERT_TRUE(waitFor(paid, 2000));
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs->checkoutOwed(), "");
+    EXPECT_FALSE(shown("checkout-owed"));
+    click("checkout-cancel");
 }
 
 TEST_F(ReservationDialogsTest, CancellingChangesNothing)

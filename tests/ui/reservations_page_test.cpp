@@ -5,15 +5,19 @@
 #include "store/hotel_data.h"
 #include "ui/shared/document_output.h"
 #include "ui/shared/document_preview.h"
+#include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
+#include "ui/shared/reservation_dialogs.h"
 #include "ui/shell/hotel_app.h"
 #include "ui/pages/reservations/reservations_page.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rivanta::test {
 namespace {
@@ -133,6 +137,110 @@ TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)
     ASSERT_TRUE(bar->isVisible());
     // Right to left: the table starts at its right edge, the scroll bar at its end.
     EXPECT_NEAR(bar->property("position").toDouble() + bar->property("size").toDouble(), 1.0, 0.01);
+    // A short table keeps its scroll bar just under its last row, not at the window's bottom.
+    QQuickItem *last = find(rowsShown().last());
+    EXPECT_NEAR(bar->mapToScene({0, 0}).y(), last->mapToScene({0, last->height()}).y() + 4, 2);
+    EXPECT_LT(bar->mapToScene({0, bar->height()}).y(), view->height() - 100);
+
+    // Scrolled towards its end, the table starts again from the guest's side at a new width.
+    QQuickItem *page = find("reservations-page");
+    page->setProperty("offset", 150);
+    EXPECT_LT(bar->property("position").toDouble() + bar->property("size").toDouble(), 0.99);
+    resize(650);
+    QTest::qWait(50);
+    EXPECT_EQ(page->property("offset").toDouble(), 0);
+    EXPECT_NEAR(bar->property("position").toDouble() + bar->property("size").toDouble(), 1.0, 0.01);
+}
+
+// The text item under `item` showing exactly `text`, or null.
+QQuickItem *textUnder(QQuickItem *item, const QString &text)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->isVisible() && child->property("text").toString() == text && child->property("truncated").isValid())
+            return child;
+        if (QQuickItem *found = textUnder(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// What a desk reads in a row shows whole at 1280 wide: a name of 24 letters, a 14-character
+// phone and the widest amount below ten million, before a search and after it (identity shown),
+// on the reservations page and the dashboard.
+TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
+{
+    const char *names[] = {"Abdulrahman Mohammed Saleh", "عبدالرحمن مصطفى عبدالكريمي"};
+    Json list = Json::array();
+    for (int i = 0; i < 2; ++i) {
+        // Two days at the room's price: 9,999,000 owed.
+        Json r = stayJson(i + 1, "101", "2025-03-01T10:00:00.000", "2025-03-02T10:00:00.000");
+        r["guest"] = names[i];
+        r["phone"] = "+9647701234567";
+        r["idno"] = "199012345678";
+        list.push_back(std::move(r));
+    }
+    QFile file(dir.filePath("preferences.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}),
+                                           Json::array({roomJson(101, "101", 1, 4999500, "available", "", 2)}), list)},
+             {"rivanta_theme", "light"}}
+            .dump()));
+    file.close();
+    start(1280, 800);
+
+    const auto expectWhole = [&](const QString &rowPrefix, bool identity) {
+        for (int id = 1; id <= 2; ++id) {
+            SCOPED_TRACE(testing::Message() << rowPrefix.toStdString() << id << (identity ? " identity" : ""));
+            // Rows are built on the next frames after the list changed.
+            ASSERT_TRUE(waitUntil([&] { return find(rowPrefix + QString::number(id)) != nullptr; }, 3000));
+            QQuickItem *row = find(rowPrefix + QString::number(id));
+            QQuickItem *cells = row->parentItem()->parentItem();
+            QStringList texts{names[id - 1], "+9647701234567", "9,999 ألف دينار عراقي"};
+            if (identity)
+                texts << "199012345678";
+            for (const QString &text : texts) {
+                QQuickItem *cell = textUnder(cells, text);
+                ASSERT_NE(cell, nullptr) << text.toStdString();
+                EXPECT_FALSE(cell->property("truncated").toBool()) << text.toStdString();
+            }
+        }
+    };
+
+    const auto expectTitlesWhole = [&] {
+        for (const QString &title : app().reservations()->columnTitles()) {
+            if (title.isEmpty())
+                continue;
+            QQuickItem *text = textUnder(view->contentItem(), title);
+            ASSERT_NE(text, nullptr) << title.toStdString();
+            EXPECT_FALSE(text->property("truncated").toBool()) << title.toStdString();
+        }
+    };
+
+    home->navigate(1);
+    QTest::qWait(50);
+    ASSERT_EQ(app().reservations()->rows()->value(0, "remaining").toString(), "9,999 ألف دينار عراقي");
+    expectWhole("booking-row-", false);
+    expectTitlesWhole();
+    EXPECT_FALSE(find("table-scrollbar")->isVisible());
+
+    click("search");
+    type("a");
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(app().reservations()->identity());
+    expectWhole("booking-row-", true);
+    // With the identity column the table needs more than 1280 leaves it, and scrolls; at 1366 not.
+    EXPECT_TRUE(find("table-scrollbar")->isVisible());
+    resize(1366);
+    QTest::qWait(50);
+    EXPECT_FALSE(find("table-scrollbar")->isVisible());
+    expectWhole("booking-row-", true);
+    expectTitlesWhole();
+
+    resize(1280);
+    home->navigate(0);
+    QTest::qWait(100);
+    expectWhole("booking-row-", false);
 }
 
 TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
@@ -192,14 +300,79 @@ TEST_F(ReservationsPageTest, ARowOffersDeletionFromItsGuestCell)
     EXPECT_TRUE(app().deleteMenu()->isOpen());
 }
 
+// A secondary click anywhere on a row, its check-out link included, offers only deletion: it
+// neither opens the stay nor checks it out. A plain click still opens the stay.
+TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
+{
+    seed(2);
+    start(1280, 800);
+    home->navigate(1);
+    QTest::qWait(50);
+    ReservationDialogs &dialogs = *app().reservationDialogs();
+    QQuickItem *row = find("booking-row-2");
+    ASSERT_NE(row, nullptr);
+    // The link's label stands on the line of the row's other texts.
+    const auto middle = [](QQuickItem *item) { return item->mapToScene({0, item->height() / 2}).y(); };
+    QQuickItem *label = find("checkout-2")->property("contentItem").value<QQuickItem *>();
+    QQuickItem *room = textUnder(row->parentItem()->parentItem(), "101");
+    ASSERT_TRUE(label && room);
+    EXPECT_NEAR(middle(label), middle(room), 0.5);
+    const struct {
+        const char *where;
+        QPoint point;
+    } cases[] = {
+        {"guest cell", find("guest-delete-region-2")->mapToScene({20, 20}).toPoint()},
+        {"middle of the row", row->mapToScene({row->width() / 2, row->height() / 2}).toPoint()},
+        {"check-out link", find("checkout-2")->mapToScene({10, 8}).toPoint()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, c.point);
+        QTest::qWait(300);
+        EXPECT_TRUE(app().deleteMenu()->isOpen());
+        EXPECT_FALSE(dialogs.detailsOpen());
+        EXPECT_FALSE(dialogs.checkoutOpen());
+        key(Qt::Key_Escape);
+        QTest::qWait(300);
+        ASSERT_FALSE(app().deleteMenu()->isOpen());
+    }
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, cases[1].point);
+    QTest::qWait(300);
+    EXPECT_TRUE(dialogs.detailsOpen());
+    EXPECT_FALSE(app().deleteMenu()->isOpen());
+}
+
+// Shown nodes of `role` whose name starts with `name`.
+int countNodes(QAccessibleInterface *node, QAccessible::Role role, const QString &name)
+{
+    int n = node->role() == role && node->text(QAccessible::Name).startsWith(name) && !node->state().invisible ? 1 : 0;
+    for (int i = 0; i < node->childCount(); ++i)
+        n += node->child(i) ? countNodes(node->child(i), role, name) : 0;
+    return n;
+}
+
+// A screen reader is offered "تسجيل خروج" (with the guest's name) for the guests still in the hotel only: the hidden link
+// of a stay that is over is out of the tree.
+TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
+{
+    seed(3);  // stays 1 and 2 are over
+    start(1280, 800);
+    QAccessible::setActive(true);
+    home->navigate(1);
+    QTest::qWait(100);
+    EXPECT_EQ(countNodes(QAccessible::queryAccessibleInterface(view.get()), QAccessible::Button, "تسجيل خروج"), 1);
+    QAccessible::setActive(false);
+}
+
 class FakeOpener : public FileOpener {
 public:
     bool open(const QString &path) override
     {
         opened << path;
-        return true;
+        return answer;
     }
     QStringList opened;
+    bool answer = true;  // false: the desktop has no program for the file
 };
 
 TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
@@ -252,9 +425,32 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
 
     click("document-print");
     EXPECT_EQ(printed, QStringList{fileName});
+    home->toast("-");
     click("document-share");
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened[0].endsWith("/" + fileName));
+    EXPECT_EQ(home->toastMessage(), "-");
+    opener.answer = false;
+    click("document-share");
+    EXPECT_EQ(opener.opened.size(), 2);
+    EXPECT_EQ(home->toastMessage(), "تعذر فتح الملف");
+
+    // Zoom for a small window: Ctrl with plus or minus, the buttons, back to the fitted page.
+    QQuickItem *page = find("document-page");
+    const qreal fitted = page->width();
+    EXPECT_EQ(documents.zoom(), 1);
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(documents.zoom(), 1.25);
+    EXPECT_NEAR(page->width(), fitted * 1.25, 1);
+    key(Qt::Key_Minus, Qt::ControlModifier);
+    key(Qt::Key_Minus, Qt::ControlModifier);  // never below the fitted page
+    EXPECT_EQ(documents.zoom(), 1);
+    for (int i = 0; i < 10; ++i)
+        click("document-zoom-in");
+    EXPECT_NEAR(documents.zoom(), std::pow(1.25, DocumentPreview::kZoomSteps), 1e-9);
+    click("document-fit");
+    EXPECT_EQ(documents.zoom(), 1);
+    EXPECT_NEAR(page->width(), fitted, 1);
 
     click("close-document-preview");
     EXPECT_FALSE(documents.isOpen());

@@ -4,6 +4,7 @@
 #include "store/hotel_data.h"
 #include "store/store_error.h"
 #include "store/store_fixture.h"
+#include "ui/shared/booking_rows_model.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/hotel_home_state.h"
@@ -158,7 +159,7 @@ TEST_F(ReservationsFixture, BookingChipsChooseTheFirstRoomOfTheirClass)
     for (const QVariant &chip : page->capacityChips())
         chips << chip.toMap()["key"].toString() + ":" + chip.toMap()["label"].toString() + ":" +
                      (chip.toMap()["chosen"].toBool() ? "on" : "off");
-    EXPECT_EQ(chips, (QStringList{"all:كل السعات:on", "1:1 أشخاص:off", "3:3 أشخاص:off"}));
+    EXPECT_EQ(chips, (QStringList{"all:كل السعات:on", "1:شخص واحد:off", "3:3 أشخاص:off"}));
     EXPECT_EQ(page->chosenRoom(), "102");
     ASSERT_EQ(page->roomOptions().size(), 3);
     EXPECT_EQ(page->roomOptions()[1].toList()[1].toString(),
@@ -213,6 +214,51 @@ TEST_F(ReservationsFixture, DeletionConfirmsAndAFailedWriteStillCloses)
         EXPECT_EQ(home->toastMessage(), writeFails ? "تعذر حفظ البيانات" : "تم حذف النزيل ومعلوماته");
         EXPECT_FALSE(shownIds().contains(id));
     }
+}
+
+// Column widths by what the columns hold: each at least what it needs, the guest widest, the
+// rest shared out by need, and the table's own width exactly used.
+TEST(BookingColumns, WidthsFollowWhatTheColumnsHold)
+{
+    enum { Guest, Phone, Room, Checkin, Days, Status, Amount, Receipt, Link };
+    for (const bool identity : {false, true}) {
+        const qreal minimum = bookingTableMinimum(identity);
+        for (const qreal width : {minimum, 972.0, 1058.0, 1600.0, 3000.0}) {
+            if (width < minimum)
+                continue;
+            SCOPED_TRACE(testing::Message() << "identity " << identity << ", width " << width);
+            const QList<qreal> edges = bookingColumnEdges(width, identity);
+            ASSERT_EQ(edges.size(), bookingColumnTitles(identity).size() + 1);
+            EXPECT_EQ(edges.front(), 0);
+            EXPECT_EQ(edges.back(), width);
+            QList<qreal> w;
+            for (int i = 0; i + 1 < edges.size(); ++i)
+                w << edges[i + 1] - edges[i];
+            if (identity) {
+                // Read as if it were not there, but it must sit between phone and dates in size.
+                EXPECT_LT(w.takeAt(1), w[Phone]);
+            }
+            EXPECT_GE(w[Guest], 236);
+            EXPECT_GE(w[Phone], 118);
+            EXPECT_GE(w[Amount], 132);
+            EXPECT_GT(w[Guest], w[Amount]);
+            EXPECT_GT(w[Amount], w[Phone]);
+            for (const int small : {Room, Checkin, Days})
+                EXPECT_LT(w[small], w[Phone]) << small;
+            for (const qreal column : w)
+                EXPECT_GT(column, 0);
+        }
+    }
+    // Without the identity column the table keeps its old least width; with it, it needs more.
+    EXPECT_EQ(bookingTableMinimum(false), 960);
+    EXPECT_GT(bookingTableMinimum(true), 960);
+    EXPECT_LE(bookingTableMinimum(true), 1366 - 242 - 64);  // whole at 1366 wide, beside the sidebar
+
+    // Squeezed below its least width (a caller's mistake), every column shrinks alike.
+    const QList<qreal> edges = bookingColumnEdges(480, false), full = bookingColumnEdges(960, false);
+    EXPECT_EQ(edges.back(), 480);
+    for (int i = 0; i + 1 < edges.size(); ++i)
+        EXPECT_NEAR(edges[i + 1] - edges[i], (full[i + 1] - full[i]) / 2, 2) << i;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shell/hotel_app.h"
+#include "ui/pages/reservations/reservations_page.h"
 #include "ui/pages/rooms/rooms_page.h"
 #include "ui_fixture.h"
 
@@ -121,6 +122,83 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     const Json data = writtenData();
     EXPECT_EQ(data["floors"][2]["name"], "الطابق 3");
     EXPECT_TRUE(data["rooms"].empty());
+}
+
+// The booking form's own part leaves the form dialog with the booking: the room and floor
+// dialogs opened afterwards are as high as before, with no gap above their buttons.
+TEST_F(RoomsPageTest, FormDialogsKeepTheirHeightAfterABookingDialog)
+{
+    seed(hotel(2));
+    start();
+    click("nav-2");
+    QTest::qWait(300);
+    const auto dialogHeight = [&](const QString &opener, const QString &field) {
+        click(opener);
+        QTest::qWait(300);
+        QQuickItem *dialog = find(field);
+        while (dialog && !dialog->inherits("QQuickPopupItem"))
+            dialog = dialog->parentItem();
+        const qreal height = dialog ? dialog->height() : -1;
+        key(Qt::Key_Escape);
+        QTest::qWait(400);
+        return height;
+    };
+    const auto heights = [&] {
+        QList<qreal> seen{dialogHeight("edit-floor-1", "اسم الطابق")};
+        click("floor-1");
+        QTest::qWait(300);
+        seen << dialogHeight("add-room", "رقم الغرفة") << dialogHeight("edit-room-1001", "رقم الغرفة");
+        click("back-to-floors");
+        QTest::qWait(300);
+        return seen;
+    };
+    const QList<qreal> before = heights();
+    for (const qreal height : before)
+        EXPECT_GT(height, 100);
+
+    hotelAppOf(*view)->reservations()->openBooking();
+    QTest::qWait(300);
+    ASSERT_TRUE(find("booking-capacity-all") && find("booking-capacity-all")->isVisible());
+    key(Qt::Key_Escape);
+    QTest::qWait(400);
+
+    EXPECT_EQ(heights(), before);
+}
+
+// No button acts on a secondary click: on a room's edit button (inside the card's delete
+// region) it opens only the delete menu; on a filter chip (in no region) it does nothing.
+TEST_F(RoomsPageTest, ASecondaryClickNeverPressesAButton)
+{
+    seed(hotel(3));
+    start();
+    click("nav-2");
+    QTest::qWait(300);
+    click("floor-1");
+    QTest::qWait(300);
+    FormDialogState &form = *hotelAppOf(*view)->form();
+    DeleteMenuState &menu = *hotelAppOf(*view)->deleteMenu();
+
+    rightClick("edit-room-1001");
+    EXPECT_TRUE(menu.isOpen());
+    EXPECT_FALSE(form.isOpen());
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    ASSERT_FALSE(menu.isOpen());
+
+    for (const char *chip : {"room-filter-available", "room-filter-capacity:2", "room-filter-all"}) {
+        SCOPED_TRACE(chip);
+        home->setRoomFilter("occupied");
+        rightClick(chip);
+        EXPECT_EQ(home->roomFilter(), "occupied");
+        EXPECT_FALSE(menu.isOpen());
+    }
+    // The primary click still works on both.
+    click("room-filter-available");
+    EXPECT_EQ(home->roomFilter(), "available");
+    QTest::qWait(300);
+    click("edit-room-1001");
+    QTest::qWait(300);
+    EXPECT_TRUE(form.isOpen());
 }
 
 TEST_F(RoomsPageTest, ALongPressOnAFloorOffersDeletionAndDoesNotOpenIt)
@@ -247,6 +325,41 @@ TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
     EXPECT_EQ(roomCards().size(), 3);
 }
 
+struct EnterSearch {
+    const char *query;
+    bool overview;
+    friend void PrintTo(const EnterSearch &search, std::ostream *out) { *out << search.query; }
+};
+
+class RoomsBackAfterSearchTest : public RoomsPageTest, public ::testing::WithParamInterface<EnterSearch> {};
+
+// Enter takes the search field off the screen while it holds the focus; one Escape goes back.
+TEST_P(RoomsBackAfterSearchTest, OneEscapeGoesBack)
+{
+    Json list = Json::array({roomJson(1001, "101", 1, 60000, "available", "", 2),
+                             roomJson(1002, "102", 1, 60000, "available", "", 3),
+                             roomJson(1003, "201", 2, 60000, "occupied", "Lina Salem", 2)});
+    seed(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}), list, Json::array()));
+    start();
+    click("nav-2");
+    typeInto("room-search", GetParam().query);
+    key(Qt::Key_Return);
+    QTest::qWait(300);
+    ASSERT_EQ(home->availableRoomsMode(), GetParam().overview);
+    ASSERT_EQ(home->selectedFloorId().isValid(), !GetParam().overview);
+
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+    EXPECT_FALSE(home->selectedFloorId().isValid());
+    EXPECT_FALSE(home->availableRoomsMode());
+    EXPECT_EQ(home->page(), 2);
+    EXPECT_NE(find("room-search"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomFoundCapacityAndGuest, RoomsBackAfterSearchTest,
+                         ::testing::Values(EnterSearch{"102", false}, EnterSearch{"3", true},
+                                           EnterSearch{"Lina Salem", false}));
+
 TEST_F(RoomsPageTest, AClickOutsideTheSearchFieldTakesItsFocus)
 {
     seed(hotel(1));
@@ -302,6 +415,30 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
     EXPECT_EQ(find(select), selectItem);
     EXPECT_TRUE(selectItem->property("menuOpen").toBool());
     EXPECT_NEAR(home->pageScroll(), scrolled, 1);
+}
+
+// A theme switch shows the edit buttons' new colours at once; only hovering fades.
+TEST_F(RoomsPageTest, EditButtonsTakeANewThemeAtOnce)
+{
+    seed(hotel(2));
+    start();
+    click("nav-2");
+    auto background = [&](const QString &name) {
+        QQuickItem *button = find(name);
+        EXPECT_NE(button, nullptr) << name.toStdString();
+        return button ? button->property("background").value<QQuickItem *>()->property("color").value<QColor>() : QColor();
+    };
+    const QColor light = background("edit-floor-1");
+    home->changeTheme();
+    QTest::qWait(30);
+    const QColor dark = hotelAppOf(*view)->theme()->property("secondaryFill").value<QColor>();
+    EXPECT_NE(dark, light);
+    EXPECT_EQ(background("edit-floor-1"), dark);
+    rooms().openFloor("1");
+    QTest::qWait(300);
+    home->changeTheme();
+    QTest::qWait(30);
+    EXPECT_EQ(background("edit-room-1001"), light);
 }
 
 TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)

@@ -8,6 +8,7 @@
 #include "support/write_failures.h"
 #include "ui/pages/about/about_page.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/pages/settings/settings_page.h"
 
@@ -25,10 +26,19 @@ public:
         lastSuffix = suffix;
         return savePath;
     }
-    std::optional<QString> chooseOpenFile(const QString &) override { return openPath; }
+    std::optional<QString> chooseOpenFile(const QString &, const QString &folder) override
+    {
+        openedIn = folder;
+        return openPath;
+    }
+    std::optional<QString> chooseFolder(const QString &current) override
+    {
+        folderShown = current;
+        return folderPath;
+    }
 
-    std::optional<QString> savePath, openPath;
-    QString suggested, lastSuffix;
+    std::optional<QString> savePath, openPath, folderPath;
+    QString suggested, lastSuffix, openedIn, folderShown;
 };
 
 class SettingsFixture : public StoreFixture {
@@ -317,6 +327,123 @@ TEST_F(SettingsFixture, ExportReadsBackInPythonsCsvWithFormulasKeptAsText)
     EXPECT_EQ(second[10], "45000.5");
     EXPECT_EQ(second[12], "45000.5");
     EXPECT_EQ(second[13], "45000.5");
+}
+
+// The settings page with its automatic copies going to a folder of the test's own.
+class AutoBackupFixture : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        folder = path("copies");
+        backups = std::make_unique<AutoBackup>(*store, folder);
+        page->setAutoBackup(backups.get());
+        waitFor(backups->idle());
+    }
+
+    QStringList copies(const char *pattern) const { return QDir(folder).entryList({pattern}, QDir::Files); }
+
+    // Answers the question the page asked and waits until it is settled.
+    void accept()
+    {
+        ASSERT_TRUE(waitUntil([&] { return home->confirmOpen(); }));
+        home->confirmAccepted();
+        ASSERT_TRUE(waitUntil([&] { return !home->confirmBusy(); }));
+    }
+
+    QString folder;
+    std::unique_ptr<AutoBackup> backups;
+};
+
+TEST_F(AutoBackupFixture, WipeAndRestoreEachLeaveACopyOfTheDataBefore)
+{
+    dialogs.savePath = path("by-hand.json");
+    ASSERT_TRUE(waitFor(page->backup()));
+    const std::string hotel = store->documentText();
+
+    page->resetDatabaseDialog();
+    ASSERT_NO_FATAL_FAILURE(accept());
+    EXPECT_EQ(store->reservations().size(), 0u);
+    ASSERT_EQ(copies("Rivanta-before-reset-*").size(), 1);
+    EXPECT_EQ(contentsOf(QDir(folder).filePath(copies("Rivanta-before-reset-*").first())).toStdString(), hotel);
+    const std::string empty = store->documentText();
+
+    // The restore chooser starts where the copies are; the copy before it holds the empty hotel.
+    dialogs.openPath = dialogs.savePath;
+    page->restore();
+    EXPECT_EQ(dialogs.openedIn, folder);
+    ASSERT_NO_FATAL_FAILURE(accept());
+    EXPECT_EQ(store->documentText(), hotel);
+    ASSERT_EQ(copies("Rivanta-before-restore-*").size(), 1);
+    EXPECT_EQ(contentsOf(QDir(folder).filePath(copies("Rivanta-before-restore-*").first())).toStdString(), empty);
+    EXPECT_EQ(page->lastBackupLine(), "آخر نسخة: 05/03/2025 15:07");
+}
+
+TEST_F(AutoBackupFixture, AFolderThatCannotBeWrittenRefusesTheWipeAndTheRestore)
+{
+    dialogs.savePath = path("by-hand.json");
+    ASSERT_TRUE(waitFor(page->backup()));
+    writeFile(path("usb"), "a file where the folder should be");
+    dialogs.folderPath = path("usb/copies");
+    ASSERT_TRUE(waitFor(page->changeBackupFolder()));
+    EXPECT_EQ(dialogs.folderShown, folder);
+    EXPECT_EQ(page->backupFolder(), isolatedLeftToRight(path("usb/copies")));
+    ASSERT_TRUE(waitFor(store->resetDatabase()));
+    const std::string before = store->documentText();
+    const int writes = prefs->writes();
+
+    const struct {
+        const char *name;
+        std::function<void()> ask;
+    } cases[] = {
+        {"wipe", [&] { page->resetDatabaseDialog(); }},
+        {"restore", [&] { dialogs.openPath = dialogs.savePath; page->restore(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.ask();
+        ASSERT_NO_FATAL_FAILURE(accept());
+        EXPECT_EQ(home->toastMessage(), "تعذر حفظ نسخة احتياطية قبل المتابعة");
+        EXPECT_TRUE(home->confirmOpen());  // the question stays; nothing was replaced
+        EXPECT_EQ(store->documentText(), before);
+        EXPECT_EQ(prefs->writes(), writes);
+        EXPECT_TRUE(page->backupFailing());
+        home->confirmCancelled();
+    }
+}
+
+TEST_F(AutoBackupFixture, ADailyCopyThatFailsIsToldOnceAndTheCardFollowsIt)
+{
+    EXPECT_EQ(page->lastBackupLine(), "لم تُحفظ نسخة بعد");
+    EXPECT_EQ(page->backupFolder(), QChar(0x2066) + folder + QChar(0x2069));
+    EXPECT_TRUE(page->dailyBackup());
+
+    writeFile(path("usb"), "a file where the folder should be");
+    dialogs.folderPath = path("usb/copies");
+    ASSERT_TRUE(waitFor(page->changeBackupFolder()));
+    ASSERT_TRUE(waitFor(page->save()));
+    ASSERT_TRUE(waitFor(backups->idle()));
+    EXPECT_TRUE(page->backupFailing());
+    EXPECT_EQ(home->toastMessage(), "تعذر حفظ النسخة التلقائية في هذا المجلد");
+    home->toast("");
+    ASSERT_TRUE(waitFor(page->save()));
+    ASSERT_TRUE(waitFor(backups->idle()));
+    EXPECT_EQ(home->toastMessage(), "تم حفظ معلومات الفندق");
+
+    // A cancelled chooser changes nothing; another folder clears the warning.
+    dialogs.folderPath.reset();
+    ASSERT_TRUE(waitFor(page->changeBackupFolder()));
+    EXPECT_TRUE(page->backupFailing());
+    dialogs.folderPath = folder;
+    ASSERT_TRUE(waitFor(page->changeBackupFolder()));
+    EXPECT_FALSE(page->backupFailing());
+    ASSERT_TRUE(waitFor(page->save()));
+    ASSERT_TRUE(waitFor(backups->idle()));
+    EXPECT_EQ(copies("Rivanta-backup-*"), QStringList{"Rivanta-backup-2025-03-05.json"});
+    EXPECT_EQ(page->lastBackupLine(), "آخر نسخة: 05/03/2025 15:07");
+
+    page->setDailyBackup(false);
+    EXPECT_FALSE(page->dailyBackup());
 }
 
 TEST(SpreadsheetText, OnlyFormulaLikeTextGetsTheApostrophe)

@@ -141,6 +141,31 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
     }
 }
 
+// Building the application over data that loaded is still part of starting: a failure there shows
+// the same page and writes nothing.
+TEST_F(StartupTest, AFailureWhileBuildingTheApplicationShowsTheErrorPage)
+{
+    const QByteArray stored = R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}","rivanta_theme":"dark"})";
+    writePreferences(stored);
+    view = std::make_unique<QQuickView>();
+    view->resize(800, 600);
+    StartOptions options{path(), [](HotelStore &) -> std::unique_ptr<HotelApp> {
+                             throw std::runtime_error("no memory for the pages");
+                         }};
+    StderrCapture errors;
+    ASSERT_TRUE(startApp(*view, options));
+    EXPECT_NE(errors.text().find("no memory for the pages"), std::string::npos);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QQuickItem *message = find("load-error");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
+    EXPECT_EQ(homeStateOf(*view), nullptr);
+    QTest::qWait(50);
+    view.reset();
+    EXPECT_EQ(readPreferences(), stored);
+}
+
 // A machine that lacks one of the QML modules the interface imports: the interface's own error
 // page, the module named on standard error, and the data file as it was.
 TEST_F(StartupTest, AMissingQmlModuleShowsTheInterfaceErrorAndLeavesTheData)
@@ -211,7 +236,8 @@ class SavePathDialogs : public DataFileDialogs {
 public:
     explicit SavePathDialogs(QString path) : m_path(std::move(path)) {}
     std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString &) override { return m_path; }
-    std::optional<QString> chooseOpenFile(const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseOpenFile(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &) override { return std::nullopt; }
 
 private:
     QString m_path;
@@ -240,7 +266,9 @@ TEST_F(StartupTest, ClosingWhileOrAfterAFileIsWrittenEndsCleanly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString out = dir.filePath(QStringLiteral("out-%1").arg(c.waitForTheFile));
+        const QString out = dir.filePath(QStringLiteral("out-%1.%2")
+                                             .arg(c.waitForTheFile)
+                                             .arg(c.run == &SettingsPage::backup ? "json" : "csv"));
         QFile::remove(out);
         start();
         SavePathDialogs dialogs(out);

@@ -5,6 +5,8 @@
 #include "ui/shared/formatters.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace rivanta {
 
@@ -55,6 +57,66 @@ QStringList bookingColumnTitles(bool identity)
     return titles;
 }
 
+namespace {
+
+// A column's width for its content whole (cell insets of 15 included) and its share of the rest.
+struct ColumnSize {
+    qreal need;
+    qreal share;
+};
+
+// In the order of bookingColumnTitles(true).
+constexpr ColumnSize kColumnSizes[] = {
+    {236, 6},  // guest: avatar and a name of 24 letters, Arabic or Latin
+    {106, 2},  // identity: 12 digits
+    {118, 2},  // phone: 14 characters
+    {64, 0.5},  // room: its title
+    {90, 0.5},  // check-in date
+    {54, 0.5},  // days
+    {88, 1},  // status badge
+    {132, 3},  // amount: "9,999 ألف دينار عراقي"
+    {102, 1},  // receipt number
+    {70, 1},  // check-out link
+};
+constexpr qreal kTableFloor = 960;
+
+std::vector<ColumnSize> columnSizes(bool identity)
+{
+    std::vector<ColumnSize> sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
+    if (!identity)
+        sizes.erase(sizes.begin() + 1);
+    return sizes;
+}
+
+}  // namespace
+
+qreal bookingTableMinimum(bool identity)
+{
+    qreal needs = 0;
+    for (const ColumnSize &size : columnSizes(identity))
+        needs += size.need;
+    return std::max(kTableFloor, needs);
+}
+
+QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity)
+{
+    const std::vector<ColumnSize> sizes = columnSizes(identity);
+    qreal needs = 0, shares = 0;
+    for (const ColumnSize &size : sizes) {
+        needs += size.need;
+        shares += size.share;
+    }
+    tableWidth = std::max<qreal>(0, tableWidth);
+    const qreal spare = std::max<qreal>(0, tableWidth - needs);
+    const qreal scale = tableWidth < needs ? tableWidth / needs : 1;
+    QList<qreal> edges{0};
+    for (const ColumnSize &size : sizes)
+        edges << edges.back() + size.need * scale + spare * size.share / shares;
+    // Sums of reals drift; the last edge is the table's end exactly.
+    edges.back() = tableWidth;
+    return edges;
+}
+
 BookingRowsModel::BookingRowsModel(const HotelStore &store, QObject *parent)
     : QAbstractListModel(parent), m_store(store)
 {
@@ -67,7 +129,7 @@ QHash<int, QByteArray> BookingRowsModel::roleNames() const
     return {{ReservationId, "reservationId"}, {Guest, "guest"},         {Initial, "initial"},
             {Idno, "idno"},                   {Phone, "phone"},         {Room, "room"},
             {Checkin, "checkin"},             {Days, "days"},           {CheckedIn, "checkedIn"},
-            {Remaining, "remaining"},         {Receipt, "receipt"}};
+            {Remaining, "remaining"},         {Receipt, "receipt"},     {Summary, "summary"}};
 }
 
 QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
@@ -100,6 +162,20 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     }
     case Receipt:
         return documentNumberText(r, "receipt");
+    case Summary: {
+        const QStringList titles = bookingColumnTitles(false);
+        const QString receipt = documentNumberText(r, "receipt");
+        const QStringList cells{
+            titles[1] + u' ' + text(r["phone"]),
+            titles[2] + u' ' + text(r["room"]),
+            titles[3] + u' ' + date(text(r["checkin"])),
+            titles[4] + u' ' + QString::number(m_store.days(r)),
+            checkedIn(r) ? QStringLiteral("داخل الفندق") : QStringLiteral("تم الخروج"),
+            titles[6] + u' ' + data(index, Remaining).toString(),
+            titles[7] + u' ' + (receipt.isEmpty() ? QStringLiteral("غير صادر") : receipt),
+        };
+        return cells.join(QStringLiteral("، "));
+    }
     default:
         return {};
     }

@@ -3,7 +3,9 @@
 #include "store/record.h"
 
 #include <QAbstractListModel>
+#include <QList>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace rivanta {
@@ -16,6 +18,34 @@ QString documentNumberText(const Record &reservation, const char *type);
 // The table's column titles, the identity column second when it is shown; the last is empty (the
 // check-out link's column).
 QStringList bookingColumnTitles(bool identity);
+
+// Where the table's columns lie, measured from its start (the right edge): column i spans
+// [edges[i], edges[i + 1]], the last edge being `tableWidth`. Each column first gets what its
+// content needs whole (a 24-letter name beside its avatar, a 14-digit phone, "9,999 ألف دينار
+// عراقي"); what is left goes mostly to the guest, then the amount, phone and identity, least to
+// the dates, days and room. A table narrower than bookingTableMinimum shrinks every column alike.
+QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity);
+// The narrowest table that shows every column whole; never below 960.
+qreal bookingTableMinimum(bool identity);
+
+// The column rule for QML.
+class BookingColumns : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    // A plain list: the compiled QML of this Qt reads a list of reals returned here as a number.
+    Q_INVOKABLE static QVariantList edges(qreal tableWidth, bool identity)
+    {
+        QVariantList list;
+        for (const qreal edge : bookingColumnEdges(tableWidth, identity))
+            list << edge;
+        return list;
+    }
+    Q_INVOKABLE static qreal minimum(bool identity) { return bookingTableMinimum(identity); }
+};
 
 // A table of stays (every stay on its page, the latest on the dashboard). It holds the records in
 // display order and works a row's cells out only when a view asks for them, so at any size only the
@@ -39,6 +69,9 @@ public:
         CheckedIn,
         Remaining,
         Receipt,
+        // What a screen reader says after the guest: the other cells in the table's order, each
+        // after its column's title (the identity number left to the page that shows it).
+        Summary,
     };
 
     explicit BookingRowsModel(const HotelStore &store, QObject *parent = nullptr);

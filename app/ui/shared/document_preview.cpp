@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace rivanta {
 
 namespace {
@@ -123,6 +125,7 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
                   self->close();
                   self->m_session = std::move(session);
                   ++self->m_serial;
+                  self->fit();
                   emit self->changed();
                   return closed;
               })
@@ -138,6 +141,32 @@ void DocumentPreview::close()
     std::unique_ptr<Session> session = std::move(m_session);
     emit changed();
     session->closed.finish();
+}
+
+qreal DocumentPreview::zoom() const { return std::pow(kZoomStep, m_zoomSteps); }
+
+void DocumentPreview::zoomIn()
+{
+    if (m_zoomSteps < kZoomSteps) {
+        ++m_zoomSteps;
+        emit zoomChanged();
+    }
+}
+
+void DocumentPreview::zoomOut()
+{
+    if (m_zoomSteps > 0) {
+        --m_zoomSteps;
+        emit zoomChanged();
+    }
+}
+
+void DocumentPreview::fit()
+{
+    if (m_zoomSteps != 0) {
+        m_zoomSteps = 0;
+        emit zoomChanged();
+    }
 }
 
 QString DocumentPreview::title() const
@@ -216,7 +245,9 @@ void DocumentPreview::share()
     if (!m_shareFolder || !m_opener)
         return;
     const QByteArray bytes = m_session->bytes;
-    shareDocument(bytes, HotelDocumentService::fileName(m_session->document), *m_shareFolder, *m_opener);
+    // No program for PDF files (or no file to hand it): say so rather than do nothing.
+    if (!shareDocument(bytes, HotelDocumentService::fileName(m_session->document), *m_shareFolder, *m_opener))
+        m_home.toast(QStringLiteral("تعذر فتح الملف"));
 }
 
 }  // namespace rivanta

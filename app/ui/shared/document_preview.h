@@ -38,6 +38,8 @@ class DocumentPreview : public QObject {
     Q_PROPERTY(QString pageSource READ pageSource NOTIFY changed)
     // Page height over width, so the preview keeps the page's shape.
     Q_PROPERTY(qreal pageAspect READ pageAspect NOTIFY changed)
+    // How large the page is drawn, relative to the page fitted whole into the preview (1).
+    Q_PROPERTY(qreal zoom READ zoom NOTIFY zoomChanged)
 
 public:
     static constexpr const char *kImageProvider = "rivanta-document";
@@ -55,12 +57,19 @@ public:
     Q_INVOKABLE void print();
     Q_INVOKABLE void share();
     Q_INVOKABLE void close();
+    // A step larger or smaller, never below the fitted page; fit() returns to it.
+    Q_INVOKABLE void zoomIn();
+    Q_INVOKABLE void zoomOut();
+    Q_INVOKABLE void fit();
+    static constexpr qreal kZoomStep = 1.25;
+    static constexpr int kZoomSteps = 6;  // at most 1.25^6, nearly four times the fitted page
 
     bool isOpen() const { return bool(m_session); }
     QString title() const;
     QString number() const;
     QString pageSource() const;
     qreal pageAspect() const;
+    qreal zoom() const;
     // The shown document's bytes (empty when none), as every action hands them on.
     QByteArray bytes() const;
     // The shown page at `pixels`, white behind it.
@@ -76,6 +85,7 @@ public:
 
 signals:
     void changed();
+    void zoomChanged();
 
 private:
     struct Session;
@@ -84,6 +94,7 @@ private:
     HotelHomeState &m_home;
     std::unique_ptr<Session> m_session;
     int m_serial = 0;
+    int m_zoomSteps = 0;
     QPointer<QWindow> m_window;
     Printer m_printer;
     ShareFolder *m_shareFolder = nullptr;

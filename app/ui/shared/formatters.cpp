@@ -52,6 +52,17 @@ QString date(const QString &timeStamp)
     return localDateTime(*micros).date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString dateTime(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString isolatedLeftToRight(const QString &text)
+{
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString statusLabel(const QString &status)
 {
     if (status == QLatin1String("available"))
@@ -61,6 +72,26 @@ QString statusLabel(const QString &status)
     if (status == QLatin1String("maintenance"))
         return QStringLiteral("صيانة");
     return status;
+}
+
+QString people(long long count)
+{
+    if (count == 1)
+        return QStringLiteral("شخص واحد");
+    if (count == 2)
+        return QStringLiteral("شخصان");
+    if (count >= 11)
+        return QString::number(count) + QStringLiteral(" شخصًا");
+    return QString::number(count) + QStringLiteral(" أشخاص");
+}
+
+QString people(const QString &count)
+{
+    bool whole = false;
+    const long long n = count.toLongLong(&whole);
+    if (whole && n > 0)
+        return people(n);
+    return count + QStringLiteral(" أشخاص");
 }
 
 QString actionGradient(const QString &label)

@@ -303,14 +303,25 @@ QString ReservationDialogs::checkoutQuestion(const Record &reservation)
            text(reservation["room"]) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
 }
 
+QString ReservationDialogs::owedText(const Record &reservation) const
+{
+    const double owed = amount(m_store.remaining(reservation));
+    return owed > 0 ? QStringLiteral("المبلغ المتبقي: ") + money(owed) : QString();
+}
+
 void ReservationDialogs::refresh()
 {
     if (m_checkout && m_checkout->open && !m_checkout->busy) {
         if (!stored(m_checkout->record)) {
             closeCheckout();
-        } else if (const QString question = checkoutQuestion(*m_checkout->record); question != m_checkoutText) {
-            m_checkoutText = question;
-            emit checkoutChanged();
+        } else {
+            const QString question = checkoutQuestion(*m_checkout->record);
+            const QString owed = owedText(*m_checkout->record);
+            if (question != m_checkoutText || owed != m_checkoutOwed) {
+                m_checkoutText = question;
+                m_checkoutOwed = owed;
+                emit checkoutChanged();
+            }
         }
     }
     if (!m_details)
@@ -407,6 +418,7 @@ QFuture<void> ReservationDialogs::checkoutDialog(const RecordPtr &reservation)
     QFuture<void> done = session->done.future();
     m_checkout = session;
     m_checkoutText = checkoutQuestion(*reservation);
+    m_checkoutOwed = owedText(*reservation);
     emit checkoutChanged();
     return done;
 }

@@ -106,6 +106,8 @@ class ReservationDialogs : public QObject {
     Q_PROPERTY(bool checkoutOpen READ checkoutOpen NOTIFY checkoutChanged)
     Q_PROPERTY(bool checkoutBusy READ checkoutBusy NOTIFY checkoutChanged)
     Q_PROPERTY(QString checkoutText READ checkoutText NOTIFY checkoutChanged)
+    // "المبلغ المتبقي: …" while the stay still owes something, else empty.
+    Q_PROPERTY(QString checkoutOwed READ checkoutOwed NOTIFY checkoutChanged)
 
 public:
     // Issues the document if needed and shows it; completes when its preview has closed.
@@ -162,6 +164,7 @@ public:
     bool checkoutOpen() const { return m_checkout && m_checkout->open; }
     bool checkoutBusy() const { return m_checkout && m_checkout->busy; }
     QString checkoutText() const { return m_checkoutText; }
+    QString checkoutOwed() const { return m_checkoutOwed; }
 
 signals:
     void detailsOpenChanged();
@@ -190,6 +193,7 @@ private:
 
     void refresh();
     static QString checkoutQuestion(const Record &reservation);
+    QString owedText(const Record &reservation) const;
     bool stored(const RecordPtr &reservation) const;
     void checkoutSettled(const std::shared_ptr<Checkout> &session, const QString &toast, bool confirmed);
     void finishCheckout(const std::shared_ptr<Checkout> &session);
@@ -203,7 +207,7 @@ private:
     Shown m_shown;
     PaymentDaysModel m_days;
     std::shared_ptr<Checkout> m_checkout;
-    QString m_checkoutText;
+    QString m_checkoutText, m_checkoutOwed;
 };
 
 }  // namespace rivanta

@@ -105,23 +105,4 @@ Rectangle {
             }
         }
     }
-
-    // Keyboard focus landing on an entry out of sight scrolls it into view.
-    readonly property Item focusedItem: Window.activeFocusItem
-    onFocusedItemChanged: {
-        const item = focusedItem;
-        if (!item || !scroller.contentItem)
-            return;
-        for (let p = item.parent; p; p = p.parent) {
-            if (p === column) {
-                const top = item.mapToItem(scroller.contentItem, 0, 0).y;
-                const bottom = top + item.height;
-                if (top < scroller.contentY)
-                    scroller.contentY = Math.max(0, top - 6);
-                else if (bottom > scroller.contentY + scroller.height)
-                    scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + 6 - scroller.height);
-                return;
-            }
-        }
-    }
 }

@@ -1,18 +1,24 @@
 #include "app_main.h"
 
 #include "common/assets.h"
+#include "store/auto_backup.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "ui/shared/button_accessibility.h"
 #include "ui/shared/document_output.h"
+#include "ui/shared/soft_shadow.h"
 #include "ui/shell/hotel_app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QProxyStyle>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -27,6 +33,20 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
 
+// Qt's own dialogs in the desktop's style, but without shortcut underlines (an underline splits
+// an Arabic word where it falls, "اسم ال&ملف", and draws its letters unjoined) and without icons
+// on their buttons (beside an icon, right to left, the label is cut: "ألغِ").
+class WidgetStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_UnderlineShortcut || hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
 class Session : public QObject {
@@ -36,11 +56,13 @@ public:
     ~Session() override
     {
         app.reset();
+        backups.reset();
         store.reset();
         preferences.reset();
     }
     std::unique_ptr<JsonFilePreferences> preferences;
     std::unique_ptr<HotelStore> store;
+    std::unique_ptr<AutoBackup> backups;
     std::unique_ptr<HotelApp> app;
 };
 
@@ -139,6 +161,9 @@ void registerAppResources()
     cairoFamilies.removeDuplicates();
     for (const QString &family : std::as_const(cairoFamilies))
         QFont::insertSubstitution(family, QStringLiteral("Noto Sans Arabic"));
+    reportDisabledButtons();
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QApplication::setStyle(new WidgetStyle);
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalogue : {"qtbase_ar", "qtdeclarative_ar"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());
@@ -205,11 +230,22 @@ bool startApp(QQuickView &view, const StartOptions &options)
         return showDataError(view, error.what());
     }
 
-    session->app = std::make_unique<HotelApp>(*session->store);
+    try {
+        session->backups = std::make_unique<AutoBackup>(
+            *session->store, options.preferencesPath.isEmpty()
+                                 ? AutoBackup::documentsFolder()
+                                 : QFileInfo(path).dir().filePath(QStringLiteral("Rivanta backups")));
+        session->app = options.makeApp ? options.makeApp(*session->store)
+                                       : std::make_unique<HotelApp>(*session->store, session->backups.get());
+    } catch (const std::exception &error) {
+        return showDataError(view, error.what());
+    }
     DocumentPreview *documents = session->app->documents();
     documents->setWindow(&view);
     view.engine()->removeImageProvider(QLatin1String(DocumentPreview::kImageProvider));
     view.engine()->addImageProvider(QLatin1String(DocumentPreview::kImageProvider), documents->createImageProvider());
+    view.engine()->removeImageProvider(QLatin1String(ShadowImageProvider::kImageProvider));
+    view.engine()->addImageProvider(QLatin1String(ShadowImageProvider::kImageProvider), new ShadowImageProvider);
     // Distance-field glyphs blur joined Arabic letters at heavy weights; native glyphs keep them sharp.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     QLocale::setDefault(QLocale(QLocale::Arabic));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,9 +16,16 @@ inline constexpr const char *kLoadErrorMessage = "تعذر قراءة البيا
 // The interface itself could not be built (a QML module missing, a QML error): not the data's fault.
 inline constexpr const char *kInterfaceErrorMessage = "تعذر تشغيل الواجهة: أحد مكونات البرنامج غير مثبت.";
 
+class HotelApp;
+class HotelStore;
+
 struct StartOptions {
     // The preferences file; empty means the user's own (<AppDataLocation>/preferences.json).
+    // Automatic copies go, until the hotel chooses a folder, to "Rivanta backups" in the user's
+    // Documents, or beside a file given here: a test's or a tool's run never writes there.
     QString preferencesPath;
+    // Builds the application over the loaded store; empty means the real one. Tests make it fail.
+    std::function<std::unique_ptr<HotelApp>(HotelStore &)> makeApp = {};
 };
 
 // The library's entry point: opens the preferences, creates and loads the store and shows the
@@ -42,9 +51,7 @@ void storeWindowState(const QQuickView &view, const std::string &state);
 void finishWrites(const QQuickView &view);
 
 class HotelHomeState;
-class HotelStore;
 class RoomsPage;
-class HotelApp;
 // The running application's home-screen state and store in `view`, or null (error page shown).
 HotelHomeState *homeStateOf(const QQuickView &view);
 HotelStore *storeOf(const QQuickView &view);

@@ -2,17 +2,38 @@
 
 #include "store/hotel_store.h"
 #include "ui/shared/document_output.h"
+#include "ui/shared/focus_scroll.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QMouseEvent>
 
 namespace rivanta {
 
 namespace {
 HotelApp *s_instance = nullptr;
-}
 
-HotelApp::HotelApp(HotelStore &store, QObject *parent)
+// A button acts on the primary button only. Qt Quick's buttons also take other buttons' presses
+// once they carry a pointer handler (the hand cursor's), so a secondary click would press them.
+bool ignoresButton(const QObject *target, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent *>(event)->button() != Qt::LeftButton &&
+               target->inherits("QQuickAbstractButton");
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     : QObject(parent), m_store(store), m_home(std::make_unique<HotelHomeState>(store))
 {
     m_form = std::make_unique<FormDialogState>(*m_home);
@@ -31,6 +52,7 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
     m_fileDialogs = std::make_unique<QtDataFileDialogs>();
     m_settings = std::make_unique<SettingsPage>(store, *m_home);
     m_settings->setFileDialogs(m_fileDialogs.get());
+    m_settings->setAutoBackup(backups);
     m_linkOpener = std::make_unique<DesktopLinkOpener>();
     m_about = std::make_unique<AboutPage>(store, *m_home);
     m_about->setLinkOpener(m_linkOpener.get());
@@ -41,6 +63,8 @@ HotelApp::HotelApp(HotelStore &store, QObject *parent)
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);
+    connect(this, &HotelApp::themeChanged, this, [this] { QGuiApplication::setPalette(theme()->palette()); });
+    QGuiApplication::setPalette(theme()->palette());
     m_screenReader = QAccessible::isActive();
     QAccessible::installActivationObserver(this);
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -79,12 +103,28 @@ bool HotelApp::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         byKeyboard = false;
         break;
+    case QEvent::FocusIn: {
+        // The keyboard never lands on something out of sight: Tab or Shift+Tab into an item a
+        // view has scrolled away brings it fully into view. Only the item that ends up with the
+        // focus counts, not the scopes holding it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *item = qobject_cast<QQuickItem *>(watched);
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && item && item->window() &&
+            item->window()->activeFocusItem() == item)
+            scrollIntoView(item);
+        break;
+    }
     default:
         break;
     }
     if (byKeyboard != m_byKeyboard) {
         m_byKeyboard = byKeyboard;
         emit focusReasonChanged();
+    }
+    if (ignoresButton(watched, event)) {
+        // Passed on unhandled: the delete region under the button still gets its secondary click.
+        event->ignore();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -22,6 +22,7 @@
 
 namespace rivanta {
 
+class AutoBackup;
 class HotelStore;
 
 // The application: builds the home state, the shared services and every page, wires them
@@ -51,7 +52,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::AboutPage *about READ about CONSTANT)
 
 public:
-    explicit HotelApp(HotelStore &store, QObject *parent = nullptr);
+    // `backups`, when given, makes the copies before a wipe or restore and fills the settings
+    // page's lines on the automatic copies.
+    explicit HotelApp(HotelStore &store, AutoBackup *backups = nullptr, QObject *parent = nullptr);
     ~HotelApp() override;
 
     static QString title();

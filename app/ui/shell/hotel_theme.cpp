@@ -33,6 +33,7 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_secondaryFill = QColor(0x18, 0x19, 0x1E);
         m_secondaryText = QColor(0xE2, 0xE8, 0xF0);
         m_linkText = QColor(0xAA, 0xB4, 0xFF);
+        m_warning = QColor(0xFC, 0xD3, 0x4D);
         m_selectFill = QColor(0x17, 0x17, 0x1B);
         m_selectBorder = QColor(0x36, 0x36, 0x3D);
         m_selectBorderOpen = QColor(0x68, 0x71, 0xC7);
@@ -68,6 +69,7 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_secondaryFill = QColor(0xF3, 0xF4, 0xF6);
         m_secondaryText = QColor(0x37, 0x41, 0x51);
         m_linkText = QColor(0x63, 0x78, 0xFF);
+        m_warning = QColor(0xB4, 0x53, 0x09);
         m_selectFill = QColor(0xF1, 0xF4, 0xF7);
         m_selectBorder = QColor(0xD5, 0xDA, 0xE0);
         m_selectBorderOpen = QColor(0xAA, 0xB2, 0xFF);
@@ -84,6 +86,39 @@ HotelTheme::HotelTheme(bool dark) : m_dark(dark)
         m_dialogTitle = QColor(0x11, 0x18, 0x27);
         m_toast = QColor(0x11, 0x12, 0x16);
     }
+}
+
+QPalette HotelTheme::palette() const
+{
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, const QColor &colour) {
+        palette.setColor(QPalette::All, role, colour);
+    };
+    set(QPalette::Window, m_pageBackground);
+    set(QPalette::WindowText, m_text);
+    set(QPalette::Base, m_card);
+    set(QPalette::AlternateBase, m_inputFill);
+    set(QPalette::Text, m_text);
+    set(QPalette::PlaceholderText, m_hint);
+    set(QPalette::Button, m_secondaryFill);
+    set(QPalette::ButtonText, m_secondaryText);
+    set(QPalette::BrightText, QColor(Qt::white));
+    set(QPalette::Highlight, m_dark ? m_accentContainer : m_accent);
+    set(QPalette::HighlightedText, QColor(Qt::white));
+    set(QPalette::Link, m_linkText);
+    set(QPalette::LinkVisited, m_linkText);
+    set(QPalette::ToolTipBase, m_toast);
+    set(QPalette::ToolTipText, QColor(Qt::white));
+    // Frames, bevels and scroll bar handles (Mid at rest, Dark pressed): visible on the page in
+    // either theme.
+    set(QPalette::Light, m_dark ? QColor(0x3A, 0x3D, 0x46) : QColor(Qt::white));
+    set(QPalette::Midlight, m_dark ? QColor(0x30, 0x33, 0x3B) : m_secondaryFill);
+    set(QPalette::Mid, m_dark ? QColor(0x4A, 0x4D, 0x57) : QColor(0xB8, 0xBD, 0xC6));
+    set(QPalette::Dark, m_dark ? QColor(0x6B, 0x6F, 0x7A) : m_muted);
+    set(QPalette::Shadow, QColor(Qt::black));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, m_muted);
+    return palette;
 }
 
 namespace {

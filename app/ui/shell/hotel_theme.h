@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -44,6 +45,8 @@ class HotelTheme : public QObject {
     Q_PROPERTY(QColor secondaryFill MEMBER m_secondaryFill CONSTANT)
     Q_PROPERTY(QColor secondaryText MEMBER m_secondaryText CONSTANT)
     Q_PROPERTY(QColor linkText MEMBER m_linkText CONSTANT)
+    // Text that asks for attention (money still owed): amber.
+    Q_PROPERTY(QColor warning MEMBER m_warning CONSTANT)
     Q_PROPERTY(QColor selectFill MEMBER m_selectFill CONSTANT)
     Q_PROPERTY(QColor selectBorder MEMBER m_selectBorder CONSTANT)
     Q_PROPERTY(QColor selectBorderOpen MEMBER m_selectBorderOpen CONSTANT)
@@ -77,6 +80,9 @@ public:
     // Gradient stops of a primary button: "red", "green" or "indigo".
     Q_INVOKABLE QVariantList actionGradientStops(const QString &name) const;
     static HotelTheme *forMode(bool dark);
+    // The application palette in this theme's colours, so Qt's own dialogs (save, print) follow
+    // light and dark.
+    QPalette palette() const;
 
     bool dark() const { return m_dark; }
     QColor accent() const { return m_accent; }
@@ -98,7 +104,7 @@ private:
     QColor m_text, m_muted, m_label, m_card, m_cardBorder, m_secondaryFill, m_secondaryText, m_linkText;
     QColor m_selectFill, m_selectBorder, m_selectBorderOpen, m_selectText, m_selectList, m_selectListBorder;
     QColor m_optionSelected, m_optionSelectedText, m_optionText;
-    QColor m_sidebar, m_neutralHover, m_navIdle, m_backdrop, m_dialogTitle, m_toast;
+    QColor m_sidebar, m_neutralHover, m_navIdle, m_backdrop, m_dialogTitle, m_toast, m_warning;
 };
 
 }  // namespace rivanta

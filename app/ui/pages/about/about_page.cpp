@@ -2,6 +2,7 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
+#include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
 
 #include <QDesktopServices>
@@ -43,12 +44,6 @@ const MakerPresentation &makerPresentation()
         },
     };
     return presentation;
-}
-
-QString isolatedLeftToRight(const QString &text)
-{
-    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
-    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QString rightsLine(int year)

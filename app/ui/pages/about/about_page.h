@@ -44,9 +44,6 @@ struct MakerPresentation {
 };
 const MakerPresentation &makerPresentation();
 
-// Wraps text that runs left to right (a phone number, an @account) so right-to-left text around it
-// does not reorder it.
-QString isolatedLeftToRight(const QString &text);
 // "جميع الحقوق محفوظة © <year> Qorvix", the Latin part isolated.
 QString rightsLine(int year);
 

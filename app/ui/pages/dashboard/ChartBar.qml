@@ -15,8 +15,8 @@ Item {
     property string value
     property string tip
     property bool today: false
-    // Room under the bars for the day labels.
-    property real base: 22
+    // Room under the bars for the day labels, whose foot is this far below a bar's.
+    property real base: 24
 
     property real shown: 0
     readonly property int duration: 620 + 55 * index
@@ -32,10 +32,6 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: day + "، " + tip
 
-    HoverHandler {
-        id: hover
-    }
-
     Item {
         id: body
         width: bar.width
@@ -50,6 +46,16 @@ Item {
         }
         Behavior on scale {
             NumberAnimation { duration: 220; easing.type: Easing.OutCubic }
+        }
+
+        // Only the bar itself reacts to the pointer, not the empty column above it.
+        Item {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: bar.shown
+            HoverHandler {
+                id: hover
+            }
         }
 
         // Corners 10 at the top, 2 at the bottom; the fill runs top to bottom.
@@ -113,9 +119,12 @@ Item {
     Loader {
         active: hover.hovered
         sourceComponent: ToolTip {
+            // Above the bar's value label, not at the top of its column.
+            x: (bar.width - width) / 2
+            y: bar.height - bar.base - bar.shown - height - 26
             visible: true
             delay: 300
-            text: bar.tip
+            text: bar.day + "\n" + bar.tip
         }
     }
 }

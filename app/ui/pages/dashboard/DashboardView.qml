@@ -93,7 +93,6 @@ PageList {
                         WeeklyChart {
                             objectName: "weekly-chart"
                             width: parent.width
-                            height: middle.sideBySide ? chartPanel.height - 2 * chartPanel.padding - y : implicitHeight
                             bars: page.dashboard.bars
                         }
                     }
@@ -153,10 +152,11 @@ PageList {
                 objectName: "latest-reservations"
                 width: parent.width
                 implicitHeight: latestColumn.implicitHeight + 2 * padding
-                readonly property real tableWidth: Math.max(width - 2 * padding, 960)
+                readonly property real tableWidth: Math.max(width - 2 * padding, BookingColumns.minimum(false))
                 readonly property real maxOffset: tableWidth - (width - 2 * padding)
                 property real offset: 0
                 onMaxOffsetChanged: offset = Math.max(0, Math.min(offset, maxOffset))
+                onWidthChanged: offset = 0
 
                 Column {
                     id: latestColumn

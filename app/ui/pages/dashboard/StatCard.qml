@@ -15,6 +15,7 @@ HotelButton {
 
     radius: 18
     actionable: tappable
+    fadesWhenIdle: false
     semanticLabel: title
     gradientStops: colors
     horizontalPadding: roomy ? 19 : 14

@@ -8,7 +8,9 @@ Item {
 
     property var bars: []
 
-    implicitHeight: 220 + 22
+    // The bars stand in an area 220 high (15 above, 5 below); the day labels hang under its
+    // foot, ending 24 below the bars'.
+    implicitHeight: 220 - 5 + 24
 
     Row {
         id: row
@@ -16,7 +18,7 @@ Item {
         anchors.leftMargin: 5
         anchors.rightMargin: 5
         anchors.topMargin: 15
-        anchors.bottomMargin: 5
+        anchors.bottomMargin: 0
         spacing: 8
         Repeater {
             model: 7

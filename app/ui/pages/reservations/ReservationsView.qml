@@ -12,11 +12,13 @@ PageList {
 
     readonly property ReservationsPage reservations: HotelApp.reservations
     readonly property bool identity: reservations.identity
-    readonly property real tableWidth: Math.max(innerWidth, 960)
+    readonly property real tableWidth: Math.max(innerWidth, BookingColumns.minimum(identity))
     readonly property real maxOffset: tableWidth - innerWidth
     // How far the table has moved from its start (its right edge) towards its end.
     property real offset: 0
     onMaxOffsetChanged: offset = Math.max(0, Math.min(offset, maxOffset))
+    // A new width shows the table from its start again, where the guest's name is.
+    onInnerWidthChanged: offset = 0
 
     model: reservations.rows
     spacing: 0
@@ -32,7 +34,7 @@ PageList {
                 width: parent.width
                 leading: Component {
                     BookingSearchField {
-                        width: HotelApp.home.compactWidth ? page.innerWidth : 260
+                        implicitWidth: HotelApp.home.compactWidth ? page.innerWidth : 260
                     }
                 }
                 action: Component {
@@ -81,6 +83,7 @@ PageList {
                 tableWidth: page.tableWidth
                 offset: page.offset
                 titles: page.reservations.columnTitles
+                identity: page.identity
                 emptyTitle: page.reservations.emptyTitle
                 emptyMessage: page.reservations.emptyMessage
             }
@@ -111,7 +114,8 @@ PageList {
         anchors.right: parent.right
         anchors.leftMargin: page.inset
         anchors.rightMargin: page.inset
-        anchors.bottom: parent.bottom
+        // Just under the table's last row, or at the bottom while the table runs on below.
+        y: Math.min(page.height - height, page.footerItem ? page.footerItem.y - page.contentY + 4 : page.height)
         size: page.innerWidth / page.tableWidth
         position: (page.maxOffset - page.offset) / page.tableWidth
         onPositionChanged: if (pressed || active) page.offset = Math.max(0, Math.min(page.maxOffset, page.maxOffset - position * page.tableWidth))

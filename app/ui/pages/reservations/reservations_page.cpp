@@ -218,7 +218,7 @@ void ReservationsPage::chooseCapacity(const QString &key)
     int position = 1;
     for (std::int64_t capacity : classes) {
         b.chips.append(QVariantMap{{"key", QString::number(capacity)},
-                                   {"label", QString::number(capacity) + QStringLiteral(" أشخاص")},
+                                   {"label", people(capacity)},
                                    {"chosen", b.chosenClass == capacity},
                                    {"accent", position++ % 5}});
     }
@@ -234,7 +234,7 @@ void ReservationsPage::chooseCapacity(const QString &key)
         const Json &price = r["price"];
         const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
                               QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
-                              text(r["capacity"]) + QStringLiteral(" أشخاص · ") +
+                              people(text(r["capacity"])) + QStringLiteral(" · ") +
                               money(price.is_number() ? price.get<double>() : 0.0) + QStringLiteral(" / ليلة");
         if (b.chosenRoom.isEmpty())
             b.chosenRoom = number;

@@ -30,6 +30,8 @@ DeleteRegion {
         holdable: true
         hasMenu: true
         semanticLabel: "فتح " + card.name
+        accessibleDescription: card.roomCount + " غرفة في هذا الطابق، متاحة " + card.available + "، محجوزة "
+            + card.occupied + "، صيانة " + card.maintenance
         onTapped: HotelApp.rooms.openFloor(card.floorId)
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)

@@ -27,6 +27,11 @@ DeleteRegion {
         objectName: card.keyPrefix + card.roomId
         width: card.width
         height: card.height
+        // Tab enters the card at its status select; on the way in, Orca says the name of the group
+        // it enters (not its description), so the name carries the card's facts.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: "الغرفة " + card.number + "، " + card.statusLabel + "، " + card.floorLine + "، اسم النزيل "
+            + card.guest + "، سعة الغرفة " + card.capacity + "، سعر الليلة " + card.price
 
         Item {
             id: top

@@ -15,6 +15,10 @@ HotelField {
     onTextEdited: home.roomSearchText = text
     onAccepted: HotelApp.rooms.findRoom()
     onActiveFocusChanged: home.roomSearchFocused = activeFocus
+    // A search opens another view and takes this field away while it has the focus, and an item
+    // that goes does not report losing it: the flag would keep Back busy with a focus nobody has.
+    onVisibleChanged: if (!visible) home.roomSearchFocused = false
+    Component.onDestruction: if (activeFocus) home.roomSearchFocused = false
     Connections {
         target: search.home
         function onFocusClearRequested() {

@@ -37,6 +37,7 @@ RoomGrid {
                             objectName: "floor-title"
                             horizontalAlignment: Text.AlignLeft
                             text: page.rooms.floorTitle
+                            Accessible.role: Accessible.Heading
                             size: 20
                             font.weight: Font.ExtraBold
                         }

@@ -22,6 +22,7 @@ RoomGrid {
                             objectName: "overview-title"
                             horizontalAlignment: Text.AlignLeft
                             text: page.rooms.overviewTitle
+                            Accessible.role: Accessible.Heading
                             size: 20
                             font.weight: Font.ExtraBold
                         }

@@ -136,7 +136,7 @@ void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms)
                          QStringLiteral("الطابق ") + (floorId ? QString::number(store.floorNumber(*floorId)) : QString()),
                          roomStatus, knownStatus(roomStatus), statusLabel(roomStatus),
                          guest.isEmpty() ? QStringLiteral("لا يوجد نزيل") : guest,
-                         capacityText(r) + QStringLiteral(" أشخاص"),
+                         people(capacityText(r)),
                          price.is_number() ? money(price.get<double>()) : displayText(price)}});
     }
     sync(std::move(rows));
@@ -241,7 +241,7 @@ void RoomsPage::refresh()
         for (const QVariant &option : statusOptions())
             values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
         for (const QString &capacity : capacities)
-            values.append({QStringLiteral("capacity:") + capacity, capacity + QStringLiteral(" أشخاص")});
+            values.append({QStringLiteral("capacity:") + capacity, people(capacity)});
         for (int i = 0; i < values.size(); ++i)
             chips.append(QVariantMap{{"value", values[i].first}, {"label", values[i].second}, {"accent", i % 5}});
         title = QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(*floorId));
@@ -291,7 +291,7 @@ QVariantList RoomsPage::statusOptions()
 QString RoomsPage::overviewTitle() const
 {
     const std::optional<std::int64_t> k = idOf(m_home.availableCapacity());
-    return k ? QStringLiteral("غرف بسعة %1 أشخاص في جميع الطوابق").arg(*k)
+    return k ? QStringLiteral("غرف بسعة %1 في جميع الطوابق").arg(people(*k))
              : QStringLiteral("الغرف المتاحة في جميع الطوابق");
 }
 

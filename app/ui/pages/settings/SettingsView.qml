@@ -145,6 +145,7 @@ PageList {
                                 size: 15
                                 font.bold: true
                                 horizontalAlignment: Text.AlignLeft
+                                Accessible.role: Accessible.Heading
                             }
                             HotelText {
                                 width: parent.width
@@ -256,6 +257,17 @@ PageList {
                             value: Math.max(0, page.settings.exportProgress)
                             Accessible.name: "تصدير الحجوزات"
                         }
+                    }
+                    Item { width: 1; height: 12 }
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: HotelApp.theme.divider
+                    }
+                    Item { width: 1; height: 10 }
+                    SettingsAutoBackup {
+                        width: parent.width
+                        settings: page.settings
                     }
                 }
             }

@@ -3,12 +3,14 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -27,8 +29,37 @@ namespace {
 // Far beyond any hotel's data (35 000 stays take about 55 MB); a larger file is not a backup.
 constexpr qint64 kMaxBackupBytes = qint64(1) << 30;
 
+// The window's back keys (Escape, Alt+Left) are shortcuts of the whole application: while a dialog
+// runs they would also go back a page, destroying the page whose button is waiting for the dialog.
+// Claimed for the dialog, they close it or move back among its folders, and nothing else.
+class DialogKeepsBackKeys : public QObject {
+public:
+    explicit DialogKeepsBackKeys(QWidget &dialog) : m_dialog(dialog) { QCoreApplication::instance()->installEventFilter(this); }
+    ~DialogKeepsBackKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *widget = static_cast<QWidget *>(watched);
+            const bool back = key->key() == Qt::Key_Escape ||
+                              (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
+            if (back && (widget == &m_dialog || m_dialog.isAncestorOf(widget))) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget &m_dialog;
+};
+
 std::optional<QString> runDialog(QFileDialog &dialog)
 {
+    const DialogKeepsBackKeys keepBackKeys(dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     if (QWindow *window = QGuiApplication::focusWindow()) {
         // The main window is a Quick window, not a widget: the dialog's window is tied to it.
@@ -44,7 +75,7 @@ std::optional<QString> runDialog(QFileDialog &dialog)
     return files.first();
 }
 
-void prepare(QFileDialog &dialog, const QString &filter)
+void prepare(QFileDialog &dialog, const QStringList &filters, const QString &folder = {})
 {
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
     // Qt's own dialog asks before replacing a file also when the suffix was appended for the user.
@@ -52,10 +83,11 @@ void prepare(QFileDialog &dialog, const QString &filter)
 #endif
     // The user's documents, not whatever folder the program was started in.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog.setDirectory(QFileInfo::exists(documents) ? documents : QDir::homePath());
-    const QStringList filters{filter, QStringLiteral("All files (*.*)")};
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QFileInfo::exists(documents) ? documents : QDir::homePath());
+    if (filters.isEmpty())
+        return;
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filter);
+    dialog.selectNameFilter(filters.first());
 }
 
 QString stampText(const Json &value)
@@ -106,7 +138,7 @@ std::optional<QString> QtDataFileDialogs::chooseSaveFile(const QString &suggeste
                                                          const QString &suffix)
 {
     QFileDialog dialog;
-    prepare(dialog, filter);
+    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")});
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -115,12 +147,98 @@ std::optional<QString> QtDataFileDialogs::chooseSaveFile(const QString &suggeste
     return runDialog(dialog);
 }
 
-std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter)
+std::optional<TypedFile> DataFileDialogs::chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types)
+{
+    const FileType &type = types.last();
+    const auto path = chooseSaveFile(baseName + u'.' + type.suffix, type.filter, type.suffix);
+    if (!path)
+        return std::nullopt;
+    return typedFile(*path, types.size() - 1, types);
+}
+
+namespace {
+
+// The name in the box follows the type chosen; a name without one of the types' suffixes gets the
+// chosen one's before Qt asks about replacing a file, so the question is about the file written.
+class TypedSaveDialog : public QFileDialog {
+public:
+    explicit TypedSaveDialog(const QList<rivanta::FileType> &types) : m_types(types)
+    {
+        QStringList filters;
+        for (const rivanta::FileType &type : types)
+            filters.append(type.filter);
+        prepare(*this, filters);
+        setOption(QFileDialog::DontConfirmOverwrite, false);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString &filter) {
+            const qsizetype chosen = chosenType(filter);
+            const QStringList files = selectedFiles();
+            if (files.isEmpty())
+                return;
+            QString name = QFileInfo(files.first()).fileName();
+            for (const rivanta::FileType &type : m_types) {
+                if (name.endsWith(u'.' + type.suffix, Qt::CaseInsensitive)) {
+                    name = name.chopped(type.suffix.size()) + m_types[chosen].suffix;
+                    break;
+                }
+            }
+            selectFile(name);
+        });
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.first()).fileName().isEmpty()) {
+            const TypedFile file = typedFile(files.first(), chosenType(selectedNameFilter()), m_types);
+            if (file.path != files.first())
+                selectFile(QFileInfo(file.path).fileName());
+        }
+        QFileDialog::accept();
+    }
+
+    qsizetype chosenType(const QString &filter) const
+    {
+        for (qsizetype i = 0; i < m_types.size(); ++i)
+            if (m_types[i].filter == filter)
+                return i;
+        return 0;
+    }
+
+private:
+    QList<rivanta::FileType> m_types;
+};
+
+}  // namespace
+
+std::optional<TypedFile> QtDataFileDialogs::chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types)
+{
+    TypedSaveDialog dialog(types);
+    dialog.selectFile(baseName + u'.' + types.first().suffix);
+    const auto path = runDialog(dialog);
+    if (!path)
+        return std::nullopt;
+    return typedFile(*path, dialog.chosenType(dialog.selectedNameFilter()), types);
+}
+
+std::optional<QString> QtDataFileDialogs::chooseOpenFile(const QString &filter, const QString &folder)
 {
     QFileDialog dialog;
-    prepare(dialog, filter);
+    prepare(dialog, {filter, QStringLiteral("كل الملفات (*)")}, folder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    return runDialog(dialog);
+}
+
+std::optional<QString> QtDataFileDialogs::chooseFolder(const QString &current)
+{
+    QFileDialog dialog;
+    // A folder not made yet (the default before the first copy) opens at its parent.
+    prepare(dialog, {}, QFileInfo(current).isDir() ? current : QFileInfo(current).absolutePath());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
     return runDialog(dialog);
 }
 
@@ -174,9 +292,18 @@ QString backupFileName(QDate day)
     return QStringLiteral("Rivanta-backup-") + day.toString(Qt::ISODate) + QStringLiteral(".json");
 }
 
-QString exportFileName(QDate day)
+QString exportBaseName(QDate day)
 {
-    return QStringLiteral("Rivanta-reservations-") + day.toString(Qt::ISODate) + QStringLiteral(".csv");
+    return QStringLiteral("Rivanta-reservations-") + day.toString(Qt::ISODate);
+}
+
+TypedFile typedFile(const QString &path, qsizetype chosenType, const QList<FileType> &types)
+{
+    for (qsizetype i = 0; i < types.size(); ++i)
+        if (path.endsWith(u'.' + types[i].suffix, Qt::CaseInsensitive))
+            return {path, i};
+    const qsizetype type = std::clamp<qsizetype>(chosenType, 0, types.size() - 1);
+    return {path + u'.' + types[type].suffix, type};
 }
 
 QString spreadsheetText(const QString &value)

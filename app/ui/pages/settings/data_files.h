@@ -16,14 +16,35 @@ class QWindow;
 
 namespace rivanta {
 
+// A type a Save As offers: its name filter, like "Excel (*.xlsx)", and its suffix.
+struct FileType {
+    QString filter;
+    QString suffix;
+};
+
+// A file chosen to save, and which of the offered types it is written in.
+struct TypedFile {
+    QString path;
+    qsizetype type = 0;
+};
+
+// What a Save As answer means: a name ending in one of the types' suffixes is of that type; any
+// other name is of the type chosen in the dialog and gets its suffix.
+TypedFile typedFile(const QString &path, qsizetype chosenType, const QList<FileType> &types);
+
 // The desktop's Save As and Open dialogs; tests hand in their own.
 class DataFileDialogs {
 public:
     virtual ~DataFileDialogs();
-    // `filter` like "JSON files (*.json)", `suffix` appended when the name has none.
+    // `filter` like "ملفات JSON (*.json)", `suffix` appended when the name has none.
     virtual std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                                   const QString &suffix) = 0;
-    virtual std::optional<QString> chooseOpenFile(const QString &filter) = 0;
+    // Opens in `folder` when it exists, else in the user's documents.
+    virtual std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) = 0;
+    virtual std::optional<QString> chooseFolder(const QString &current) = 0;
+    // A Save As offering `types`, the first one chosen, for `baseName` with its suffix. Dialogs
+    // that offer a single type give the last (the plainest) one.
+    virtual std::optional<TypedFile> chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types);
 };
 
 // Qt's dialogs, modal over the window that has the focus.
@@ -31,7 +52,9 @@ class QtDataFileDialogs : public DataFileDialogs {
 public:
     std::optional<QString> chooseSaveFile(const QString &suggestedName, const QString &filter,
                                           const QString &suffix) override;
-    std::optional<QString> chooseOpenFile(const QString &filter) override;
+    std::optional<QString> chooseOpenFile(const QString &filter, const QString &folder = {}) override;
+    std::optional<QString> chooseFolder(const QString &current) override;
+    std::optional<TypedFile> chooseTypedSaveFile(const QString &baseName, const QList<FileType> &types) override;
 };
 
 // A store of its own, filled from another (copyDataOf) or from a file (readBackup), for work off
@@ -51,7 +74,8 @@ std::unique_ptr<DetachedStore> readBackup(const QString &path, const Clock &cloc
 
 // "Rivanta-backup-2026-12-15.json" for that day.
 QString backupFileName(QDate day);
-QString exportFileName(QDate day);
+// "Rivanta-reservations-2026-12-15", the type's suffix to follow.
+QString exportBaseName(QDate day);
 
 // Text a spreadsheet would read as a formula is kept as text with an apostrophe: before a first
 // =, +, -, @, tab or carriage return, and before any of =, +, -, @ that follows a comma,

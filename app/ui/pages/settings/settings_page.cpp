@@ -3,8 +3,11 @@
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
+#include "ui/pages/settings/reservations_xlsx.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -13,6 +16,8 @@ namespace rivanta {
 namespace {
 
 const QString kCannotRead = QStringLiteral("تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
+const QString kCopyFailed = QStringLiteral("تعذر حفظ النسخة التلقائية في هذا المجلد");
+const QString kCopyBeforeFailed = QStringLiteral("تعذر حفظ نسخة احتياطية قبل المتابعة");
 
 QFuture<void> done() { return readyFuture(); }
 
@@ -24,6 +29,63 @@ SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, QObject *par
 }
 
 SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::setAutoBackup(AutoBackup *backups)
+{
+    if (m_backups)
+        disconnect(m_backups, nullptr, this, nullptr);
+    m_backups = backups;
+    if (m_backups) {
+        connect(m_backups, &AutoBackup::stateChanged, this, &SettingsPage::backupChanged);
+        connect(m_backups, &AutoBackup::dailyCopyFailed, this, [this] { m_home.toast(kCopyFailed); });
+    }
+    emit backupChanged();
+}
+
+QString SettingsPage::backupFolder() const
+{
+    return m_backups ? isolatedLeftToRight(QDir::toNativeSeparators(m_backups->folder())) : QString();
+}
+
+QString SettingsPage::lastBackupLine() const
+{
+    const auto last = m_backups ? m_backups->lastCopy() : std::nullopt;
+    return last ? QStringLiteral("آخر نسخة: ") + dateTime(*last) : QStringLiteral("لم تُحفظ نسخة بعد");
+}
+
+bool SettingsPage::dailyBackup() const { return m_backups && m_backups->daily(); }
+
+bool SettingsPage::backupFailing() const { return m_backups && m_backups->failing(); }
+
+void SettingsPage::setDailyBackup(bool on)
+{
+    if (m_backups)
+        m_backups->setDaily(on);
+}
+
+QFuture<void> SettingsPage::changeBackupFolder()
+{
+    if (!m_dialogs || !m_backups)
+        return done();
+    if (const auto folder = m_dialogs->chooseFolder(m_backups->folder()))
+        return m_backups->setFolder(*folder);
+    return done();
+}
+
+QFuture<void> SettingsPage::afterCopy(BeforeCopy kind, std::function<QFuture<void>()> change)
+{
+    if (!m_backups)
+        return change();
+    return m_backups->copyBefore(kind)
+        .then(this,
+              [change = std::move(change)](bool copied) {
+                  // Nothing is replaced that could not first be kept.
+                  if (!copied)
+                      throw StoreError(kCopyBeforeFailed);
+                  return change();
+              })
+        .unwrap();
+}
 
 void SettingsPage::setBusy(bool busy, double progress)
 {
@@ -64,7 +126,11 @@ QFuture<void> SettingsPage::resetDatabaseDialog()
     QPointer<SettingsPage> self(this);
     // A wipe whose write failed is still shown, with the question kept open to write it again.
     auto run = [self]() -> QFuture<void> {
-        return self ? self->replaceAll([self] { return self->m_store.resetDatabase(); }, true) : done();
+        if (!self)
+            return done();
+        return self->afterCopy(BeforeCopy::Reset, [self] {
+            return self ? self->replaceAll([self] { return self->m_store.resetDatabase(); }, true) : done();
+        });
     };
     return m_home.confirmDelete(
         QStringLiteral("سيتم حذف جميع الطوابق والغرف والحجوزات والدفعات وإعدادات الفندق نهائياً."),
@@ -84,7 +150,7 @@ QFuture<void> SettingsPage::backup()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("JSON files (*.json)"),
+    const auto path = m_dialogs->chooseSaveFile(backupFileName(today), QStringLiteral("ملفات JSON (*.json)"),
                                                 QStringLiteral("json"));
     if (!path)
         return done();
@@ -109,7 +175,8 @@ QFuture<void> SettingsPage::restore()
 {
     if (!m_dialogs || m_busy)
         return done();
-    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("JSON files (*.json)"));
+    const auto path = m_dialogs->chooseOpenFile(QStringLiteral("ملفات JSON (*.json)"),
+                                                m_backups ? m_backups->folder() : QString());
     if (!path)
         return done();
     setBusy(true);
@@ -144,8 +211,13 @@ QFuture<void> SettingsPage::askRestore(std::shared_ptr<DetachedStore> candidate)
             .arg(data.reservations().size());
     QPointer<SettingsPage> self(this);
     auto run = [self, candidate]() -> QFuture<void> {
-        return self ? self->replaceAll([self, candidate] { return self->m_store.replaceData(candidate->store); }, false)
-                    : done();
+        if (!self)
+            return done();
+        return self->afterCopy(BeforeCopy::Restore, [self, candidate] {
+            return self ? self->replaceAll([self, candidate] { return self->m_store.replaceData(candidate->store); },
+                                           false)
+                        : done();
+        });
     };
     return m_home.confirmDelete(message, QStringLiteral("تمت استعادة النسخة الاحتياطية"),
                                 QStringLiteral("استعادة نسخة احتياطية"), run, QStringLiteral("استعادة البيانات"),
@@ -157,18 +229,23 @@ QFuture<void> SettingsPage::exportReservations()
     if (!m_dialogs || m_busy)
         return done();
     const QDate today = localDateTime(m_store.clock().nowMicros()).date();
-    const auto path = m_dialogs->chooseSaveFile(exportFileName(today), QStringLiteral("CSV files (*.csv)"),
-                                                QStringLiteral("csv"));
-    if (!path)
+    // The workbook for people, first; CSV for programs.
+    const QList<FileType> types{{QStringLiteral("Excel (*.xlsx)"), QStringLiteral("xlsx")},
+                                {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}};
+    const auto file = m_dialogs->chooseTypedSaveFile(exportBaseName(today), types);
+    if (!file)
         return done();
+    const bool workbook = file->type == 0;
     setBusy(true, 0);
     QPointer<SettingsPage> self(this);
     auto report = [self](double share) {
         QMetaObject::invokeMethod(
             self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([copy = copyOfData(), path = *path, report, makeFile = m_makeFile] {
-               return writeFileAtomically(path, reservationsCsv(copy->store, report), makeFile);
+    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile] {
+               return writeFileAtomically(path, workbook ? reservationsXlsx(copy->store, report)
+                                                         : reservationsCsv(copy->store, report),
+                                          makeFile);
            })
         .then(this, [self](bool written) {
             self->setBusy(false);

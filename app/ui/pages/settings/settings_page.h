@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "store/auto_backup.h"
 #include "ui/shared/line_rules.h"
 
 #include <QFuture>
@@ -28,16 +29,28 @@ class SettingsPage : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The running export's share done, 0 to 1; -1 when none runs.
     Q_PROPERTY(double exportProgress READ exportProgress NOTIFY busyChanged)
+    // The automatic copies: their folder (isolated for a right-to-left line), the line on the
+    // last one, whether the daily copy is on, and whether the folder refused the last copy.
+    Q_PROPERTY(QString backupFolder READ backupFolder NOTIFY backupChanged)
+    Q_PROPERTY(QString lastBackupLine READ lastBackupLine NOTIFY backupChanged)
+    Q_PROPERTY(bool dailyBackup READ dailyBackup NOTIFY backupChanged)
+    Q_PROPERTY(bool backupFailing READ backupFailing NOTIFY backupChanged)
 
 public:
     SettingsPage(HotelStore &store, HotelHomeState &home, QObject *parent = nullptr);
     ~SettingsPage() override;
 
     void setFileDialogs(DataFileDialogs *dialogs) { m_dialogs = dialogs; }
+    // Copies before a wipe or a restore, and the card's lines; without it neither happens.
+    void setAutoBackup(AutoBackup *backups);
     // How backups and exports open the file they write.
     void setSaveFileFactory(SaveFileFactory makeFile) { m_makeFile = std::move(makeFile); }
     bool busy() const { return m_busy; }
     double exportProgress() const { return m_exportProgress; }
+    QString backupFolder() const;
+    QString lastBackupLine() const;
+    bool dailyBackup() const;
+    bool backupFailing() const;
 
     // Each completes once its outcome was told.
     QFuture<void> save();
@@ -45,6 +58,7 @@ public:
     QFuture<void> backup();
     QFuture<void> restore();
     QFuture<void> exportReservations();
+    QFuture<void> changeBackupFolder();
 
     Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
     Q_INVOKABLE void saveHotelInfo() { save(); }
@@ -52,9 +66,12 @@ public:
     Q_INVOKABLE void saveBackup() { backup(); }
     Q_INVOKABLE void restoreBackup() { restore(); }
     Q_INVOKABLE void exportStays() { exportReservations(); }
+    Q_INVOKABLE void chooseBackupFolder() { changeBackupFolder(); }
+    Q_INVOKABLE void setDailyBackup(bool on);
 
 signals:
     void busyChanged();
+    void backupChanged();
 
 private:
     void setBusy(bool busy, double progress = -1);
@@ -65,10 +82,14 @@ private:
     QFuture<void> replaceAll(const std::function<QFuture<void>()> &change, bool retryOnWriteFailure);
     QFuture<void> askRestore(std::shared_ptr<DetachedStore> candidate);
     std::shared_ptr<DetachedStore> copyOfData() const;
+    // Runs `change` once the data as it is has been copied to the backup folder; refuses it when
+    // the copy cannot be written.
+    QFuture<void> afterCopy(BeforeCopy kind, std::function<QFuture<void>()> change);
 
     HotelStore &m_store;
     HotelHomeState &m_home;
     DataFileDialogs *m_dialogs = nullptr;
+    AutoBackup *m_backups = nullptr;
     SaveFileFactory m_makeFile;
     bool m_busy = false;
     double m_exportProgress = -1;

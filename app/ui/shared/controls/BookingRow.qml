@@ -4,7 +4,8 @@ import Rivanta
 
 // One reservation of the table. A click opens its details; a secondary click or a long press
 // anywhere on it offers deletion; "تسجيل خروج" takes its own click. A screen reader meets the row
-// as a button named by the guest. The page showing the row answers its requests.
+// as a button named by the guest, its other cells as the description. The page showing the row
+// answers its requests.
 DeleteRegion {
     id: row
 
@@ -24,26 +25,32 @@ DeleteRegion {
     required property bool checkedIn
     required property string remaining
     required property string receipt
+    required property string summary
 
     property real tableWidth: width
     property real offset: 0
     property bool identity: false
     property bool last: false
 
-    readonly property int columns: identity ? 10 : 9
-    readonly property real columnWidth: tableWidth / columns
+    readonly property var edges: BookingColumns.edges(tableWidth, identity)
     readonly property int accent: index % 5
-    // Position of a column from the table's start (right), identity column counted only when shown.
+    // A column counted as if the identity column were shown.
+    function shown(column) {
+        return column === 0 || identity ? column : column - 1;
+    }
+    // Where a column's content starts, from the table's left, inside the cell's insets.
     function columnX(column) {
-        const shifted = column === 0 || identity ? column : column - 1;
-        return tableWidth - (shifted + 1) * columnWidth + 15;
+        return tableWidth - edges[shown(column) + 1] + 15;
+    }
+    function columnWidth(column) {
+        return edges[shown(column) + 1] - edges[shown(column)];
     }
 
     // A plain text cell of the given column.
     component Cell: HotelText {
         property int column
         x: row.columnX(column)
-        width: row.columnWidth - 30
+        width: row.columnWidth(column) - 30
         anchors.verticalCenter: parent.verticalCenter
         size: 11.5
         elide: Text.ElideRight
@@ -81,6 +88,7 @@ DeleteRegion {
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: row.guest
+            Accessible.description: (row.identity ? "رقم الهوية " + row.idno + "، " : "") + row.summary
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -123,8 +131,8 @@ DeleteRegion {
 
                 Item {
                     objectName: "guest-delete-region-" + row.reservationId
-                    x: row.tableWidth - row.columnWidth
-                    width: row.columnWidth
+                    x: row.tableWidth - row.edges[1]
+                    width: row.edges[1]
                     height: parent.height
                     Rectangle {
                         id: avatar
@@ -173,7 +181,7 @@ DeleteRegion {
                 }
                 HotelText {
                     x: row.columnX(7)
-                    width: row.columnWidth - 30
+                    width: row.columnWidth(7) - 30
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.remaining
                     size: 11.5
@@ -184,7 +192,7 @@ DeleteRegion {
                 }
                 HotelText {
                     x: row.columnX(8)
-                    width: row.columnWidth - 30
+                    width: row.columnWidth(8) - 30
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.receipt !== "" ? row.receipt : "غير صادر"
                     size: 11.5
@@ -197,9 +205,11 @@ DeleteRegion {
                 RowLink {
                     objectName: "checkout-" + row.reservationId
                     visible: row.checkedIn
-                    x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth - width) / 2)
+                    x: row.columnX(9) - 15 + Math.max(0, (row.columnWidth(9) - width) / 2)
                     anchors.verticalCenter: parent.verticalCenter
                     text: "تسجيل خروج"
+                    // Every row has one: the name says whose.
+                    Accessible.name: text + " " + row.guest
                     onClicked: row.checkoutRequested()
                 }
             }

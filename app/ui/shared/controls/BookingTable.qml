@@ -13,7 +13,9 @@ Item {
     property var titles: []
     property string emptyTitle
     property string emptyMessage
-    readonly property real columnWidth: tableWidth / Math.max(1, titles.length)
+    // Whether the identity column is shown: given as to the rows, with titles to match.
+    property bool identity: false
+    readonly property var edges: BookingColumns.edges(tableWidth, identity)
     readonly property color headerColor: HotelApp.theme.dark ? "#1A1C22" : "#F4F6FB"
 
     implicitHeight: part === "top" ? 44 : empty.implicitHeight + 56
@@ -55,8 +57,8 @@ Item {
                 HotelText {
                     required property string modelData
                     required property int index
-                    x: table.tableWidth - (index + 1) * table.columnWidth + 15
-                    width: table.columnWidth - 30
+                    x: table.tableWidth - table.edges[index + 1] + 15
+                    width: table.edges[index + 1] - table.edges[index] - 30
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData
                     size: 11

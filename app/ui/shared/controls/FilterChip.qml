@@ -4,7 +4,7 @@ import Rivanta
 
 // One filter of a floor's rooms. A plain button rather than a HotelButton: a floor's heading has
 // a dozen of them and they are built each time a floor opens.
-T.AbstractButton {
+T.RadioButton {
     id: chip
 
     property string label
@@ -20,7 +20,12 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
-    Accessible.role: Accessible.Button
+    // A radio button: Orca says "selected" of its checked state, and Qt 6.4 takes a control's
+    // role from its type. The chip never checks itself; it shows what the page chose.
+    checkable: false
+    autoExclusive: false
+    checked: chosen
+    Accessible.role: Accessible.RadioButton
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: chosen

@@ -19,8 +19,14 @@ Item {
     property real horizontalPadding: padding
     property real verticalPadding: padding
     property string semanticLabel
+    // What a screen reader says after the name (a card's facts).
+    property string accessibleDescription
+    // A field that opens a list of choices: a combo box to a screen reader, open or not.
+    property bool popupList: false
+    property bool popupListOpen: false
     property bool actionable: true
-    // For entries of which one is the current one (navigation, options): reported as selected.
+    // For entries of which one is the current one (navigation, options): reported as selected,
+    // and as checked, the state Orca speaks.
     property bool selectable: false
     property bool current: false
     readonly property bool hovered: hover.hovered
@@ -30,6 +36,9 @@ Item {
     property bool holdable: false
     // The context menu of what the button sits in, from the Menu key or Shift+F10.
     property bool hasMenu: false
+    // A button that cannot act is drawn faded; a card that is only shown as one (a statistic
+    // without a shortcut) keeps its look.
+    property bool fadesWhenIdle: true
 
     signal tapped
     signal held(point scenePoint)
@@ -43,6 +52,7 @@ Item {
     }
 
     implicitWidth: loader.implicitWidth + 2 * horizontalPadding
+    opacity: actionable || !fadesWhenIdle ? 1 : 0.5
     implicitHeight: loader.implicitHeight + 2 * verticalPadding
     activeFocusOnTab: false
 
@@ -95,8 +105,17 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: false
         padding: 0
+        // The control's own state, not the attached one: Qt 6.4's controls take their role and
+        // state from the control (checkable makes it a check box to a screen reader).
+        checkable: root.selectable
+        checked: root.selectable && root.current
+        // A click toggles a checkable control; the state stays what the entry says.
+        onToggled: checked = Qt.binding(() => root.selectable && root.current)
+        readonly property bool popupList: root.popupList
+        readonly property bool popupListOpen: root.popupListOpen
         Accessible.role: Accessible.Button
         Accessible.name: root.semanticLabel
+        Accessible.description: root.accessibleDescription
         Accessible.selectable: root.selectable
         Accessible.selected: root.selectable && root.current
         // Qt keeps hidden items in the tree, only marked invisible; hidden duplicates must be gone.

@@ -16,14 +16,15 @@ TextField {
     // Padding is not mirrored: the icon's room goes on the right, the start of right-to-left text.
     leftPadding: HotelApp.theme.inputPaddingH
     rightPadding: HotelApp.theme.inputPaddingH + (leadingIcon !== "" ? 28 : 0)
-    topPadding: 8
-    bottomPadding: 8
+    topPadding: HotelApp.theme.inputPaddingV
+    bottomPadding: HotelApp.theme.inputPaddingV
     verticalAlignment: TextInput.AlignVCenter
     horizontalAlignment: TextInput.AlignLeft  // the start: right, mirrored
     font.family: HotelApp.theme.fontFamily
     font.pixelSize: size
     color: HotelApp.theme.text
-    placeholderTextColor: HotelApp.theme.hint
+    // The hint has a size of its own (below), which the built-in placeholder cannot take.
+    placeholderTextColor: "transparent"
     selectByMouse: true
     inputMethodHints: numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
     Accessible.name: label !== "" ? label : placeholderText
@@ -33,6 +34,23 @@ TextField {
         color: HotelApp.theme.inputFill
         border.width: 1
         border.color: field.activeFocus ? HotelApp.theme.inputFocusedBorder : HotelApp.theme.inputBorder
+
+        HotelText {
+            objectName: "field-hint"
+            visible: field.text.length === 0 && field.preeditText.length === 0 && field.placeholderText !== ""
+            // Anchors are mirrored and the paddings are not: the icon's room is on the start side.
+            anchors.fill: parent
+            anchors.leftMargin: field.rightPadding
+            anchors.rightMargin: field.leftPadding
+            horizontalAlignment: Text.AlignLeft  // the start, mirrored like the field's text
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            wrapMode: Text.NoWrap
+            text: field.placeholderText
+            size: HotelApp.theme.hintSize
+            color: HotelApp.theme.hint
+            exposed: false  // the field's name already says it
+        }
 
         Icon {
             visible: field.leadingIcon !== ""

@@ -32,6 +32,8 @@ Item {
         objectName: root.objectName ? root.objectName + "-field" : ""
         width: parent.width
         radius: 12
+        popupList: true
+        popupListOpen: root.menuOpen
         // The field speaks for the whole control: its label, then the chosen option.
         semanticLabel: [root.semanticLabel, root.labelOf(root.value)].filter(part => part !== "").join("، ")
         onTapped: {
@@ -70,7 +72,7 @@ Item {
                         id: chevron
                         anchors.verticalCenter: parent.verticalCenter
                         name: "expand_more"
-                        size: 15
+                        size: 11
                         color: HotelApp.theme.selectText
                         rotation: root.menuOpen ? 180 : 0
                         Behavior on rotation { NumberAnimation { duration: 180 } }
@@ -115,13 +117,11 @@ Item {
                 color: HotelApp.theme.selectList
                 border.width: 1
                 border.color: HotelApp.theme.selectListBorder
-                Rectangle {
-                    z: -1
-                    anchors.fill: parent
-                    anchors.topMargin: 4
-                    anchors.bottomMargin: -6
-                    radius: 14
-                    color: Qt.rgba(0, 0, 0, HotelApp.theme.dark ? 0.35 : 0.10)
+                SoftShadow {
+                    radius: 12
+                    blur: 18
+                    offsetY: 6
+                    strength: HotelApp.theme.dark ? 0.35 : 0.15
                 }
             }
             contentItem: Flickable {

@@ -42,10 +42,24 @@ T.AbstractButton {
         color: HotelApp.theme.featureIconColor(0)
     }
 
+    // Only a change of hover fades; a theme switch shows its colours at once, like everything else.
+    readonly property color restColor: HotelApp.theme.secondaryFill
+    readonly property color hoverColor: HotelApp.theme.neutralHover
+    function showColor(fade) {
+        face.fades = fade;
+        face.color = hovered ? hoverColor : restColor;
+    }
+    onRestColorChanged: showColor(false)
+    onHoverColorChanged: showColor(false)
+    onHoveredChanged: showColor(true)
+    Component.onCompleted: showColor(false)
+
     background: Rectangle {
+        id: face
+        property bool fades: false
         radius: 11
-        color: button.hovered ? HotelApp.theme.neutralHover : HotelApp.theme.secondaryFill
         Behavior on color {
+            enabled: face.fades
             ColorAnimation { duration: 180; easing.type: Easing.InOutQuad }
         }
         Rectangle {

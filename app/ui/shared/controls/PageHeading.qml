@@ -41,6 +41,7 @@ Column {
                 // Latin titles too start at the right.
                 horizontalAlignment: Text.AlignLeft
                 text: heading.home.title
+                Accessible.role: Accessible.Heading
                 size: heading.wide ? 25 : 22
                 font.weight: Font.Black
             }

@@ -7,13 +7,18 @@ import Rivanta
 T.AbstractButton {
     id: link
 
-    implicitWidth: implicitContentWidth + 12
-    implicitHeight: implicitContentHeight + 4
+    // The label sits in the middle of the button, so it lines up with the row's other texts.
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    horizontalPadding: 6
+    verticalPadding: 2
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // A hidden link (a guest who has left) is not offered to a screen reader either.
+    Accessible.ignored: !visible
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

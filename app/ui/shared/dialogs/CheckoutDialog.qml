@@ -38,6 +38,7 @@ HotelDialog {
     HotelText {
         width: parent.width
         text: "تأكيد مغادرة النزيل"
+        Accessible.role: Accessible.Heading
         size: 20
         font.weight: Font.Black
         color: HotelApp.theme.dialogTitle
@@ -50,6 +51,16 @@ HotelDialog {
         size: 12
         factor: 1.9
         color: HotelApp.theme.label
+    }
+    // What the stay still owes, so the desk collects it before the guest leaves.
+    HotelText {
+        objectName: "checkout-owed"
+        visible: text !== ""
+        width: parent.width
+        text: dialog.dialogs.checkoutOwed
+        size: 12
+        font.weight: Font.Bold
+        color: HotelApp.theme.warning
     }
     Item { width: 1; height: 18 }
     DialogActions {

@@ -46,6 +46,7 @@ HotelDialog {
     HotelText {
         width: parent.width
         text: dialog.home.confirmTitle
+        Accessible.role: Accessible.Heading
         size: 20
         font.weight: Font.Black
         color: HotelApp.theme.dialogTitle

@@ -62,22 +62,14 @@ Popup {
         NumberAnimation { property: "y"; to: menu.restY + 0.18 * menu.height; duration: 120; easing.type: Easing.InCubic }
     }
 
-    background: Item {
-        Rectangle {
-            // A soft shadow, 8 below.
-            anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: -8
-            radius: 16
-            color: Qt.rgba(0, 0, 0, 0.15)
-            opacity: 0.6
-        }
-        Rectangle {
-            anchors.fill: parent
+    background: Rectangle {
+        radius: 14
+        color: menu.dark ? "#101114" : "white"
+        border.width: 1
+        border.color: menu.dark ? "#2A2C33" : "#E3E6EB"
+        // Black at 15 %, 8 units down, blur 22.
+        SoftShadow {
             radius: 14
-            color: menu.dark ? "#101114" : "white"
-            border.width: 1
-            border.color: menu.dark ? "#2A2C33" : "#E3E6EB"
         }
     }
 

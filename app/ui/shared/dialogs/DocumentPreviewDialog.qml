@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Window
 import Rivanta
 
@@ -37,13 +38,14 @@ HotelDialog {
         Column {
             id: titles
             anchors.left: parent.left
-            anchors.right: close.left
+            anchors.right: zoomButtons.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             HotelText {
                 objectName: "document-title"
                 width: parent.width
                 text: dialog.documents.title
+                Accessible.role: Accessible.Heading
                 size: 17
                 font.bold: true
             }
@@ -54,6 +56,42 @@ HotelDialog {
                 horizontalAlignment: Text.AlignLeft  // under the title, though it reads left to right
                 size: 12
                 color: HotelApp.theme.muted
+            }
+        }
+        // Zoom for small windows: smaller, the page fitted whole, larger.
+        Row {
+            id: zoomButtons
+            anchors.right: close.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+            IconButton {
+                objectName: "document-zoom-out"
+                width: 38
+                height: 38
+                iconName: "zoom_out"
+                text: "تصغير"
+                enabled: dialog.documents.zoom > 1
+                opacity: enabled ? 1 : 0.5
+                onClicked: dialog.documents.zoomOut()
+            }
+            IconButton {
+                objectName: "document-fit"
+                width: 38
+                height: 38
+                iconName: "crop_free"
+                text: "ملاءمة الصفحة"
+                enabled: dialog.documents.zoom > 1
+                opacity: enabled ? 1 : 0.5
+                onClicked: dialog.documents.fit()
+            }
+            IconButton {
+                objectName: "document-zoom-in"
+                width: 38
+                height: 38
+                iconName: "zoom_in"
+                text: "تكبير"
+                onClicked: dialog.documents.zoomIn()
             }
         }
         IconButton {
@@ -71,14 +109,51 @@ HotelDialog {
     Item { width: 1; height: 10 }
     Rectangle { width: parent.width; height: 1; color: HotelApp.theme.divider }
 
-    // The page, fitted whole into what is left, with a margin of 12.
-    Item {
+    Shortcut {
+        sequences: [StandardKey.ZoomIn, "Ctrl+="]
+        enabled: dialog.opened
+        onActivated: dialog.documents.zoomIn()
+    }
+    Shortcut {
+        sequences: [StandardKey.ZoomOut]
+        enabled: dialog.opened
+        onActivated: dialog.documents.zoomOut()
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        enabled: dialog.opened
+        onActivated: dialog.documents.fit()
+    }
+
+    // The page, fitted whole into what is left with a margin of 12, or zoomed and scrolled.
+    Flickable {
         id: stage
+        objectName: "document-stage"
         width: parent.width
         height: Math.max(120, dialog.bodyHeight - bar.height - 10 - 1 - 1 - 12 - actions.height)
         readonly property real fitWidth: Math.min(width - 24, (height - 24) / dialog.documents.pageAspect)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: Math.max(width, sheet.width + 24)
+        contentHeight: Math.max(height, sheet.height + 24)
+        // A zoomed page shows from its right edge, where an Arabic page is read from.
+        onContentWidthChanged: contentX = Math.max(0, contentWidth - width)
+        ScrollBar.vertical: ScrollBar { Accessible.ignored: size >= 1 }
+        ScrollBar.horizontal: ScrollBar { Accessible.ignored: size >= 1 }
 
-        // A soft shadow: a few widening, fading outlines under the page.
+        // Ctrl with the wheel zooms; the wheel alone scrolls a zoomed page.
+        WheelHandler {
+            acceptedModifiers: Qt.ControlModifier
+            target: null
+            onWheel: event => {
+                if (event.angleDelta.y > 0)
+                    dialog.documents.zoomIn();
+                else if (event.angleDelta.y < 0)
+                    dialog.documents.zoomOut();
+            }
+        }
+
+        // A soft shadow: a few widening, fading outlines under the page (cheap at any size).
         Repeater {
             model: 4
             Rectangle {
@@ -96,9 +171,10 @@ HotelDialog {
         Rectangle {
             id: sheet
             objectName: "document-page"
-            width: stage.fitWidth
+            width: stage.fitWidth * dialog.documents.zoom
             height: width * dialog.documents.pageAspect
-            anchors.centerIn: parent
+            x: (stage.contentWidth - width) / 2
+            y: (stage.contentHeight - height) / 2
             radius: 8
             color: "white"
             Image {

@@ -36,6 +36,7 @@ HotelDialog {
                 dialog.open();
             else if (!dialog.form.open && dialog.visible)
                 dialog.close();
+            errorNotice.visible = !dialog.form.saving && dialog.form.errorText !== "";
         }
     }
 
@@ -43,6 +44,7 @@ HotelDialog {
         objectName: "form-title"
         width: parent.width
         text: dialog.form.title
+        Accessible.role: Accessible.Heading
         size: 18
         font.bold: true
         color: HotelApp.theme.dark ? "white" : HotelApp.theme.text
@@ -95,6 +97,8 @@ HotelDialog {
         id: extra
         width: parent.width
         active: dialog.form.extra === "booking" && dialog.bookingExtra !== null
+        // An emptied loader keeps its last item's height; hidden, the column leaves it out.
+        visible: active
         sourceComponent: dialog.bookingExtra
     }
 
@@ -107,7 +111,17 @@ HotelDialog {
         size: 12
         font.weight: Font.DemiBold
         color: "#EF4444"
-        Accessible.role: Accessible.AlertMessage
+        exposed: false  // the notice below says it
+
+        // Spoken each time a save is refused, the same words again too: it shows anew each time.
+        Item {
+            id: errorNotice
+            objectName: "form-error-notice"
+            anchors.fill: parent
+            visible: false
+            Accessible.role: Accessible.Notification
+            Accessible.name: dialog.form.errorText
+        }
     }
     Item { width: 1; height: 18 }
     DialogActions {

@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 import Rivanta
 
 // The one modal frame of every dialog: dimmed backdrop (a click on it closes), 140 ms in and
-// 100 ms out, at most maxWidth wide and 90% of the window high, content scrolling beyond that.
+// 100 ms out, at most maxWidth wide and 90% of the window high, 20 from every window edge,
+// content scrolling beyond that.
 // Its content binds to the store, so it shows current data after every change.
 Popup {
     id: dialog
@@ -21,7 +22,9 @@ Popup {
     dim: true
     closePolicy: Popup.CloseOnPressOutside
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
-    height: Math.min(body.implicitHeight + topPadding + bottomPadding, (parent ? parent.height : 600) * 0.9)
+    // On a low window 90% would leave less than 20 above and below.
+    readonly property real maxHeight: parent ? Math.max(0, Math.min(parent.height * 0.9, parent.height - 40)) : 540
+    height: Math.min(body.implicitHeight + topPadding + bottomPadding, maxHeight)
     padding: HotelApp.home.compactWidth ? 20 : 24
     font.family: HotelApp.theme.fontFamily
 

@@ -9,7 +9,6 @@ HotelDialog {
     objectName: "reservation-details"
 
     readonly property ReservationDialogs dialogs: HotelApp.reservationDialogs
-    readonly property real windowHeight: parent ? parent.height : 800
 
     maxWidth: 780
     accessibleName: dialogs.guest
@@ -37,9 +36,8 @@ HotelDialog {
         id: content
         objectName: "reservation-details-dialog"
         width: Math.min(734, dialog.availableWidth)
-        // Never above the frame's 90% of the window, so the frame itself does not scroll.
-        height: Math.max(0, Math.min(620, dialog.windowHeight * 0.9 - 46,
-                                     dialog.windowHeight * 0.9 - dialog.topPadding - dialog.bottomPadding))
+        // Never above the frame's own limit, so the frame itself does not scroll.
+        height: Math.max(0, Math.min(620, dialog.maxHeight - 46, dialog.maxHeight - dialog.topPadding - dialog.bottomPadding))
 
         Item {
             id: header
@@ -66,6 +64,7 @@ HotelDialog {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: dialog.dialogs.guest
+                    Accessible.role: Accessible.Heading
                     size: 20
                     factor: 1.4
                     font.weight: Font.ExtraBold
@@ -223,7 +222,10 @@ HotelDialog {
                 ListView {
                     id: paymentList
                     objectName: "payment-days"
-                    anchors.fill: parent
+                    anchors.top: parent.top
+                    anchors.bottom: summary.top
+                    anchors.bottomMargin: 15
+                    width: parent.width
                     clip: true
                     model: dialog.dialogs.days
                     spacing: 9
@@ -235,51 +237,49 @@ HotelDialog {
                         width: ListView.view.width
                         reservationId: dialog.dialogs.reservationId
                     }
-                    footer: Item {
-                        width: paymentList.width
-                        height: 15 + summary.height
+                }
 
-                        Rectangle {
-                            id: summary
-                            y: 15
+                // Always in view at the section's foot: what the guest still owes right after a tick.
+                Rectangle {
+                    id: summary
+                    objectName: "remaining-box"
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: summaryText.implicitHeight + 32
+                    radius: 18
+                    readonly property var stops: HotelApp.theme.featureIconGradient(0)
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: summary.stops[1] }
+                        GradientStop { position: 1; color: summary.stops[0] }
+                    }
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.2)
+
+                    Column {
+                        id: summaryText
+                        anchors.left: parent.left  // the start side once mirrored
+                        anchors.leftMargin: 20
+                        anchors.right: parent.right
+                        anchors.rightMargin: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        HotelText {
                             width: parent.width
-                            height: summaryText.implicitHeight + 32
-                            radius: 18
-                            readonly property var stops: HotelApp.theme.featureIconGradient(0)
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: summary.stops[1] }
-                                GradientStop { position: 1; color: summary.stops[0] }
-                            }
-                            border.width: 1
-                            border.color: Qt.rgba(1, 1, 1, 0.2)
-
-                            Column {
-                                id: summaryText
-                                anchors.left: parent.left  // the start side once mirrored
-                                anchors.leftMargin: 20
-                                anchors.right: parent.right
-                                anchors.rightMargin: 20
-                                anchors.verticalCenter: parent.verticalCenter
-                                HotelText {
-                                    width: parent.width
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: "المبلغ المتبقي"
-                                    size: 12
-                                    factor: 1.5
-                                    color: Qt.rgba(1, 1, 1, 0.85)
-                                }
-                                HotelText {
-                                    objectName: "remaining-amount"
-                                    width: parent.width
-                                    horizontalAlignment: Text.AlignLeft
-                                    text: dialog.dialogs.remainingText
-                                    size: 24
-                                    factor: 1.45
-                                    font.weight: Font.ExtraBold
-                                    color: "white"
-                                }
-                            }
+                            horizontalAlignment: Text.AlignLeft
+                            text: "المبلغ المتبقي"
+                            size: 12
+                            factor: 1.5
+                            color: Qt.rgba(1, 1, 1, 0.85)
+                        }
+                        HotelText {
+                            objectName: "remaining-amount"
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
+                            text: dialog.dialogs.remainingText
+                            size: 24
+                            factor: 1.45
+                            font.weight: Font.ExtraBold
+                            color: "white"
                         }
                     }
                 }

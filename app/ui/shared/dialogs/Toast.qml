@@ -2,7 +2,7 @@ import QtQuick
 import Rivanta
 
 // The one short message over everything, dialogs included; clicks pass through it (nothing in
-// it takes input). Screen readers get it as an alert, announced when it shows.
+// it takes input). Screen readers get it as a notification, which they speak when it shows.
 Item {
     id: toast
     objectName: "toast"
@@ -17,7 +17,7 @@ Item {
     function follow() {
         const show = home.toastVisible;
         if (show && visible) {
-            // A toast replacing a shown one is announced only if its alert shows anew.
+            // A toast replacing a shown one is announced only if its notification shows anew.
             box.visible = false;
             box.visible = true;
         }
@@ -40,24 +40,18 @@ Item {
         height: label.implicitHeight + 20
         radius: 12
         color: HotelApp.theme.toast
-        Accessible.role: Accessible.AlertMessage
+        // Orca speaks a notification as it shows; an alert that shows is left unspoken.
+        Accessible.role: Accessible.Notification
         Accessible.name: toast.message
 
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.topMargin: 4
-            anchors.bottomMargin: -6
-            anchors.leftMargin: 2
-            anchors.rightMargin: 2
-            radius: 14
-            color: Qt.rgba(0, 0, 0, 0.18)
+        SoftShadow {
+            radius: 12
         }
 
         HotelText {
             id: label
             objectName: "toast-text"
-            exposed: false  // the alert carries the message
+            exposed: false  // the notification carries the message
             anchors.centerIn: parent
             width: Math.min(implicitWidth, Math.min(330, toast.width - 36) - 36)
             horizontalAlignment: Text.AlignHCenter
@@ -69,7 +63,7 @@ Item {
         transform: Translate { id: slide }
     }
 
-    // Fades the holder, not the alert: a screen reader takes an alert at zero opacity as unseen.
+    // Fades the holder, not the notification: a screen reader takes it at zero opacity as unseen.
     ParallelAnimation {
         id: entrance
         NumberAnimation { target: toast; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }

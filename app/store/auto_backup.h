@@ -1,0 +1,97 @@
+#pragma once
+
+// Copies of the hotel's data kept in a folder the hotel chooses: one a day after the first change
+// of the day, and one before every wipe or restore.
+
+#include "common/atomic_file.h"
+#include "store/preferences_store.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace rivanta {
+
+class HotelStore;
+
+// The folder and the daily switch, as JSON text under a preferences key of their own: never in
+// the hotel's data, so a wipe or a restore leaves them.
+inline constexpr const char *kBackupKey = "rivanta_backup";
+
+enum class BeforeCopy { Reset, Restore };
+
+// "Rivanta-backup-2026-12-15.json".
+QString dailyCopyName(QDate day);
+// "Rivanta-before-reset-2026-12-15-093005.json"; `sequence` above 1 adds "-2", "-3", ... for a
+// second copy within the same second.
+QString beforeCopyName(BeforeCopy kind, const QDateTime &moment, int sequence = 1);
+// Whether a file name is one of the copies this program writes (and so may delete).
+bool isCopyName(const QString &name);
+// Of the file names in a backup folder, those to delete: daily copies beyond the newest 30 that
+// are not the first copy of one of the 12 months up to `today`'s, and before-copies beyond the
+// newest 20. Names that are not copies are never chosen.
+QStringList copiesToDelete(const QStringList &names, QDate today);
+
+class AutoBackup : public QObject {
+    Q_OBJECT
+
+public:
+    // `defaultFolder` is used while the hotel has chosen none.
+    AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent = nullptr);
+    // Waits for a copy being written.
+    ~AutoBackup() override;
+
+    // "Rivanta backups" in the user's Documents folder.
+    static QString documentsFolder();
+
+    QString folder() const { return m_folder.isEmpty() ? m_defaultFolder : m_folder; }
+    bool daily() const { return m_daily; }
+    // The last copy written to this folder failed (and none has succeeded since).
+    bool failing() const { return m_failing; }
+    // When the newest copy in the folder was written, if there is one.
+    std::optional<QDateTime> lastCopy() const { return m_lastCopy; }
+
+    QFuture<void> setFolder(const QString &folder);
+    QFuture<void> setDaily(bool on);
+    // Writes the data as it is now; the result is whether it was written.
+    QFuture<bool> copyBefore(BeforeCopy kind);
+    // Completes once every copy started so far has been written or has failed.
+    QFuture<void> idle();
+    void setSaveFileFactory(SaveFileFactory makeFile) { m_makeFile = std::move(makeFile); }
+
+signals:
+    void stateChanged();
+    // A daily copy could not be written; told at most once a day.
+    void dailyCopyFailed();
+
+private:
+    struct Written;
+    void dataWritten(const std::shared_ptr<const TextPieces> &document);
+    QFuture<void> saveSettings();
+    void findLastCopy();
+    void settle(const Written &outcome);
+    template <typename T> QFuture<T> onWorker(std::function<T()> job);
+
+    HotelStore &m_store;
+    QString m_defaultFolder;
+    QString m_folder;  // empty: the default
+    bool m_daily = true;
+    bool m_failing = false;
+    std::optional<QDateTime> m_lastCopy;
+    QDate m_dailyDone;      // the day whose daily copy is in this folder
+    QDate m_failureTold;    // the day the failure was last told
+    bool m_dailyRunning = false;
+    SaveFileFactory m_makeFile;
+    // One thread: copies and the pruning after them run in the order they were asked for.
+    QThreadPool m_worker;
+};
+
+}  // namespace rivanta

@@ -1,0 +1,94 @@
+#include "button_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace rivanta {
+
+namespace {
+
+// Qt's own interface for a button or a popup's frame, answering as it does, except for the states
+// Qt 6.4 leaves out: disabled, expandable and expanded, modal.
+class ControlInterface : public QAccessibleInterface {
+public:
+    explicit ControlInterface(QAccessibleInterface *base)
+        : m_base(base), m_baseId(QAccessible::uniqueId(base)), m_object(base->object())
+    {
+    }
+    ~ControlInterface() override
+    {
+        // Qt's interface sits in the cache beside this one; it goes with it.
+        if (QAccessible::accessibleInterface(m_baseId) == m_base)
+            QAccessible::deleteAccessibleInterface(m_baseId);
+    }
+
+    bool isValid() const override { return m_base->isValid(); }
+    // Kept here: when Qt empties its cache at exit it may delete the base first and then ask
+    // this one for its object.
+    QObject *object() const override { return m_object; }
+    QWindow *window() const override { return m_base->window(); }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        return m_base->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return m_base->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return m_base->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return m_base->parent(); }
+    QAccessibleInterface *child(int index) const override { return m_base->child(index); }
+    int childCount() const override { return m_base->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return m_base->indexOfChild(child); }
+    QString text(QAccessible::Text t) const override { return m_base->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { m_base->setText(t, text); }
+    QRect rect() const override { return m_base->rect(); }
+    // A button that opens a list of choices says so (the property `popupList`, read while it is
+    // asked), and whether its list is open.
+    QAccessible::Role role() const override { return opensList() ? QAccessible::ComboBox : m_base->role(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_base->state();
+        if (const auto *item = qobject_cast<const QQuickItem *>(object()); item && !item->isEnabled())
+            state.disabled = true;
+        if (opensList()) {
+            state.expandable = true;
+            state.expanded = m_object->property("popupListOpen").toBool();
+        }
+        // A dialog's frame: modal when its popup is.
+        if (m_object && m_object->parent() && m_object->parent()->inherits("QQuickPopup"))
+            state.modal = m_object->parent()->property("modal").toBool();
+        return state;
+    }
+    QColor foregroundColor() const override { return m_base->foregroundColor(); }
+    QColor backgroundColor() const override { return m_base->backgroundColor(); }
+    void *interface_cast(QAccessible::InterfaceType type) override { return m_base->interface_cast(type); }
+    void virtual_hook(int id, void *data) override { m_base->virtual_hook(id, data); }
+
+private:
+    bool opensList() const { return m_object && m_object->property("popupList").toBool(); }
+
+    QAccessibleInterface *m_base;
+    QAccessible::Id m_baseId;
+    QPointer<QObject> m_object;
+};
+
+// The button whose own interface is being asked of Qt: this factory lets it pass.
+QObject *g_building = nullptr;
+
+QAccessibleInterface *buttonInterface(const QString &className, QObject *object)
+{
+    if (object == g_building ||
+        (className != QLatin1String("QQuickAbstractButton") && className != QLatin1String("QQuickPopupItem")))
+        return nullptr;
+    QObject *const outer = g_building;
+    g_building = object;
+    QAccessibleInterface *base = QAccessible::queryAccessibleInterface(object);
+    g_building = outer;
+    return base ? new ControlInterface(base) : nullptr;
+}
+
+}  // namespace
+
+void reportDisabledButtons() { QAccessible::installFactory(buttonInterface); }
+
+}  // namespace rivanta

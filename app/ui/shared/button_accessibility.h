@@ -1,0 +1,12 @@
+#pragma once
+
+namespace rivanta {
+
+// Makes every button that cannot act report itself disabled to assistive technology. Qt Quick
+// 6.4 reports a disabled item as enabled; this wraps each button's accessible interface and adds
+// the state. A button with the property `popupList` true is reported as a combo box, expanded
+// while its `popupListOpen` is true. A popup's frame reports itself modal when the popup is.
+// Safe to call more than once.
+void reportDisabledButtons();
+
+}  // namespace rivanta
