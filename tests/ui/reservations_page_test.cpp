@@ -80,7 +80,8 @@ TEST_F(ReservationsPageTest, OnlyTheRowsOnScreenExistAtTenYearsOfStays)
 }
 
 // The table is built while the dashboard shows, then kept: leaving and coming back builds no row
-// again, a booking made meanwhile is on top, and a stay deleted meanwhile is gone from it.
+// again, a booking made meanwhile is on top, and a stay deleted meanwhile is gone from it; while
+// hidden it is left as it was.
 TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothingAgain)
 {
     seed(3);
@@ -95,11 +96,14 @@ TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothi
     EXPECT_EQ(find("reservations-page"), table);
     EXPECT_EQ(rowsShown(), (QStringList{"booking-row-3", "booking-row-2", "booking-row-1"}));
     const QPointer<QQuickItem> kept = find("booking-row-2");
+    const QVariant newestBefore = app().reservations()->rows()->value(0, "guest");
 
     home->navigate(2);
     ASSERT_TRUE(waitFor(store->book(QStringLiteral("Omar"), QStringLiteral("9"), QStringLiteral("0771"),
                                     QStringLiteral("102"))));
     ASSERT_TRUE(waitFor(store->deleteGuest(store->reservations()[0])));
+    // Hidden, the table does no work for them.
+    EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), newestBefore);
     home->navigate(1);
     QTest::qWait(50);
     EXPECT_EQ(find("reservations-page"), table);

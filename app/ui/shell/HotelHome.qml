@@ -150,6 +150,12 @@ Item {
             enabled: !page.prebuild
             function onFrameSwapped() { page.prebuild = true; }
         }
+        // A theme switch re-colours every live item: the views not shown are let go and built
+        // again in idle time once the frame in the new colours is out.
+        Connections {
+            target: HotelApp
+            function onThemeChanged() { page.prebuild = false; }
+        }
     }
     property bool restoring: false
     Connections {

@@ -96,15 +96,21 @@ ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, Form
                                    ReservationDialogs &dialogs, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_form(form), m_dialogs(dialogs), m_rows(store)
 {
-    connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
-    // The table's view is kept, hidden, on other pages, with its rows following the store; another
-    // page's view changes leave it as it is, so coming back changes only what the store did.
+    // The table's view is kept, hidden, while another page shows, with the rows it had: a hidden
+    // table does no work for changes it cannot show, and catches up in one diff when it is shown
+    // again, keeping the rows both lists share.
+    connect(&store, &HotelStore::changed, this, [this] {
+        if (shown())
+            refresh();
+        else if (m_store.reservations().empty() && m_rows.count() > 0)
+            m_rows.show({});  // wiped: nothing left to keep items for
+    });
     connect(&home, &HotelHomeState::viewChanged, this, [this] {
-        if (m_home.page() == pageNumber(Page::Reservations))
+        if (shown())
             refresh();
     });
     connect(&home, &HotelHomeState::clockTickChanged, this, [this] {
-        if (m_home.page() == pageNumber(Page::Reservations))
+        if (shown())
             m_rows.show(m_rows.rows());
         if (m_booking)
             emit checkinTextChanged();
@@ -113,6 +119,8 @@ ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, Form
 }
 
 ReservationsPage::~ReservationsPage() = default;
+
+bool ReservationsPage::shown() const { return m_home.page() == pageNumber(Page::Reservations); }
 
 void ReservationsPage::refresh()
 {
