@@ -563,7 +563,8 @@ TEST_F(AccessibilityTest, TabAndShiftTabScrollWhatTheyReachFullyIntoView)
         QTest::qWait(400);
         QQuickItem *body = find("page-body")->childItems().value(0);
         ASSERT_NE(body, nullptr);
-        auto *list = body->childItems().value(0);
+        // The shown view, whichever holder keeps it.
+        auto *list = body->property("item").value<QQuickItem *>();
         ASSERT_TRUE(list && list->inherits("QQuickFlickable")) << page.name;
         double furthest = 0;
         for (const auto &[direction, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier},

@@ -7,6 +7,7 @@
 #include "ui/shared/reservation_dialogs.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <cstring>
 
@@ -78,6 +79,17 @@ TEST_F(ModelRowsTest, BookingRowsFollowEveryChangeWithoutAReset)
         EXPECT_EQ(model.rowCount(), int(c.after.size()));
         EXPECT_EQ(resets, 0);
     }
+
+    // A booking and a deletion seen in one diff (the table was hidden meanwhile): the rows both
+    // lists share stay, only the deleted one goes.
+    BookingRowsModel model(*store);
+    model.show(records({2, 1, 0}));
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    model.show(records({3, 2, 1}));
+    EXPECT_EQ(model.rows(), records({3, 2, 1}));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 2);
+    EXPECT_EQ(removed[0][2].toInt(), 2);
 }
 
 class ValueRows : public RecordRowsModel {

@@ -13,6 +13,7 @@
 #include "ui_fixture.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,6 +77,42 @@ TEST_F(ReservationsPageTest, OnlyTheRowsOnScreenExistAtTenYearsOfStays)
     EXPECT_GT(shown.size(), 5);
     EXPECT_LT(shown.size(), 100);
     EXPECT_EQ(shown.first(), "booking-row-35000");  // newest first
+}
+
+// The table is built while the dashboard shows, then kept: leaving and coming back builds no row
+// again, a booking made meanwhile is on top, and a stay deleted meanwhile is gone from it; while
+// hidden it is left as it was.
+TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothingAgain)
+{
+    seed(3);
+    start(1280, 800);
+    QTest::qWait(300);
+    const QPointer<QQuickItem> table = find("reservations-page");
+    ASSERT_NE(table, nullptr);  // before the first visit
+    EXPECT_FALSE(table->isVisible());
+
+    home->navigate(1);
+    QTest::qWait(50);
+    EXPECT_EQ(find("reservations-page"), table);
+    EXPECT_EQ(rowsShown(), (QStringList{"booking-row-3", "booking-row-2", "booking-row-1"}));
+    const QPointer<QQuickItem> kept = find("booking-row-2");
+    const QVariant newestBefore = app().reservations()->rows()->value(0, "guest");
+
+    home->navigate(2);
+    ASSERT_TRUE(waitFor(store->book(QStringLiteral("Omar"), QStringLiteral("9"), QStringLiteral("0771"),
+                                    QStringLiteral("102"))));
+    ASSERT_TRUE(waitFor(store->deleteGuest(store->reservations()[0])));
+    // Hidden, the table does no work for them.
+    EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), newestBefore);
+    home->navigate(1);
+    QTest::qWait(50);
+    EXPECT_EQ(find("reservations-page"), table);
+    EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), "Omar");
+    const QStringList shown = rowsShown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.mid(1), (QStringList{"booking-row-3", "booking-row-2"}));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(find("booking-row-2"), kept);
 }
 
 TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)

@@ -280,9 +280,6 @@ TEST_F(RoomsPageFixture, ChipsAndOverviewTexts)
 
     home->showRooms({}, {}, "all", true, {});
     EXPECT_EQ(page->view(), "overview");
-    // Only the view on screen keeps rows, so a store change refreshes one list.
-    EXPECT_EQ(page->floorRooms()->count(), 0);
-    EXPECT_EQ(page->floors()->count(), 0);
     EXPECT_EQ(page->overviewTitle(), "الغرف المتاحة في جميع الطوابق");
     EXPECT_EQ(page->overviewSubtitle(), "2 غرفة متاحة حالياً");
     home->showRooms({}, {}, "all", true, qint64(4));
@@ -291,6 +288,19 @@ TEST_F(RoomsPageFixture, ChipsAndOverviewTexts)
     home->showRooms({}, {}, "all", true, qint64(9));
     EXPECT_EQ(page->overviewEmptyText(), "لا توجد غرف بهذه السعة");
     EXPECT_EQ(page->overview()->count(), 0);
+
+    // Only the view on screen follows the store, so a store change refreshes one list; the
+    // hidden ones keep their rows for when they show again.
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAbstractItemModel *hidden : std::initializer_list<QAbstractItemModel *>{page->floors(), page->floorRooms()}) {
+        spies.push_back(std::make_unique<QSignalSpy>(hidden, &QAbstractItemModel::dataChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(hidden, &QAbstractItemModel::rowsInserted));
+        spies.push_back(std::make_unique<QSignalSpy>(hidden, &QAbstractItemModel::rowsRemoved));
+    }
+    ASSERT_TRUE(waitFor(store->changeStatus(storedRoom(101), "maintenance")));
+    for (const auto &spy : spies)
+        EXPECT_EQ(spy->size(), 0);
+    EXPECT_EQ(page->floors()->count(), 2);
 }
 
 // Every sub-view change of the rooms page, from a scrolled page with a typed search.

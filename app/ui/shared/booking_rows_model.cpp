@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 namespace rivanta {
@@ -181,7 +182,7 @@ void BookingRowsModel::show(RecordList rows)
     const int before = count();
     // The common changes are one stay booked or deleted, or a search narrowing or widening the
     // list: trim what both lists share at either end, then the middle is removals only,
-    // insertions only, or replaced.
+    // insertions only, or (after a while hidden) both; rows that changed places are replaced.
     size_t head = 0;
     while (head < m_rows.size() && head < rows.size() && m_rows[head] == rows[head])
         ++head;
@@ -189,55 +190,75 @@ void BookingRowsModel::show(RecordList rows)
     while (tail < m_rows.size() - head && tail < rows.size() - head &&
            m_rows[m_rows.size() - 1 - tail] == rows[rows.size() - 1 - tail])
         ++tail;
-    const auto oldBegin = m_rows.cbegin() + long(head), oldEnd = m_rows.cend() - long(tail);
     const auto newBegin = rows.cbegin() + long(head), newEnd = rows.cend() - long(tail);
+    const auto oldMiddle = [&] { return std::pair{m_rows.cbegin() + long(head), m_rows.cend() - long(tail)}; };
 
-    if (isSubsequence(newBegin, newEnd, oldBegin, oldEnd)) {
-        // Removals, in runs, from the end so earlier rows keep their places.
-        auto wanted = newEnd;
+    // Removals, in runs, from the end so earlier rows keep their places.
+    const auto removeRuns = [&](auto gone) {
         for (size_t i = m_rows.size() - tail; i > head;) {
-            if (wanted != newBegin && *(wanted - 1) == m_rows[i - 1]) {
-                --wanted;
+            if (!gone(i - 1)) {
                 --i;
                 continue;
             }
             size_t first = i - 1;
-            while (first > head && (wanted == newBegin || *(wanted - 1) != m_rows[first - 1]))
+            while (first > head && gone(first - 1))
                 --first;
             beginRemoveRows({}, int(first), int(i - 1));
             m_rows.erase(m_rows.begin() + long(first), m_rows.begin() + long(i));
             endRemoveRows();
             i = first;
         }
-    } else if (isSubsequence(oldBegin, oldEnd, newBegin, newEnd)) {
-        // Insertions, in runs, walking forward.
-        size_t at = head;
-        for (auto next = newBegin; next != newEnd;) {
-            if (at < m_rows.size() - tail && m_rows[at] == *next) {
-                ++at;
-                ++next;
-                continue;
-            }
-            auto runEnd = next;
-            while (runEnd != newEnd && !(at < m_rows.size() - tail && m_rows[at] == *runEnd))
-                ++runEnd;
-            const int count = int(runEnd - next);
-            beginInsertRows({}, int(at), int(at) + count - 1);
-            m_rows.insert(m_rows.begin() + long(at), next, runEnd);
-            endInsertRows();
-            at += size_t(count);
-            next = runEnd;
+    };
+
+    if (const auto [oldBegin, oldEnd] = oldMiddle(); isSubsequence(newBegin, newEnd, oldBegin, oldEnd)) {
+        // Walking both forward, a row is gone when it is not the next one still wanted.
+        std::vector<bool> dropped(m_rows.size());
+        auto wanted = newBegin;
+        for (size_t i = head; i < m_rows.size() - tail; ++i) {
+            if (wanted != newEnd && *wanted == m_rows[i])
+                ++wanted;
+            else
+                dropped[i] = true;
         }
+        removeRuns([&](size_t i) { return bool(dropped[i]); });
     } else {
-        if (oldEnd != oldBegin) {
-            beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
-            m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
-            endRemoveRows();
+        if (!isSubsequence(oldBegin, oldEnd, newBegin, newEnd)) {
+            std::unordered_set<const Record *> kept;
+            kept.reserve(size_t(newEnd - newBegin));
+            for (auto row = newBegin; row != newEnd; ++row)
+                kept.insert(row->get());
+            removeRuns([&](size_t i) { return !kept.contains(m_rows[i].get()); });
         }
-        if (newEnd != newBegin) {
-            beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
-            m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
-            endInsertRows();
+        if (const auto [keptBegin, keptEnd] = oldMiddle(); isSubsequence(keptBegin, keptEnd, newBegin, newEnd)) {
+            // Insertions, in runs, walking forward.
+            size_t at = head;
+            for (auto next = newBegin; next != newEnd;) {
+                if (at < m_rows.size() - tail && m_rows[at] == *next) {
+                    ++at;
+                    ++next;
+                    continue;
+                }
+                auto runEnd = next;
+                while (runEnd != newEnd && !(at < m_rows.size() - tail && m_rows[at] == *runEnd))
+                    ++runEnd;
+                const int count = int(runEnd - next);
+                beginInsertRows({}, int(at), int(at) + count - 1);
+                m_rows.insert(m_rows.begin() + long(at), next, runEnd);
+                endInsertRows();
+                at += size_t(count);
+                next = runEnd;
+            }
+        } else {
+            if (keptEnd != keptBegin) {
+                beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
+                m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
+                endRemoveRows();
+            }
+            if (newEnd != newBegin) {
+                beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
+                m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
+                endInsertRows();
+            }
         }
     }
     if (!m_rows.empty())

@@ -87,22 +87,33 @@ Item {
         anchors.top: parent.top
         anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
 
-        Loader {
+        // Each view is built once and then kept, hidden, when another is shown: a page change
+        // is a visibility switch, and what a view holds (its models' rows, typed text) stays.
+        // Views not shown yet are built after the first frame, a slice of each frame at a time.
+        Item {
             id: page
             objectName: "page-" + home.state.page
             anchors.fill: parent
             transform: Translate { id: entranceOffset }
             // The page table names each page's view.
             readonly property string key: home.state.pageKey(home.state.page)
-            sourceComponent: key === "rooms" ? (HotelApp.rooms.view === "floor" ? floorView
-                                                : HotelApp.rooms.view === "overview" ? roomsOverview : floorsList)
-                                             : key === "reservations" ? reservationsPage
-                                             : key === "dashboard" ? dashboardPage
-                                             : key === "settings" ? settingsPage
-                                             : key === "about" ? aboutPage : emptyPage
+            readonly property string viewKey: key === "rooms" ? "rooms-" + HotelApp.rooms.view
+                                              : ["reservations", "dashboard", "settings", "about"].includes(key) ? key
+                                              : "empty"
+            readonly property var views: [emptyView, dashboardView, settingsView, aboutView, reservationsView,
+                                          floorsListView, floorView, roomsOverview]
+            readonly property Item item: {
+                const view = views.find(v => v.viewKey === viewKey);
+                return view ? view.item : null;
+            }
+            // Set once the first frame is out: from then on the other views build in idle time.
+            property bool prebuild: false
+
             // Another view of the same page keeps the scroll position (the back link, say); the
             // state's scroll-to-top comes after this when the view was meant to start at the top.
-            onLoaded: {
+            onItemChanged: {
+                if (!item)
+                    return;
                 home.restoring = true;
                 Qt.callLater(() => { // qmllint disable type
                     if (page.item)
@@ -110,6 +121,41 @@ Item {
                     home.restoring = false;
                 });
             }
+
+            component KeptView: Loader {
+                required property string viewKey
+                // A floor's view is built for each floor opened, as before: keeping it made
+                // opening a floor no faster.
+                property bool kept: true
+                readonly property bool current: page.viewKey === viewKey
+                anchors.fill: parent
+                visible: current
+                active: current || (kept && page.prebuild)
+                // The shown view is finished at once, also one whose idle build had started.
+                asynchronous: !current
+                // A view shown again has its rows laid out now, not only at the next frame's polish.
+                onCurrentChanged: if (current && item && item.forceLayout) item.forceLayout()
+            }
+
+            KeptView { id: emptyView; viewKey: "empty"; sourceComponent: EmptyPage {} }
+            KeptView { id: dashboardView; viewKey: "dashboard"; sourceComponent: DashboardView {} }
+            KeptView { id: settingsView; viewKey: "settings"; sourceComponent: SettingsView {} }
+            KeptView { id: aboutView; viewKey: "about"; sourceComponent: AboutView {} }
+            KeptView { id: reservationsView; viewKey: "reservations"; sourceComponent: ReservationsView {} }
+            KeptView { id: floorsListView; viewKey: "rooms-floors"; sourceComponent: RoomsFloorsView {} }
+            KeptView { id: floorView; viewKey: "rooms-floor"; kept: false; sourceComponent: RoomsFloorView {} }
+            KeptView { id: roomsOverview; viewKey: "rooms-overview"; sourceComponent: RoomsOverviewView {} }
+        }
+        Connections {
+            target: home.Window.window
+            enabled: !page.prebuild
+            function onFrameSwapped() { page.prebuild = true; }
+        }
+        // A theme switch re-colours every live item: the views not shown are let go and built
+        // again in idle time once the frame in the new colours is out.
+        Connections {
+            target: HotelApp
+            function onThemeChanged() { page.prebuild = false; }
         }
     }
     property bool restoring: false
@@ -120,39 +166,6 @@ Item {
             if (!home.restoring)
                 home.state.pageScroll = page.item.contentY - page.item.originY; // qmllint disable type
         }
-    }
-
-    Component {
-        id: emptyPage
-        EmptyPage {}
-    }
-    Component {
-        id: dashboardPage
-        DashboardView {}
-    }
-    Component {
-        id: settingsPage
-        SettingsView {}
-    }
-    Component {
-        id: aboutPage
-        AboutView {}
-    }
-    Component {
-        id: reservationsPage
-        ReservationsView {}
-    }
-    Component {
-        id: floorsList
-        RoomsFloorsView {}
-    }
-    Component {
-        id: floorView
-        RoomsFloorView {}
-    }
-    Component {
-        id: roomsOverview
-        RoomsOverviewView {}
     }
 
     // Replays on another page, or on the rooms page opening or leaving a floor.

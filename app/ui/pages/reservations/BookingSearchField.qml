@@ -21,6 +21,10 @@ HotelField {
             if (search.activeFocus)
                 search.focus = false;
         }
-        function onSearchFocusRequested() { search.forceActiveFocus(Qt.ShortcutFocusReason); }
+        // A kept page that is not shown keeps its field, which must not take the keys.
+        function onSearchFocusRequested() {
+            if (search.visible)
+                search.forceActiveFocus(Qt.ShortcutFocusReason);
+        }
     }
 }

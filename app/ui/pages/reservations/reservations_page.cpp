@@ -97,10 +97,21 @@ ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, Toas
                                    ReservationDialogs &dialogs, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_dialogs(dialogs), m_rows(store)
 {
-    connect(&store, &HotelStore::changed, this, &ReservationsPage::refresh);
-    connect(&home, &HotelHomeState::viewChanged, this, &ReservationsPage::refresh);
+    // The table's view is kept, hidden, while another page shows, with the rows it had: a hidden
+    // table does no work for changes it cannot show, and catches up in one diff when it is shown
+    // again, keeping the rows both lists share.
+    connect(&store, &HotelStore::changed, this, [this] {
+        if (shown())
+            refresh();
+        else if (m_store.reservations().empty() && m_rows.count() > 0)
+            m_rows.show({});  // wiped: nothing left to keep items for
+    });
+    connect(&home, &HotelHomeState::viewChanged, this, [this] {
+        if (shown())
+            refresh();
+    });
     connect(&home, &HotelHomeState::clockTickChanged, this, [this] {
-        if (m_home.page() == pageNumber(Page::Reservations))
+        if (shown())
             m_rows.show(m_rows.rows());
         if (m_booking)
             emit checkinTextChanged();
@@ -110,14 +121,10 @@ ReservationsPage::ReservationsPage(HotelStore &store, HotelHomeState &home, Toas
 
 ReservationsPage::~ReservationsPage() = default;
 
+bool ReservationsPage::shown() const { return m_home.page() == pageNumber(Page::Reservations); }
+
 void ReservationsPage::refresh()
 {
-    // Other pages do not show the table; it catches up when the page is shown again.
-    if (m_home.page() != pageNumber(Page::Reservations)) {
-        if (m_rows.count() > 0)
-            m_rows.show({});
-        return;
-    }
     const bool searched = m_home.bookingSearched();
     m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
                             m_home.currentGuestsOnly()));

@@ -106,6 +106,7 @@ signals:
 
 private:
     struct Booking;
+    bool shown() const;
     void refresh();
 
     HotelStore &m_store;

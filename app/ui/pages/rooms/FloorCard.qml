@@ -35,8 +35,10 @@ DeleteRegion {
         onTapped: HotelApp.rooms.openFloor(card.floorId)
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
         onMenuRequested: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
-        // Back from this floor's view: the keyboard continues from its card.
-        Component.onCompleted: if (card.floorId === HotelApp.rooms.returnFloorId) Qt.callLater(takeFocus) // qmllint disable type
+        // Back from this floor's view: the keyboard continues from its card (built then, or kept).
+        readonly property bool returnsHere: visible && card.floorId === HotelApp.rooms.returnFloorId
+        Component.onCompleted: if (returnsHere) Qt.callLater(takeFocus) // qmllint disable type
+        onReturnsHereChanged: if (returnsHere) Qt.callLater(takeFocus) // qmllint disable type
 
         // qmllint disable unqualified
         contentItem: Component {

@@ -22,6 +22,9 @@ GridView {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     cacheBuffer: 300
+    // No current card: the current one takes the keyboard focus whenever the kept view's cards
+    // come, away from the back link that holds it.
+    currentIndex: -1
     ScrollBar.vertical: ScrollBar {
         // Nothing to scroll: nothing for a screen reader either.
         Accessible.ignored: size >= 1

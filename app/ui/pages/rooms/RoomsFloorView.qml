@@ -28,8 +28,10 @@ RoomGrid {
                             label: "العودة إلى الطوابق"
                             icon: "arrow_forward"
                             onTapped: page.rooms.backToFloors()
-                            // The opened floor's first control holds the keyboard focus.
-                            Component.onCompleted: Qt.callLater(takeFocus) // qmllint disable type
+                            // The opened floor's first control holds the keyboard focus, also when
+                            // the kept view shows again for another floor.
+                            Component.onCompleted: if (visible) Qt.callLater(takeFocus) // qmllint disable type
+                            onVisibleChanged: if (visible) Qt.callLater(takeFocus) // qmllint disable type
                         }
                         HotelText {
                             anchors.left: parent.left

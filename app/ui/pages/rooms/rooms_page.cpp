@@ -187,6 +187,8 @@ RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toas
     });
     m_columns = columns();
     refresh();
+    // The kept floors list is built before its first visit, with these rows.
+    m_floors.show(m_store);
 }
 
 QString RoomsPage::view() const { return m_view; }
@@ -202,11 +204,13 @@ void RoomsPage::refresh()
                          : m_home.availableRoomsMode() ? QStringLiteral("overview")
                                                        : QStringLiteral("floors");
 
-    // Only the view on screen has rows; the others are emptied, so a store change costs one view.
-    if (view == QLatin1String("floors"))
+    // Only the view on screen follows the store. The floors list and the overview are kept,
+    // hidden, with the rows they had, and catch up in one diff when shown again.
+    // Wiped, they have nothing left to keep items for.
+    const bool onScreen = m_home.page() == pageNumber(Page::Rooms);
+    const bool wiped = m_store.floors().empty() && m_store.rooms().empty();
+    if ((onScreen && view == QLatin1String("floors")) || wiped)
         m_floors.show(m_store);
-    else
-        m_floors.sync({});
 
     RecordList shown;
     QString title, line;
@@ -239,16 +243,20 @@ void RoomsPage::refresh()
         if (focused)
             line = QStringLiteral("نتيجة البحث عن: ") + m_home.roomSearchText().trimmed();
     }
-    m_floorRooms.show(m_store, shown);
+    // A floor's view is built for each floor opened, from these rows.
+    if (floorId || wiped)
+        m_floorRooms.show(m_store, shown);
 
-    RecordList listed;
-    const std::optional<std::int64_t> capacity = idOf(m_home.availableCapacity());
-    for (const RecordPtr &room : view == QLatin1String("overview") ? m_store.rooms() : RecordList{}) {
-        if (capacity ? capacityText(room->json()) == QString::number(*capacity)
-                     : status(room->json()) == QLatin1String("available"))
-            listed.push_back(room);
+    if ((onScreen && view == QLatin1String("overview")) || wiped) {
+        RecordList listed;
+        const std::optional<std::int64_t> capacity = idOf(m_home.availableCapacity());
+        for (const RecordPtr &room : m_store.rooms()) {
+            if (capacity ? capacityText(room->json()) == QString::number(*capacity)
+                         : status(room->json()) == QLatin1String("available"))
+                listed.push_back(room);
+        }
+        m_overview.show(m_store, listed);
     }
-    m_overview.show(m_store, listed);
 
     const QString overviewKey = QStringLiteral("%1/%2").arg(m_overview.count()).arg(m_home.availableCapacity().toString());
     auto update = [this](auto &field, const auto &value, void (RoomsPage::*changed)()) {
