@@ -98,7 +98,7 @@ Item {
             // The page table names each page's view.
             readonly property string key: home.state.pageKey(home.state.page)
             readonly property string viewKey: key === "rooms" ? "rooms-" + HotelApp.rooms.view
-                                              : ["reservations", "dashboard", "settings", "about"].includes(key) ? key
+                                              : key === "reservations" || key === "dashboard" || key === "settings" || key === "about" ? key
                                               : "empty"
             readonly property var views: [emptyView, dashboardView, settingsView, aboutView, reservationsView,
                                           floorsListView, floorView, roomsOverview]
@@ -122,6 +122,7 @@ Item {
                 });
             }
 
+            // qmllint disable unqualified
             component KeptView: Loader {
                 required property string viewKey
                 // A floor's view is built for each floor opened, as before: keeping it made
@@ -134,8 +135,11 @@ Item {
                 // The shown view is finished at once, also one whose idle build had started.
                 asynchronous: !current
                 // A view shown again has its rows laid out now, not only at the next frame's polish.
-                onCurrentChanged: if (current && item && item.forceLayout) item.forceLayout()
+                onCurrentChanged: if (current && item) layOut(item)
+                // Views are of several types; a list among them lays out at once.
+                function layOut(view: var) { if (view.forceLayout) view.forceLayout(); }
             }
+            // qmllint enable unqualified
 
             KeptView { id: emptyView; viewKey: "empty"; sourceComponent: EmptyPage {} }
             KeptView { id: dashboardView; viewKey: "dashboard"; sourceComponent: DashboardView {} }
