@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace rivanta {
 
@@ -28,6 +29,15 @@ inline QFuture<void> readyFuture()
 {
     QPromise<void> done;
     done.start();
+    done.finish();
+    return done.future();
+}
+
+template <typename T> QFuture<T> readyFuture(T value)
+{
+    QPromise<T> done;
+    done.start();
+    done.addResult(std::move(value));
     done.finish();
     return done.future();
 }

@@ -2,6 +2,7 @@
 
 // Pieces shared by the files that make up HotelStore; not part of its interface.
 
+#include "common/futures.h"
 #include "store/json.h"
 #include "store/record.h"
 #include "store/store_error.h"
@@ -26,23 +27,6 @@ template <typename T = void> QFuture<T> failedFuture(const QString &message)
     QPromise<T> promise;
     promise.start();
     promise.setException(std::make_exception_ptr(StoreError(message)));
-    promise.finish();
-    return promise.future();
-}
-
-inline QFuture<void> readyFuture()
-{
-    QPromise<void> promise;
-    promise.start();
-    promise.finish();
-    return promise.future();
-}
-
-template <typename T> QFuture<T> readyFuture(T value)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.addResult(std::move(value));
     promise.finish();
     return promise.future();
 }

@@ -86,7 +86,7 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
 QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
 {
     if ((*reservation)["status"] != "checked-in")
-        return detail::readyFuture();
+        return readyFuture();
     // Look the room up first: the edit below replaces the reservation's version.
     const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"]));
     const RecordPtr roomRecord = room ? *room : nullptr;
@@ -143,7 +143,7 @@ QFuture<Json> HotelStore::issueDocument(const RecordPtr &reservation, const QStr
     if (!invoice && type != QLatin1String("receipt"))
         return detail::failedFuture<Json>(kUnknownDocument);
     if (auto existing = documentFor(*reservation, type))
-        return detail::readyFuture(std::move(*existing));
+        return readyFuture(std::move(*existing));
     const QString hotelName = displayText(m_hotelInfo->json().value("name", Json())).trimmed();
     if (hotelName.isEmpty() || hotelName == QString::fromUtf8(kDefaultHotelName))
         return detail::failedFuture<Json>(kHotelDetailsMissing);
