@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace rivanta {
@@ -117,13 +120,90 @@ struct HotelStore::LoadedData {
 
 namespace {
 
+struct StoredReservations {
+    std::vector<Json> values;
+    std::vector<std::string_view> texts;
+    std::vector<std::shared_ptr<const detail::ReservationFacts>> facts;
+
+    void append(StoredReservations &&more)
+    {
+        values.insert(values.end(), std::make_move_iterator(more.values.begin()),
+                      std::make_move_iterator(more.values.end()));
+        texts.insert(texts.end(), more.texts.begin(), more.texts.end());
+        facts.insert(facts.end(), std::make_move_iterator(more.facts.begin()), std::make_move_iterator(more.facts.end()));
+    }
+};
+
+// Reads the reservations array's elements from `p` (at an element or at the closing `]`) to the
+// `]`, which is returned, or up to `stop` when it lands on it exactly (returned too). Null when the
+// text is not laid out the way the writer lays it out.
+const char *readReservationRun(const char *p, const char *stop, const char *end, StoredReservations &out)
+{
+    while (p < end && p != stop && *p != ']') {
+        const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
+        const std::string_view element(p, elementEnd ? std::size_t(elementEnd - p) : 0);
+        if (elementEnd) {
+            auto facts = detail::ReservationFacts::fromStoredText(element);
+            out.values.emplace_back();
+            out.texts.push_back(element);
+            out.facts.push_back(facts ? std::make_shared<const detail::ReservationFacts>(std::move(*facts)) : nullptr);
+        } else {
+            elementEnd = jsontext::skipValue(p, end);
+            if (!elementEnd)
+                return nullptr;
+            Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)), 2);
+            if (!value.is_object())
+                return nullptr;
+            out.values.push_back(std::move(value));
+            out.texts.emplace_back();
+            out.facts.emplace_back();
+        }
+        p = elementEnd;
+        if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
+            ++p;
+        else if (p >= end || *p != ']')
+            return nullptr;
+    }
+    return p < end ? p : nullptr;
+}
+
+// The reservations array from `p` (just inside its `[`) to its `]`. A large one is read in two
+// halves on two threads: the second starts at what looks like an element's start past the middle,
+// and its part is used only when the first half's reading arrives exactly there, which proves it
+// an element's start; otherwise the first thread reads on to the end itself.
+const char *readReservations(const char *p, const char *end, StoredReservations &out)
+{
+    constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
+    if (end - p < kSplitAbove)
+        return readReservationRun(p, nullptr, end, out);
+    constexpr std::string_view kBetween = "},{\"";
+    const std::string_view rest(p + (end - p) / 2, std::size_t(end - p) / 2);
+    const std::size_t found = rest.find(kBetween);
+    if (found == std::string_view::npos)
+        return readReservationRun(p, nullptr, end, out);
+    const char *split = rest.data() + found + 2;
+    StoredReservations second;
+    const char *secondEnd = nullptr;
+    std::optional<std::thread> worker;
+    try {
+        worker.emplace([&] { secondEnd = readReservationRun(split, nullptr, end, second); });
+    } catch (const std::system_error &) {
+        return readReservationRun(p, nullptr, end, out);
+    }
+    p = readReservationRun(p, split, end, out);
+    worker->join();
+    if (p != split)
+        return p;  // at the `]` past the split, or not in the writer's layout
+    // From the split on, the reader goes as the other thread went.
+    out.append(std::move(second));
+    return secondEnd;
+}
+
 // The stored text split without building it whole: every top-level value but the reservations
 // is read as JSON; each reservation in the writer's form that needs no repair is kept as its text
 // with its facts. False when the text is not laid out the way the writer lays it out (or is not
 // JSON): the caller then reads it the ordinary way, which also gives the error.
-bool readStoredText(const std::string &text, Json &document, std::vector<Json> &reservations,
-                    std::vector<std::string_view> &reservationTexts,
-                    std::vector<std::shared_ptr<const detail::ReservationFacts>> &reservationFacts)
+bool readStoredText(const std::string &text, Json &document, StoredReservations &reservations)
 {
     const char *p = text.data();
     const char *end = p + text.size();
@@ -150,34 +230,8 @@ bool readStoredText(const std::string &text, Json &document, std::vector<Json> &
             sawReservations = true;
             if (p >= end || *p != '[')
                 return false;
-            ++p;
-            while (p < end && *p != ']') {
-                const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
-                const std::string_view element(p, elementEnd ? std::size_t(elementEnd - p) : 0);
-                if (elementEnd) {
-                    auto facts = detail::ReservationFacts::fromStoredText(element);
-                    reservations.emplace_back();
-                    reservationTexts.push_back(element);
-                    reservationFacts.push_back(
-                        facts ? std::make_shared<const detail::ReservationFacts>(std::move(*facts)) : nullptr);
-                } else {
-                    elementEnd = jsontext::skipValue(p, end);
-                    if (!elementEnd)
-                        return false;
-                    Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)), 2);
-                    if (!value.is_object())
-                        return false;
-                    reservations.push_back(std::move(value));
-                    reservationTexts.emplace_back();
-                    reservationFacts.emplace_back();
-                }
-                p = elementEnd;
-                if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
-                    ++p;
-                else if (p >= end || *p != ']')
-                    return false;
-            }
-            if (p >= end)
+            p = readReservations(p + 1, end, reservations);
+            if (!p)
                 return false;
             ++p;
         } else {
@@ -239,12 +293,13 @@ void HotelStore::load()
         data.hotelInfo = _defaultHotelInfo();
     } else {
         Json document;
-        if (readStoredText(*text, document, data.reservations, data.reservationTexts, data.reservationFacts)) {
+        StoredReservations stored;
+        if (readStoredText(*text, document, stored)) {
+            data.reservations = std::move(stored.values);
+            data.reservationTexts = std::move(stored.texts);
+            data.reservationFacts = std::move(stored.facts);
             data.buffer = text;
         } else {
-            data.reservations.clear();
-            data.reservationTexts.clear();
-            data.reservationFacts.clear();
             document = readJson(*text);
             if (!document.is_object())
                 throw LoadError("the stored data is not a JSON object");

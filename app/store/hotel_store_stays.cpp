@@ -237,18 +237,23 @@ std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_vie
     facts.checkedIn = status == "\"checked-in\"";
     if (!rate.empty() && (rate.front() == '-' || (rate.front() >= '0' && rate.front() <= '9')))
         facts.ownRate = jsontext::toJson(rate);
-    for (auto [type, number] : {std::pair{"receipt", &facts.receiptNumber}, {"invoice", &facts.invoiceNumber}}) {
-        const std::string_view document = jsontext::member(documents, type);
-        if (!document.starts_with('{'))
-            continue;
+    // One walk over the documents, which can be the larger part of a stay: in the writer's form
+    // no key is there twice.
+    jsontext::forEachMember(documents, [&](std::string_view type, std::string_view document) {
+        std::optional<std::string> *number = type == "receipt"   ? &facts.receiptNumber
+                                             : type == "invoice" ? &facts.invoiceNumber
+                                                                 : nullptr;
+        if (!number || !document.starts_with('{'))
+            return true;
         const std::string_view value = jsontext::member(document, "number");
         if (!present(value))
-            continue;
+            return true;
         if (const auto inner = plain(value))
             *number = std::string(*inner);
         else
             *number = textOf(jsontext::toJson(value));
-    }
+        return true;
+    });
     return facts;
 }
 

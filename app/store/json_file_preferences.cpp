@@ -12,29 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace rivanta {
 
 namespace {
-
-// A large text about to be filled: backed by huge pages where the system offers them, so filling
-// it costs a few page faults instead of one per 4 KiB page (each of which is dear on some VMs).
-void preferLargePages([[maybe_unused]] std::string &text)
-{
-#ifdef __linux__
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    if (text.capacity() < 4 * kHuge)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t end = (start + text.capacity()) & ~(kHuge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 // The file as the writer lays it out: {"key":"value",...} with no space and no key twice. The
 // values are read straight out of the bytes, at memory speed. False for any other layout, which
@@ -53,8 +33,8 @@ bool readWriterLayout(std::string_view bytes,
         // Room for all that is left: its end is found in the same pass. The untouched tail of the
         // room costs no memory, and a small value gives it back.
         value.reserve(std::size_t(end - p));
-        preferLargePages(value);
-        p = jsontext::unescapeString(p, end, value);
+        jsontext::preferLargePages(value);
+        p = jsontext::unescapeLongString(p, end, value);
         if (value.size() < value.capacity() / 2)
             value.shrink_to_fit();
         return p != nullptr;

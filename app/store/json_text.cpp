@@ -1,8 +1,18 @@
 #include "json_text.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace rivanta::jsontext {
 
@@ -401,13 +411,17 @@ bool unescape(std::string_view escaped, std::string &out)
     return unescapeString(quoted.data(), quoted.data() + quoted.size(), out) == quoted.data() + quoted.size();
 }
 
-const char *unescapeString(const char *begin, const char *end, std::string &out)
+namespace {
+
+// Reads the inside of a string from `p` into `out`, up to its closing quote (the byte after it is
+// returned and `closed` set) or up to `stop` (returned), whichever comes first; null when the text
+// is not valid or uses \u. `stop` must be a place the reader lands on: see safeSplit.
+const char *unescapeRun(const char *p, const char *stop, const char *end, std::string &out, bool &closed)
 {
-    if (begin >= end || *begin != '"')
-        return nullptr;
-    const char *p = begin + 1;
+    closed = false;
+    const char *limit = stop ? stop : end;
     const char *run = p;
-    while (p < end) {
+    while (p < limit) {
         const auto c = static_cast<unsigned char>(*p);
         // Plain bytes, letters of any script included, are copied a run at a time.
         if (c >= 0x20 && c < 0x80 && c != '\\' && c != '"') {
@@ -423,8 +437,10 @@ const char *unescapeString(const char *begin, const char *end, std::string &out)
             continue;
         }
         out.append(run, std::size_t(p - run));
-        if (c == '"')
+        if (c == '"') {
+            closed = true;
             return p + 1;
+        }
         if (c < 0x20 || p + 1 >= end)
             return nullptr;
         switch (p[1]) {
@@ -458,7 +474,104 @@ const char *unescapeString(const char *begin, const char *end, std::string &out)
         p += 2;
         run = p;
     }
-    return nullptr;
+    if (p != stop)
+        return nullptr;
+    out.append(run, std::size_t(p - run));
+    return p;
+}
+
+// The first place at or after `at` that follows an ASCII byte other than a backslash: a reader
+// going through the string from its start lands there exactly, whatever escapes and letters come
+// before, and a reader may start there.
+const char *safeSplit(const char *at, const char *end)
+{
+    while (at < end && (static_cast<unsigned char>(at[-1]) >= 0x80 || at[-1] == '\\'))
+        ++at;
+    return at;
+}
+
+}  // namespace
+
+void preferLargePages([[maybe_unused]] std::string &text)
+{
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (text.capacity() < 4 * kHuge)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + text.capacity()) & ~(kHuge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+const char *unescapeString(const char *begin, const char *end, std::string &out)
+{
+    if (begin >= end || *begin != '"')
+        return nullptr;
+    bool closed = false;
+    const char *after = unescapeRun(begin + 1, nullptr, end, out, closed);
+    return closed ? after : nullptr;
+}
+
+const char *unescapeLongString(const char *begin, const char *end, std::string &out)
+{
+    constexpr std::ptrdiff_t kStretch = 1 << 20;
+    // Below this a second thread costs more than it saves.
+    constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
+    if (begin >= end || *begin != '"')
+        return nullptr;
+    bool closed = false;
+    const char *p = begin + 1;
+    // A first stretch alone: most strings end in it, and none of those is worth a thread.
+    if (end - p > kStretch) {
+        p = unescapeRun(p, safeSplit(p + kStretch, end), end, out, closed);
+        if (!p || closed)
+            return p;
+    }
+    if (end - p >= kSplitAbove) {
+        // The second half goes to a thread of its own. Its part is used only when this thread's
+        // reading arrives exactly at the split; otherwise the string ended earlier, and the other
+        // thread, told so, stops at its next stretch.
+        const char *split = safeSplit(p + (end - p) / 2, end);
+        std::atomic<bool> cancelled{false};
+        std::string second;
+        const char *secondEnd = nullptr;
+        auto readSecond = [&] {
+            second.reserve(std::size_t(end - split));
+            preferLargePages(second);
+            const char *q = split;
+            bool secondClosed = false;
+            while (q && !secondClosed && !cancelled.load(std::memory_order_relaxed)) {
+                const char *stop = safeSplit(std::min(q + kStretch, end), end);
+                q = unescapeRun(q, stop < end ? stop : nullptr, end, second, secondClosed);
+            }
+            secondEnd = secondClosed ? q : nullptr;
+        };
+        std::optional<std::thread> worker;
+        try {
+            if (split < end)
+                worker.emplace(readSecond);
+        } catch (const std::system_error &) {
+            // No thread to be had: read on alone.
+        }
+        if (worker) {
+            p = unescapeRun(p, split, end, out, closed);
+            if (!p || closed)
+                cancelled = true;
+            worker->join();
+            if (!p || closed)
+                return p;
+            // From the split on the reader goes as the other thread went.
+            if (!secondEnd)
+                return nullptr;
+            out.append(second);
+            return secondEnd;
+        }
+    }
+    p = unescapeRun(p, nullptr, end, out, closed);
+    return closed ? p : nullptr;
 }
 
 }  // namespace rivanta::jsontext

@@ -52,4 +52,13 @@ bool unescape(std::string_view escaped, std::string &out);
 // its end: the byte after the closing quote, or null.
 const char *unescapeString(const char *begin, const char *end, std::string &out);
 
+// The same as unescapeString, with a second thread reading the latter half of a string of many
+// megabytes.
+const char *unescapeLongString(const char *begin, const char *end, std::string &out);
+
+// Backs a large text that is about to be filled with huge pages where the system offers them, so
+// filling it costs a few page faults instead of one per 4 KiB page (each of which is dear on some
+// VMs).
+void preferLargePages(std::string &text);
+
 }  // namespace rivanta::jsontext

@@ -260,5 +260,61 @@ TEST_F(LoadTest, UnlistedKeysSurviveALoadAndSaveButFloorKeysDoNot)
     EXPECT_EQ(prefs->values().at(kDataKey), expected);
 }
 
+// Ten years of stays are read on two threads, each taking half of the list: the result must be
+// the one-pass result, also when the list's records themselves hold lists of objects (so the
+// middle may fall on what only looks like the start of a stay) and when stays past the middle
+// need repair.
+TEST_F(LoadTest, ALargeListReadInHalvesIsReadAsInOnePass)
+{
+    constexpr int kStays = 6000;  // about 10 MB, past the size that is split
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "stays holding lists of objects" : "plain stays");
+        std::vector<Json> stays;
+        for (int i = 0; i < kStays; ++i) {
+            Json stay = {{"id", 1000 + i},
+                         {"guest", "ضيف " + std::to_string(i) + std::string(1400, 'x')},
+                         {"idno", "1"},
+                         {"phone", ""},
+                         {"room", i % 2 ? "101" : "102"},
+                         {"floorId", 1},
+                         {"rate", 50000},
+                         {"checkin", "2024-01-02T10:00:00.000"},
+                         {"checkout", i % 3 ? Json("2024-01-04T10:00:00.000") : Json()},
+                         {"status", i % 3 ? "checked-out" : "checked-in"},
+                         {"paidDays", Json::array({1, 2})},
+                         {"paidAt", Json::object()},
+                         {"documents", Json::object()},
+                         {"bookingNumber", "B-2024-" + std::to_string(i)}};
+            if (nested)
+                stay["extra"] = Json::array({Json{{"a", 1}}, Json{{"b", 2}}});
+            if (i % 997 == 5)
+                stay.erase("phone");  // repaired at load
+            stays.push_back(std::move(stay));
+        }
+        auto documentOf = [&](std::size_t from, std::size_t to) {
+            Json list = Json::array();
+            for (std::size_t i = from; i < to; ++i)
+                list.push_back(stays[i]);
+            return document(rooms(2), std::move(list));
+        };
+
+        const std::string whole = documentOf(0, stays.size());
+        ASSERT_GT(whole.size(), std::size_t(9) << 20);
+        openAndLoad(whole);
+        const std::vector<Json> read = jsons(store->reservations());
+
+        // The same stays in pieces small enough to be read in one pass each.
+        std::vector<Json> expected;
+        for (std::size_t from = 0; from < stays.size(); from += 1000) {
+            openAndLoad(documentOf(from, std::min(stays.size(), from + 1000)));
+            for (Json &stay : jsons(store->reservations()))
+                expected.push_back(std::move(stay));
+        }
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i)
+            ASSERT_EQ(read[i], expected[i]) << "stay " << i;
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace rivanta {
 namespace {
 
@@ -93,6 +96,60 @@ TEST(JsonText, EscapingAndReadingBackAgreeWithTheJsonWriter)
     out.clear();
     EXPECT_TRUE(jsontext::unescape("a\\/b", out));
     EXPECT_EQ(out, "a/b");
+}
+
+// A string of many megabytes is read in two halves on two threads: the halves must meet exactly,
+// wherever the split falls among escapes and letters, and a string that ends (or goes wrong)
+// before or after the split must read as it does in one pass.
+TEST(JsonText, ALongStringReadInHalvesReadsAsInOnePass)
+{
+    std::string text;
+    // Units of different lengths move the split across escapes, backslash runs and letters.
+    for (int i = 0; text.size() < (10 << 20); ++i)
+        text += i % 3 ? "فندق \"النخيل\" \\\\ a/b\t" : "ڕۆ\\\\\\x";
+    std::string escaped;
+    jsontext::appendEscaped(escaped, text);
+    const std::string shortOne = std::string(3 << 20, 'a') + "ء";
+
+    struct Case {
+        const char *name;
+        std::string input;
+        std::string read;      // what is read; unset: nothing (a failure)
+        std::size_t used = 0;  // bytes of input read, the closing quote included
+    };
+    std::vector<Case> cases;
+    for (const std::string shift : {"", "x", "\\\\", "ء"}) {
+        std::string unescapedShift;
+        ASSERT_TRUE(jsontext::unescape(shift, unescapedShift));
+        const std::string whole = '"' + shift + escaped + '"';
+        cases.push_back({"whole", whole + ",\"after\"", unescapedShift + text, whole.size()});
+    }
+    cases.push_back({"ends before the split", '"' + shortOne + "\",\"" + escaped + '"', shortOne, shortOne.size() + 2});
+    cases.push_back({"ends in the first stretch", "\"ab\",\"" + escaped + '"', "ab", 4});
+    const std::size_t late = escaped.size() - 1000;
+    for (const char *bad : {"\xff", "\\u0041", "\x01"}) {
+        cases.push_back({"bad late", '"' + escaped.substr(0, late) + bad + escaped.substr(late) + '"', {}, 0});
+        cases.push_back({"bad early", '"' + escaped.substr(0, 2000) + bad + escaped.substr(2000) + '"', {}, 0});
+    }
+    cases.push_back({"never closed", '"' + escaped, {}, 0});
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const char *begin = c.input.data();
+        const char *end = begin + c.input.size();
+        std::string once, halves;
+        const char *onceEnd = jsontext::unescapeString(begin, end, once);
+        const char *halvesEnd = jsontext::unescapeLongString(begin, end, halves);
+        if (c.used == 0) {
+            EXPECT_EQ(onceEnd, nullptr);
+            EXPECT_EQ(halvesEnd, nullptr);
+            continue;
+        }
+        ASSERT_EQ(onceEnd, begin + c.used);
+        ASSERT_EQ(halvesEnd, begin + c.used);
+        EXPECT_TRUE(once == c.read);
+        EXPECT_TRUE(halves == c.read);
+    }
 }
 
 }  // namespace
