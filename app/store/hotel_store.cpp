@@ -113,7 +113,7 @@ struct HotelStore::LoadedData {
     // read from it (its Json stays null); otherwise the Json is the record and the text is empty.
     std::vector<std::string_view> reservationTexts;
     std::vector<std::shared_ptr<const detail::ReservationFacts>> reservationFacts;
-    std::shared_ptr<const std::string> buffer;
+    RecordList reservationRecords;  // made as the texts were read, for those that stay text
     Json hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
 };
@@ -124,6 +124,8 @@ struct StoredReservations {
     std::vector<Json> values;
     std::vector<std::string_view> texts;
     std::vector<std::shared_ptr<const detail::ReservationFacts>> facts;
+    // The record of each stay kept as its text, made on the thread that read it (null for others).
+    RecordList records;
 
     void append(StoredReservations &&more)
     {
@@ -131,13 +133,16 @@ struct StoredReservations {
                       std::make_move_iterator(more.values.end()));
         texts.insert(texts.end(), more.texts.begin(), more.texts.end());
         facts.insert(facts.end(), std::make_move_iterator(more.facts.begin()), std::make_move_iterator(more.facts.end()));
+        records.insert(records.end(), std::make_move_iterator(more.records.begin()),
+                       std::make_move_iterator(more.records.end()));
     }
 };
 
 // Reads the reservations array's elements from `p` (at an element or at the closing `]`) to the
 // `]`, which is returned, or up to `stop` when it lands on it exactly (returned too). Null when the
 // text is not laid out the way the writer lays it out.
-const char *readReservationRun(const char *p, const char *stop, const char *end, StoredReservations &out)
+const char *readReservationRun(const std::shared_ptr<const std::string> &buffer, const char *p, const char *stop,
+                               const char *end, StoredReservations &out)
 {
     while (p < end && p != stop && *p != ']') {
         const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
@@ -147,6 +152,12 @@ const char *readReservationRun(const char *p, const char *stop, const char *end,
             out.values.emplace_back();
             out.texts.push_back(element);
             out.facts.push_back(facts ? std::make_shared<const detail::ReservationFacts>(std::move(*facts)) : nullptr);
+            RecordPtr record;
+            if (out.facts.back()) {
+                record = std::make_shared<Record>(std::make_shared<const RecordVersion>(buffer, element));
+                record->keepFacts(out.facts.back());
+            }
+            out.records.push_back(std::move(record));
         } else {
             elementEnd = jsontext::skipValue(p, end);
             if (!elementEnd)
@@ -157,6 +168,7 @@ const char *readReservationRun(const char *p, const char *stop, const char *end,
             out.values.push_back(std::move(value));
             out.texts.emplace_back();
             out.facts.emplace_back();
+            out.records.emplace_back();
         }
         p = elementEnd;
         if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
@@ -171,26 +183,27 @@ const char *readReservationRun(const char *p, const char *stop, const char *end,
 // halves on two threads: the second starts at what looks like an element's start past the middle,
 // and its part is used only when the first half's reading arrives exactly there, which proves it
 // an element's start; otherwise the first thread reads on to the end itself.
-const char *readReservations(const char *p, const char *end, StoredReservations &out)
+const char *readReservations(const std::shared_ptr<const std::string> &buffer, const char *p, const char *end,
+                             StoredReservations &out)
 {
     constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
     if (end - p < kSplitAbove)
-        return readReservationRun(p, nullptr, end, out);
+        return readReservationRun(buffer, p, nullptr, end, out);
     constexpr std::string_view kBetween = "},{\"";
     const std::string_view rest(p + (end - p) / 2, std::size_t(end - p) / 2);
     const std::size_t found = rest.find(kBetween);
     if (found == std::string_view::npos)
-        return readReservationRun(p, nullptr, end, out);
+        return readReservationRun(buffer, p, nullptr, end, out);
     const char *split = rest.data() + found + 2;
     StoredReservations second;
     const char *secondEnd = nullptr;
     std::optional<std::thread> worker;
     try {
-        worker.emplace([&] { secondEnd = readReservationRun(split, nullptr, end, second); });
+        worker.emplace([&] { secondEnd = readReservationRun(buffer, split, nullptr, end, second); });
     } catch (const std::system_error &) {
-        return readReservationRun(p, nullptr, end, out);
+        return readReservationRun(buffer, p, nullptr, end, out);
     }
-    p = readReservationRun(p, split, end, out);
+    p = readReservationRun(buffer, p, split, end, out);
     worker->join();
     if (p != split)
         return p;  // at the `]` past the split, or not in the writer's layout
@@ -203,10 +216,10 @@ const char *readReservations(const char *p, const char *end, StoredReservations 
 // is read as JSON; each reservation in the writer's form that needs no repair is kept as its text
 // with its facts. False when the text is not laid out the way the writer lays it out (or is not
 // JSON): the caller then reads it the ordinary way, which also gives the error.
-bool readStoredText(const std::string &text, Json &document, StoredReservations &reservations)
+bool readStoredText(const std::shared_ptr<const std::string> &text, Json &document, StoredReservations &reservations)
 {
-    const char *p = text.data();
-    const char *end = p + text.size();
+    const char *p = text->data();
+    const char *end = p + text->size();
     if (p == end || *p != '{')
         return false;
     ++p;
@@ -230,7 +243,7 @@ bool readStoredText(const std::string &text, Json &document, StoredReservations 
             sawReservations = true;
             if (p >= end || *p != '[')
                 return false;
-            p = readReservations(p + 1, end, reservations);
+            p = readReservations(text, p + 1, end, reservations);
             if (!p)
                 return false;
             ++p;
@@ -294,11 +307,11 @@ void HotelStore::load()
     } else {
         Json document;
         StoredReservations stored;
-        if (readStoredText(*text, document, stored)) {
+        if (readStoredText(text, document, stored)) {
             data.reservations = std::move(stored.values);
             data.reservationTexts = std::move(stored.texts);
             data.reservationFacts = std::move(stored.facts);
-            data.buffer = text;
+            data.reservationRecords = std::move(stored.records);
         } else {
             document = readJson(*text);
             if (!document.is_object())
@@ -342,10 +355,7 @@ void HotelStore::load()
     reservations.reserve(data.reservations.size());
     for (std::size_t i = 0; i < data.reservations.size(); ++i) {
         if (i < data.reservationTexts.size() && !data.reservationTexts[i].empty()) {
-            auto record = std::make_shared<Record>(
-                std::make_shared<const RecordVersion>(data.buffer, data.reservationTexts[i]));
-            record->keepFacts(data.reservationFacts[i]);
-            reservations.push_back(std::move(record));
+            reservations.push_back(std::move(data.reservationRecords[i]));
         } else {
             reservations.push_back(makeRecord(std::move(data.reservations[i])));
         }

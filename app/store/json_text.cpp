@@ -436,6 +436,14 @@ const char *unescapeRun(const char *p, const char *stop, const char *end, std::s
             p += length;
             continue;
         }
+        if (c == '\\' && p + 1 < end && (p[1] == '"' || p[1] == '\\' || p[1] == '/')) {
+            // The escaped byte stands for itself: it begins the next run, so the most common
+            // escapes cost one copy for the run before them and nothing of their own.
+            out.append(run, std::size_t(p - run));
+            run = p + 1;
+            p += 2;
+            continue;
+        }
         out.append(run, std::size_t(p - run));
         if (c == '"') {
             closed = true;
@@ -444,15 +452,6 @@ const char *unescapeRun(const char *p, const char *stop, const char *end, std::s
         if (c < 0x20 || p + 1 >= end)
             return nullptr;
         switch (p[1]) {
-        case '"':
-            out += '"';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        case '/':
-            out += '/';
-            break;
         case 'b':
             out += '\b';
             break;
