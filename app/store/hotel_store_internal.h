@@ -61,7 +61,7 @@ struct ReservationFacts {
     explicit ReservationFacts(const Json &reservation);
     explicit ReservationFacts(const RecordVersion &version)
         : ReservationFacts(version.fields(
-              {"checkin", "checkout", "room", "status", "rate", "paidDays", "paidAt", "documents"}))
+              {"id", "checkin", "checkout", "room", "status", "rate", "paidDays", "paidAt", "documents"}))
     {
     }
 
@@ -70,6 +70,7 @@ struct ReservationFacts {
         std::optional<std::int64_t> paidAt;  // a valid `paidAt` stamp, microseconds
     };
 
+    Json id;                               // the stored `id`, null when absent
     std::optional<std::int64_t> checkin;   // microseconds; none when unreadable
     bool open = true;                      // `checkout` absent or null
     std::optional<std::int64_t> checkout;  // microseconds, when not open and readable

@@ -36,8 +36,13 @@ std::int64_t freshId(std::int64_t now, const RecordList &records)
 {
     std::int64_t id = now;
     for (;;) {
-        const bool taken =
-            std::any_of(records.begin(), records.end(), [id](const RecordPtr &r) { return (*r)["id"] == id; });
+        // Through the stays' kept facts: reading every stay's id from its record would take a
+        // lock and a lookup per stay, a booking's largest cost at ten years of stays.
+        const bool taken = std::any_of(records.begin(), records.end(), [id](const RecordPtr &r) {
+            const Json &stored = r->facts<detail::ReservationFacts>().id;
+            // Whole numbers compared as such, as Json's own comparison does, without its dispatch.
+            return stored.is_number_integer() ? stored.get<std::int64_t>() == id : stored == id;
+        });
         if (!taken)
             return id;
         ++id;

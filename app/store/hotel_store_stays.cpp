@@ -112,6 +112,7 @@ ReservationFacts::ReservationFacts(const Json &reservation)
         return it == reservation.end() ? null : *it;
     };
 
+    id = field("id");
     checkin = stampOf(field("checkin"));
     const Json &end = field("checkout");
     open = end.is_null();
@@ -166,10 +167,10 @@ ReservationFacts::ReservationFacts(const Json &reservation)
 
 std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_view text)
 {
-    std::string_view phone, floorId, rate, bookingNumber, documents, paidDays, paidAt, checkin, checkout, room,
+    std::string_view id, phone, floorId, rate, bookingNumber, documents, paidDays, paidAt, checkin, checkout, room,
         status;
     jsontext::forEachMember(text, [&](std::string_view key, std::string_view value) {
-        for (auto [name, slot] : {std::pair{"phone", &phone}, {"floorId", &floorId}, {"rate", &rate},
+        for (auto [name, slot] : {std::pair{"id", &id}, {"phone", &phone}, {"floorId", &floorId}, {"rate", &rate},
                                   {"bookingNumber", &bookingNumber}, {"documents", &documents},
                                   {"paidDays", &paidDays}, {"paidAt", &paidAt}, {"checkin", &checkin},
                                   {"checkout", &checkout}, {"room", &room}, {"status", &status}}) {
@@ -229,6 +230,7 @@ std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_vie
     if (!kept)
         return std::nullopt;
 
+    facts.id = jsontext::toJson(id);
     facts.checkin = stamp(checkin);
     facts.open = !present(checkout);
     if (!facts.open)

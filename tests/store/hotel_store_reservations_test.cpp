@@ -64,6 +64,16 @@ TEST_F(ReservationTest, BookingsInTheSameMicrosecondGetDistinctIds)
     ASSERT_TRUE(waitFor(store->deleteGuest(all[1])));
     ASSERT_EQ(store->reservations().size(), 2u);
     EXPECT_EQ((*store->reservations()[1])["guest"], "ب");
+
+    // A stay read from the file holds the id that now would give (and a stay edited since
+    // holds it anew): the next free one is taken.
+    clock.set(1741000000000000);
+    ASSERT_TRUE(waitFor(store->book("ج", "3", "3", "101")));
+    EXPECT_EQ((*store->reservations().back())["id"], 1741000000000001);
+    ASSERT_TRUE(waitFor(store->setDayPaid(store->reservations().back(), 1, true)));
+    ASSERT_TRUE(waitFor(store->checkout(store->reservations().back())));
+    ASSERT_TRUE(waitFor(store->book("د", "4", "4", "101")));
+    EXPECT_EQ((*store->reservations().back())["id"], 1741000000000002);
 }
 
 TEST_F(ReservationTest, CheckoutFreesTheRoomOnceAndASecondCallDoesNothing)
