@@ -112,7 +112,7 @@ RoomRowsModel::RoomRowsModel(QObject *parent)
 {
 }
 
-void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms)
+void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms, bool otherRooms)
 {
     std::vector<Row> rows;
     rows.reserve(rooms.size());
@@ -130,7 +130,10 @@ void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms)
                          people(capacityText(r)),
                          price.is_number() ? money(price.get<double>()) : displayText(price)}});
     }
-    sync(std::move(rows));
+    if (otherRooms)
+        replace(std::move(rows));
+    else
+        sync(std::move(rows));
 }
 
 FloorRowsModel::FloorRowsModel(QObject *parent)
@@ -243,9 +246,12 @@ void RoomsPage::refresh()
         if (focused)
             line = QStringLiteral("نتيجة البحث عن: ") + m_home.roomSearchText().trimmed();
     }
-    // A floor's view is built for each floor opened, from these rows.
-    if (floorId || wiped)
-        m_floorRooms.show(m_store, shown);
+    // The floor's view is kept from floor to floor: its cards take the rooms of the floor opened
+    // instead of being built again.
+    if (floorId || wiped) {
+        m_floorRooms.show(m_store, shown, floorId != m_floorRowsOf);
+        m_floorRowsOf = floorId;
+    }
 
     if ((onScreen && view == QLatin1String("overview")) || wiped) {
         RecordList listed;

@@ -49,7 +49,9 @@ class RoomRowsModel : public RecordRowsModel {
     QML_UNCREATABLE("Rooms come from RoomsPage")
 public:
     explicit RoomRowsModel(QObject *parent = nullptr);
-    void show(const HotelStore &store, const RecordList &rooms);
+    // `otherRooms`: the rooms are not the ones shown before (another floor), so the rows shown
+    // take them over in place.
+    void show(const HotelStore &store, const RecordList &rooms, bool otherRooms = false);
 };
 
 // Floors with their counts, one row per card.
@@ -146,6 +148,8 @@ private:
     QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
     QVariantList m_chips;
     int m_columns = 0;
+    // The floor whose rooms the floor rows hold, shown or not.
+    std::optional<std::int64_t> m_floorRowsOf;
 };
 
 }  // namespace rivanta
