@@ -12,6 +12,7 @@
 #include "ui/shared/toast_service.h"
 
 #include <QPromise>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,55 @@ void FloorRowsModel::show(const HotelStore &store)
     sync(std::move(rows));
 }
 
+int FilterChipsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_chips.size()); }
+
+QVariant FilterChipsModel::data(const QModelIndex &index, int role) const
+{
+    static const char *const keys[] = {"value", "label", "accent"};
+    const int column = role - Qt::UserRole - 1;
+    if (!index.isValid() || index.row() >= rowCount() || column < 0 || column > 2)
+        return {};
+    return m_chips[index.row()].toMap().value(QLatin1String(keys[column]));
+}
+
+QHash<int, QByteArray> FilterChipsModel::roleNames() const
+{
+    return {{Qt::UserRole + 1, "value"}, {Qt::UserRole + 2, "chipLabel"}, {Qt::UserRole + 3, "chipAccent"}};
+}
+
+void FilterChipsModel::show(const QVariantList &chips)
+{
+    auto valueOf = [](const QVariant &chip) { return chip.toMap().value(QStringLiteral("value")).toString(); };
+    QSet<QString> wanted;
+    for (const QVariant &chip : chips)
+        wanted.insert(valueOf(chip));
+    for (int i = int(m_chips.size()) - 1; i >= 0; --i) {
+        if (!wanted.contains(valueOf(m_chips[i]))) {
+            beginRemoveRows({}, i, i);
+            m_chips.removeAt(i);
+            endRemoveRows();
+        }
+    }
+    // The chips left are in the new order: keep each where it matches, insert the new ones.
+    for (int i = 0; i < int(chips.size()); ++i) {
+        if (i < int(m_chips.size()) && valueOf(m_chips[i]) == valueOf(chips[i])) {
+            if (m_chips[i] != chips[i]) {
+                m_chips[i] = chips[i];
+                emit dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        beginInsertRows({}, i, i);
+        m_chips.insert(i, chips[i]);
+        endInsertRows();
+    }
+    if (m_chips.size() > chips.size()) {
+        beginRemoveRows({}, int(chips.size()), int(m_chips.size()) - 1);
+        m_chips.resize(chips.size());
+        endRemoveRows();
+    }
+}
+
 RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
                      DeleteMenuState &deleteMenu, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_deleteMenu(deleteMenu)
@@ -271,8 +321,13 @@ void RoomsPage::refresh()
         field = value;
         emit(this->*changed)();
     };
-    update(m_floorTitle, title, &RoomsPage::floorTitleChanged);
-    update(m_chips, chips, &RoomsPage::chipsChanged);
+    // The kept floor view keeps its heading while no floor is open: the next floor changes only
+    // the title and the chips that differ.
+    if (floorId) {
+        update(m_floorTitle, title, &RoomsPage::floorTitleChanged);
+        update(m_chips, chips, &RoomsPage::chipsChanged);
+        m_chipRows.show(m_chips);
+    }
     update(m_searchLine, line, &RoomsPage::searchLineChanged);
     update(m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
 

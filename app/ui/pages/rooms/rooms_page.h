@@ -5,6 +5,7 @@
 #include "ui/shared/accents.h"
 #include "ui/shared/record_rows_model.h"
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QPointF>
 #include <QVariantList>
@@ -64,6 +65,24 @@ public:
     void show(const HotelStore &store);
 };
 
+// The filter chips of the floor's heading, one row per chip: value, chipLabel, chipAccent. Rows
+// are matched by value, so a chip the next floor also has keeps its item (and its focus).
+class FilterChipsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Chips come from RoomsPage")
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // `chips`: [{value, label, accent}], in an order that a kept chip never leaves.
+    void show(const QVariantList &chips);
+
+private:
+    QVariantList m_chips;
+};
+
 // The rooms page: floors list, floor view and the available-rooms overview. It reads the view
 // state of the home screen and changes it; the rows follow the store.
 class RoomsPage : public QObject {
@@ -84,6 +103,8 @@ class RoomsPage : public QObject {
     // only the search line changes.
     Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    // The same chips for the view, which keeps the items of the chips that stay.
+    Q_PROPERTY(rivanta::FilterChipsModel *chipRows READ chipRows CONSTANT)
     Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)
     Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY overviewChanged)
     Q_PROPERTY(QString overviewSubtitle READ overviewSubtitle NOTIFY overviewChanged)
@@ -103,6 +124,7 @@ public:
     static QVariantList statusOptions();
     QString floorTitle() const { return m_floorTitle; }
     QVariantList chips() const { return m_chips; }
+    FilterChipsModel *chipRows() { return &m_chipRows; }
     QString searchLine() const { return m_searchLine; }
     QString overviewTitle() const;
     QString overviewSubtitle() const;
@@ -147,6 +169,7 @@ private:
     RoomRowsModel m_floorRooms, m_overview;
     QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
     QVariantList m_chips;
+    FilterChipsModel m_chipRows;
     int m_columns = 0;
     // The floor whose rooms the floor rows hold, shown or not.
     std::optional<std::int64_t> m_floorRowsOf;
