@@ -495,7 +495,7 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
         return face ? face->text(QAccessible::Name) : QString();
     };
-    QQuickItem *firstCard = nullptr;
+    QQuickItem *firstCard = nullptr, *allChip = nullptr;
     for (const char *floor : {"1", "2", "1"}) {
         SCOPED_TRACE(floor);
         rooms().openFloor(floor);
@@ -508,6 +508,9 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
         if (!firstCard)
             firstCard = find(expected.first());
         EXPECT_EQ(find(expected.first()), firstCard) << "the first card was built again";
+        if (!allChip)
+            allChip = find("room-filter-all");
+        EXPECT_EQ(find("room-filter-all"), allChip) << "the chips were built again";
         for (int i = 0; i < rows.count(); ++i) {
             const QString id = rows.value(i, "roomId").toString(), number = rows.value(i, "number").toString();
             const QString label = rows.value(i, "statusLabel").toString();
