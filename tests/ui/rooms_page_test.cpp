@@ -479,7 +479,7 @@ TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)
 }
 
 // The floor's view is kept from floor to floor: the cards of the last floor show the rooms of
-// the one opened now, each with its own number, status, select value and spoken name, and no
+// the one opened now (fewer or more), each with its own number, status, select value and spoken name, and no
 // card of the other floor is left on screen.
 TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
 {
@@ -495,8 +495,11 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
         return face ? face->text(QAccessible::Name) : QString();
     };
-    QQuickItem *firstCard = nullptr, *allChip = nullptr;
-    for (const char *floor : {"1", "2", "1"}) {
+    // The kept view is built in idle time, hidden, with the first floor's rooms: even the first
+    // floor opened takes over its cards.
+    ASSERT_TRUE(waitUntil([&] { return find("room-1001") && find("room-filter-all"); }));
+    QQuickItem *firstCard = find("room-1001"), *allChip = find("room-filter-all");
+    for (const char *floor : {"2", "1", "2"}) {
         SCOPED_TRACE(floor);
         rooms().openFloor(floor);
         QTest::qWait(300);
@@ -505,11 +508,7 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
         for (int i = 0; i < rows.count(); ++i)
             expected << "room-" + rows.value(i, "roomId").toString();
         ASSERT_EQ(roomCards(), expected);
-        if (!firstCard)
-            firstCard = find(expected.first());
         EXPECT_EQ(find(expected.first()), firstCard) << "the first card was built again";
-        if (!allChip)
-            allChip = find("room-filter-all");
         EXPECT_EQ(find("room-filter-all"), allChip) << "the chips were built again";
         for (int i = 0; i < rows.count(); ++i) {
             const QString id = rows.value(i, "roomId").toString(), number = rows.value(i, "number").toString();

@@ -41,6 +41,16 @@ QFuture<void> vanished()
     return startOperation([]() -> QFuture<void> { throw std::runtime_error("record no longer stored"); });
 }
 
+// Sets a page field, notifying only a change.
+template <typename T>
+void update(RoomsPage *page, T &field, const T &value, void (RoomsPage::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(page->*changed)();
+}
+
 bool knownStatus(const QString &status)
 {
     return status == QLatin1String("available") || status == QLatin1String("occupied") ||
@@ -240,8 +250,13 @@ RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toas
     });
     m_columns = columns();
     refresh();
-    // The kept floors list is built before its first visit, with these rows.
+    // The kept floors list is built before its first visit, with these rows; the kept floor view
+    // with the first floor's, so the first floor opened only takes over its cards.
     m_floors.show(m_store);
+    if (!selectedFloor() && !m_store.floors().empty()) {
+        if (const std::optional<std::int64_t> first = truncatedInteger((*m_store.floors().front())["id"]))
+            showFloor(*first, std::nullopt, QStringLiteral("all"));
+    }
 }
 
 QString RoomsPage::view() const { return m_view; }
@@ -265,42 +280,15 @@ void RoomsPage::refresh()
     if ((onScreen && view == QLatin1String("floors")) || wiped)
         m_floors.show(m_store);
 
-    RecordList shown;
-    QString title, line;
-    QVariantList chips;
+    QString line;
     if (floorId) {
         const std::optional<std::int64_t> focused = idOf(m_home.focusedRoomId());
-        const QString filter = m_home.roomFilter();
-        QStringList capacities;
-        for (const RecordPtr &room : m_store.rooms()) {
-            if (roomVisible(room->json(), *floorId, focused, filter))
-                shown.push_back(room);
-            if (truncatedInteger((*room)["floorId"]) == *floorId && !capacities.contains(capacityText(room->json())))
-                capacities << capacityText(room->json());
-        }
-        std::sort(capacities.begin(), capacities.end(), [](const QString &a, const QString &b) {
-            bool aNumber = false, bNumber = false;
-            const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
-            if (aNumber != bNumber)
-                return aNumber;
-            return aNumber && x != y ? x < y : a < b;
-        });
-        QList<QPair<QString, QString>> values{{QStringLiteral("all"), QStringLiteral("الكل")}};
-        for (const QVariant &option : statusOptions())
-            values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
-        for (const QString &capacity : capacities)
-            values.append({QStringLiteral("capacity:") + capacity, people(capacity)});
-        for (int i = 0; i < values.size(); ++i)
-            chips.append(QVariantMap{{"value", values[i].first}, {"label", values[i].second}, {"accent", i % 5}});
-        title = QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(*floorId));
+        showFloor(*floorId, focused, m_home.roomFilter());
         if (focused)
             line = QStringLiteral("نتيجة البحث عن: ") + m_home.roomSearchText().trimmed();
-    }
-    // The floor's view is kept from floor to floor: its cards take the rooms of the floor opened
-    // instead of being built again.
-    if (floorId || wiped) {
-        m_floorRooms.show(m_store, shown, floorId != m_floorRowsOf);
-        m_floorRowsOf = floorId;
+    } else if (wiped) {
+        m_floorRooms.show(m_store, {}, true);
+        m_floorRowsOf.reset();
     }
 
     if ((onScreen && view == QLatin1String("overview")) || wiped) {
@@ -315,21 +303,8 @@ void RoomsPage::refresh()
     }
 
     const QString overviewKey = QStringLiteral("%1/%2").arg(m_overview.count()).arg(m_home.availableCapacity().toString());
-    auto update = [this](auto &field, const auto &value, void (RoomsPage::*changed)()) {
-        if (field == value)
-            return;
-        field = value;
-        emit(this->*changed)();
-    };
-    // The kept floor view keeps its heading while no floor is open: the next floor changes only
-    // the title and the chips that differ.
-    if (floorId) {
-        update(m_floorTitle, title, &RoomsPage::floorTitleChanged);
-        update(m_chips, chips, &RoomsPage::chipsChanged);
-        m_chipRows.show(m_chips);
-    }
-    update(m_searchLine, line, &RoomsPage::searchLineChanged);
-    update(m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
+    update(this, m_searchLine, line, &RoomsPage::searchLineChanged);
+    update(this, m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
 
     const QString leftFloorId = m_shownFloorId;
     m_shownFloorId = floorId ? QString::number(*floorId) : QString();
@@ -338,6 +313,42 @@ void RoomsPage::refresh()
         m_view = view;
         emit viewChanged();
     }
+}
+
+// The floor's view is kept from floor to floor, and so is its heading while no floor is open: the
+// floor shown next changes only the cards' values, the title and the chips that differ.
+void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focused, const QString &filter)
+{
+    RecordList shown;
+    QStringList capacities;
+    for (const RecordPtr &room : m_store.rooms()) {
+        if (roomVisible(room->json(), floorId, focused, filter))
+            shown.push_back(room);
+        if (truncatedInteger((*room)["floorId"]) == floorId && !capacities.contains(capacityText(room->json())))
+            capacities << capacityText(room->json());
+    }
+    std::sort(capacities.begin(), capacities.end(), [](const QString &a, const QString &b) {
+        bool aNumber = false, bNumber = false;
+        const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+        if (aNumber != bNumber)
+            return aNumber;
+        return aNumber && x != y ? x < y : a < b;
+    });
+    QList<QPair<QString, QString>> values{{QStringLiteral("all"), QStringLiteral("الكل")}};
+    for (const QVariant &option : statusOptions())
+        values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
+    for (const QString &capacity : capacities)
+        values.append({QStringLiteral("capacity:") + capacity, people(capacity)});
+    QVariantList chips;
+    for (int i = 0; i < values.size(); ++i)
+        chips.append(QVariantMap{{"value", values[i].first}, {"label", values[i].second}, {"accent", i % 5}});
+
+    m_floorRooms.show(m_store, shown, floorId != m_floorRowsOf);
+    m_floorRowsOf = floorId;
+    update(this, m_floorTitle, QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(floorId)),
+           &RoomsPage::floorTitleChanged);
+    update(this, m_chips, chips, &RoomsPage::chipsChanged);
+    m_chipRows.show(m_chips);
 }
 
 QVariantList RoomsPage::statusOptions()

@@ -156,6 +156,7 @@ signals:
 
 private:
     void refresh();
+    void showFloor(std::int64_t floorId, std::optional<std::int64_t> focused, const QString &filter);
     RecordPtr room(const QString &id) const;
     RecordPtr floor(const QString &id) const;
     std::optional<std::int64_t> selectedFloor() const;
