@@ -280,6 +280,26 @@ void BM_OpenFloorToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The first floor opened since the start (each on an application of its own, started and shown
+// on the rooms page outside the timing), not the first floor of the list.
+void BM_OpenFirstFloorToFrame(benchmark::State &state)
+{
+    std::unique_ptr<Run> run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.reset();
+        run = std::make_unique<Run>(state, 30);
+        App &a = *run->app;
+        a.home->navigate(2);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        QTest::qWait(300);
+        state.ResumeTiming();
+        a.rooms->openFloor(QStringLiteral("7"));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_OpenFirstFloorToFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenLargeFloorToFrame(benchmark::State &state)
 {
     // One floor of 300 rooms: the view builds the cards in sight, each with its gradient tile.

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstring>
 
 namespace rivanta::test {
@@ -121,6 +122,43 @@ TEST_F(ModelRowsTest, RecordRowsFollowEveryChangeWithoutAReset)
             }
             EXPECT_EQ(resets, 0);
         }
+    }
+}
+
+// Rows replaced in place (another floor's rooms): the places both lists have are kept and
+// changed, so their items stay; only the surplus is removed or inserted, at the end.
+TEST_F(ModelRowsTest, ReplacedRowsKeepTheirPlaces)
+{
+    for (const RowsCase &c : kRowsCases) {
+        SCOPED_TRACE(c.name);
+        ValueRows model;
+        std::vector<RecordRowsModel::Row> before, after;
+        for (int p : c.before)
+            before.push_back({pool[size_t(p)], {QVariant(p)}});
+        for (int p : c.after)
+            after.push_back({pool[size_t(p)], {QVariant(p * 10)}});
+        model.sync(std::move(before));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        countResets(model);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy counted(&model, &RecordRowsModel::countChanged);
+        model.replace(std::move(after));
+
+        ASSERT_EQ(model.count(), int(c.after.size()));
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            EXPECT_EQ(model.recordAt(int(i)), pool[size_t(c.after[i])]) << i;
+            EXPECT_EQ(model.value(int(i), "value"), QVariant(c.after[i] * 10)) << i;
+        }
+        const int kept = int(std::min(c.before.size(), c.after.size()));
+        for (const QSignalSpy *spy : {&removed, &inserted}) {
+            for (const QList<QVariant> &change : *spy)
+                EXPECT_EQ(change[1].toInt(), kept) << "a kept place was removed or inserted";
+        }
+        EXPECT_EQ(removed.size(), c.before.size() > c.after.size() ? 1 : 0);
+        EXPECT_EQ(inserted.size(), c.after.size() > c.before.size() ? 1 : 0);
+        EXPECT_EQ(counted.size(), c.before.size() != c.after.size() ? 1 : 0);
+        EXPECT_EQ(resets, 0);
     }
 }
 

@@ -478,6 +478,52 @@ TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)
     }
 }
 
+// The floor's view is kept from floor to floor: the cards of the last floor show the rooms of
+// the one opened now (fewer or more), each with its own number, status, select value and spoken name, and no
+// card of the other floor is left on screen.
+TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
+{
+    Json list = Json::array({roomJson(1001, "101", 1, 60000, "available", "", 2),
+                             roomJson(1002, "102", 1, 60000, "available", "", 3),
+                             roomJson(1003, "103", 1, 60000, "available", "", 1),
+                             roomJson(2001, "201", 2, 90000, "occupied", "Lina Salem", 4),
+                             roomJson(2002, "202", 2, 90000, "maintenance", "", 2)});
+    seed(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}), list, Json::array()));
+    start();
+    click("nav-2");
+    const auto nameOf = [](QQuickItem *item) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    // The kept view is built in idle time, hidden, with the first floor's rooms: even the first
+    // floor opened takes over its cards.
+    ASSERT_TRUE(waitUntil([&] { return find("room-1001") && find("room-filter-all"); }));
+    QQuickItem *firstCard = find("room-1001"), *allChip = find("room-filter-all");
+    for (const char *floor : {"2", "1", "2"}) {
+        SCOPED_TRACE(floor);
+        rooms().openFloor(floor);
+        QTest::qWait(300);
+        const RoomRowsModel &rows = *rooms().floorRooms();
+        QStringList expected;
+        for (int i = 0; i < rows.count(); ++i)
+            expected << "room-" + rows.value(i, "roomId").toString();
+        ASSERT_EQ(roomCards(), expected);
+        EXPECT_EQ(find(expected.first()), firstCard) << "the first card was built again";
+        EXPECT_EQ(find("room-filter-all"), allChip) << "the chips were built again";
+        for (int i = 0; i < rows.count(); ++i) {
+            const QString id = rows.value(i, "roomId").toString(), number = rows.value(i, "number").toString();
+            const QString label = rows.value(i, "statusLabel").toString();
+            EXPECT_TRUE(nameOf(find("room-" + id)).startsWith("الغرفة " + number + "، " + label + "، ")) << number.toStdString();
+            EXPECT_TRUE(nameOf(find("room-" + id)).contains(rows.value(i, "guest").toString()));
+            EXPECT_EQ(find("status-" + id)->property("value"), rows.value(i, "status"));
+            EXPECT_EQ(nameOf(find("status-" + id + "-field-button")), "حالة الغرفة " + number + "، " + label);
+            EXPECT_EQ(find("edit-room-" + id)->property("text"), QVariant("تعديل الغرفة " + number));
+        }
+        rooms().backToFloors();
+        QTest::qWait(300);
+    }
+}
+
 TEST_F(RoomsPageTest, OnlyTheVisibleRowsOfALargeFloorExist)
 {
     seed(hotel(300));

@@ -11,6 +11,8 @@
 #include "ui/shared/toast_service.h"
 #include "ui/pages/rooms/rooms_page.h"
 
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 
 #include <limits>
@@ -148,6 +150,66 @@ TEST(RoomsRules, DeleteMenuStaysInsideTheWindow)
 }
 
 // The page's objects over a real store, without a window.
+// The chips of the floor opened replace the last floor's; the chips both have keep their rows
+// (their items, and the focus one of them holds), in any change of the list.
+TEST(RoomsRules, FilterChipsKeepTheChipsThatStay)
+{
+    const auto chips = [](const QStringList &values, const QString &suffix = {}) {
+        QVariantList out;
+        for (int i = 0; i < values.size(); ++i)
+            out.append(QVariantMap{{"value", values[i]}, {"label", values[i] + suffix}, {"accent", i % 5}});
+        return out;
+    };
+    const QStringList fixed{"all", "available", "occupied", "maintenance"};
+    const struct {
+        const char *name;
+        QStringList before, after;
+        QString suffix;  // a new label for every chip
+    } cases[] = {
+        {"first chips", {}, fixed + QStringList{"capacity:2"}, {}},
+        {"the same chips", fixed + QStringList{"capacity:2", "capacity:3"}, fixed + QStringList{"capacity:2", "capacity:3"}, {}},
+        {"new labels", fixed + QStringList{"capacity:2"}, fixed + QStringList{"capacity:2"}, "!"},
+        {"a capacity more", fixed + QStringList{"capacity:2"}, fixed + QStringList{"capacity:1", "capacity:2", "capacity:4"}, {}},
+        {"a capacity fewer", fixed + QStringList{"capacity:2", "capacity:3", "capacity:4"}, fixed + QStringList{"capacity:2", "capacity:4"}, {}},
+        {"capacities replaced", fixed + QStringList{"capacity:1"}, fixed + QStringList{"capacity:3", "capacity:5"}, {}},
+        {"another order", fixed + QStringList{"capacity:3", "capacity:2"}, fixed + QStringList{"capacity:2", "capacity:3"}, {}},
+        {"none left", fixed, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterChipsModel model;
+        model.show(chips(c.before));
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QList<QPersistentModelIndex> held;
+        for (int i = 0; i < model.rowCount(); ++i)
+            held.append(QPersistentModelIndex(model.index(i)));
+        model.show(chips(c.after, c.suffix));
+
+        const QVariantList expected = chips(c.after, c.suffix);
+        ASSERT_EQ(model.rowCount(), expected.size());
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const QVariantMap chip = expected[i].toMap();
+            EXPECT_EQ(model.data(model.index(i), Qt::UserRole + 1), chip["value"]) << i;
+            EXPECT_EQ(model.data(model.index(i), Qt::UserRole + 2), chip["label"]) << i;
+            EXPECT_EQ(model.data(model.index(i), Qt::UserRole + 3), chip["accent"]) << i;
+        }
+        // When the chips both lists have keep their order (always, for the page's chips), each
+        // keeps its row; a chip gone loses its own.
+        QStringList kept = c.before, keptAfter = c.after;
+        kept.removeIf([&](const QString &v) { return !c.after.contains(v); });
+        keptAfter.removeIf([&](const QString &v) { return !c.before.contains(v); });
+        for (int i = 0; i < held.size(); ++i) {
+            if (!c.after.contains(c.before[i])) {
+                EXPECT_FALSE(held[i].isValid()) << c.before[i].toStdString();
+            } else if (kept == keptAfter) {
+                EXPECT_EQ(held[i].data(Qt::UserRole + 1), c.before[i]);
+            }
+        }
+        EXPECT_EQ(resets.size(), 0);
+    }
+}
+
 class RoomsPageFixture : public StoreFixture {
 protected:
     void SetUp() override

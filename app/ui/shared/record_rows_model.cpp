@@ -1,5 +1,6 @@
 #include "record_rows_model.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -95,6 +96,28 @@ void RecordRowsModel::sync(std::vector<Row> rows)
                       std::make_move_iterator(rows.begin() + long(end)));
         endInsertRows();
         i = end;
+    }
+    if (count() != before)
+        emit countChanged();
+}
+
+void RecordRowsModel::replace(std::vector<Row> rows)
+{
+    const int before = count();
+    const int kept = std::min(before, int(rows.size()));
+    if (before > kept) {
+        beginRemoveRows({}, kept, before - 1);
+        m_rows.resize(size_t(kept));
+        endRemoveRows();
+    }
+    for (int i = 0; i < kept; ++i)
+        m_rows[size_t(i)] = std::move(rows[size_t(i)]);
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (int(rows.size()) > kept) {
+        beginInsertRows({}, kept, int(rows.size()) - 1);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin() + kept), std::make_move_iterator(rows.end()));
+        endInsertRows();
     }
     if (count() != before)
         emit countChanged();

@@ -36,6 +36,10 @@ public:
     // Makes the rows equal to `rows`, which must keep the relative order of the records already
     // shown (the store never reorders a list); anything else falls back to a reset.
     void sync(std::vector<Row> rows);
+    // Makes the rows equal to `rows` by place, not by record: the rows shown take the new values in
+    // order (their items stay and are bound again), and only the surplus is removed or inserted.
+    // For a list that now shows other records altogether.
+    void replace(std::vector<Row> rows);
 
 signals:
     void countChanged();

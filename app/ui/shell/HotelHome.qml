@@ -125,13 +125,10 @@ Item {
             // qmllint disable unqualified
             component KeptView: Loader {
                 required property string viewKey
-                // A floor's view is built for each floor opened, as before: keeping it made
-                // opening a floor no faster.
-                property bool kept: true
                 readonly property bool current: page.viewKey === viewKey
                 anchors.fill: parent
                 visible: current
-                active: current || (kept && page.prebuild)
+                active: current || page.prebuild
                 // The shown view is finished at once, also one whose idle build had started.
                 asynchronous: !current
                 // A view shown again has its rows laid out now, not only at the next frame's polish.
@@ -147,7 +144,7 @@ Item {
             KeptView { id: aboutView; viewKey: "about"; sourceComponent: AboutView {} }
             KeptView { id: reservationsView; viewKey: "reservations"; sourceComponent: ReservationsView {} }
             KeptView { id: floorsListView; viewKey: "rooms-floors"; sourceComponent: RoomsFloorsView {} }
-            KeptView { id: floorView; viewKey: "rooms-floor"; kept: false; sourceComponent: RoomsFloorView {} }
+            KeptView { id: floorView; viewKey: "rooms-floor"; sourceComponent: RoomsFloorView {} }
             KeptView { id: roomsOverview; viewKey: "rooms-overview"; sourceComponent: RoomsOverviewView {} }
         }
         Connections {

@@ -92,14 +92,16 @@ RoomGrid {
                 width: parent.width
                 spacing: 7
                 Repeater {
-                    model: page.rooms.chips
+                    model: page.rooms.chipRows
                     FilterChip {
-                        required property var modelData
-                        objectName: "room-filter-" + modelData.value
-                        label: modelData.label
-                        accent: modelData.accent
-                        chosen: modelData.value === HotelApp.home.roomFilter
-                        onClicked: page.rooms.chooseFilter(modelData.value)
+                        required property string value
+                        required property string chipLabel
+                        required property int chipAccent
+                        objectName: "room-filter-" + value
+                        label: chipLabel
+                        accent: chipAccent
+                        chosen: value === HotelApp.home.roomFilter
+                        onClicked: page.rooms.chooseFilter(value)
                     }
                 }
             }

@@ -12,6 +12,7 @@
 #include "ui/shared/toast_service.h"
 
 #include <QPromise>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,16 @@ std::optional<std::int64_t> idOf(const QVariant &value)
 QFuture<void> vanished()
 {
     return startOperation([]() -> QFuture<void> { throw std::runtime_error("record no longer stored"); });
+}
+
+// Sets a page field, notifying only a change.
+template <typename T>
+void update(RoomsPage *page, T &field, const T &value, void (RoomsPage::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(page->*changed)();
 }
 
 bool knownStatus(const QString &status)
@@ -112,7 +123,7 @@ RoomRowsModel::RoomRowsModel(QObject *parent)
 {
 }
 
-void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms)
+void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms, bool otherRooms)
 {
     std::vector<Row> rows;
     rows.reserve(rooms.size());
@@ -130,7 +141,10 @@ void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms)
                          people(capacityText(r)),
                          price.is_number() ? money(price.get<double>()) : displayText(price)}});
     }
-    sync(std::move(rows));
+    if (otherRooms)
+        replace(std::move(rows));
+    else
+        sync(std::move(rows));
 }
 
 FloorRowsModel::FloorRowsModel(QObject *parent)
@@ -172,6 +186,55 @@ void FloorRowsModel::show(const HotelStore &store)
     sync(std::move(rows));
 }
 
+int FilterChipsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_chips.size()); }
+
+QVariant FilterChipsModel::data(const QModelIndex &index, int role) const
+{
+    static const char *const keys[] = {"value", "label", "accent"};
+    const int column = role - Qt::UserRole - 1;
+    if (!index.isValid() || index.row() >= rowCount() || column < 0 || column > 2)
+        return {};
+    return m_chips[index.row()].toMap().value(QLatin1String(keys[column]));
+}
+
+QHash<int, QByteArray> FilterChipsModel::roleNames() const
+{
+    return {{Qt::UserRole + 1, "value"}, {Qt::UserRole + 2, "chipLabel"}, {Qt::UserRole + 3, "chipAccent"}};
+}
+
+void FilterChipsModel::show(const QVariantList &chips)
+{
+    auto valueOf = [](const QVariant &chip) { return chip.toMap().value(QStringLiteral("value")).toString(); };
+    QSet<QString> wanted;
+    for (const QVariant &chip : chips)
+        wanted.insert(valueOf(chip));
+    for (int i = int(m_chips.size()) - 1; i >= 0; --i) {
+        if (!wanted.contains(valueOf(m_chips[i]))) {
+            beginRemoveRows({}, i, i);
+            m_chips.removeAt(i);
+            endRemoveRows();
+        }
+    }
+    // The chips left are in the new order: keep each where it matches, insert the new ones.
+    for (int i = 0; i < int(chips.size()); ++i) {
+        if (i < int(m_chips.size()) && valueOf(m_chips[i]) == valueOf(chips[i])) {
+            if (m_chips[i] != chips[i]) {
+                m_chips[i] = chips[i];
+                emit dataChanged(index(i), index(i));
+            }
+            continue;
+        }
+        beginInsertRows({}, i, i);
+        m_chips.insert(i, chips[i]);
+        endInsertRows();
+    }
+    if (m_chips.size() > chips.size()) {
+        beginRemoveRows({}, int(chips.size()), int(m_chips.size()) - 1);
+        m_chips.resize(chips.size());
+        endRemoveRows();
+    }
+}
+
 RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, FormDialogState &form,
                      DeleteMenuState &deleteMenu, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_form(form), m_deleteMenu(deleteMenu)
@@ -187,8 +250,13 @@ RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toas
     });
     m_columns = columns();
     refresh();
-    // The kept floors list is built before its first visit, with these rows.
+    // The kept floors list is built before its first visit, with these rows; the kept floor view
+    // with the first floor's, so the first floor opened only takes over its cards.
     m_floors.show(m_store);
+    if (!selectedFloor() && !m_store.floors().empty()) {
+        if (const std::optional<std::int64_t> first = truncatedInteger((*m_store.floors().front())["id"]))
+            showFloor(*first, std::nullopt, QStringLiteral("all"));
+    }
 }
 
 QString RoomsPage::view() const { return m_view; }
@@ -212,40 +280,16 @@ void RoomsPage::refresh()
     if ((onScreen && view == QLatin1String("floors")) || wiped)
         m_floors.show(m_store);
 
-    RecordList shown;
-    QString title, line;
-    QVariantList chips;
+    QString line;
     if (floorId) {
         const std::optional<std::int64_t> focused = idOf(m_home.focusedRoomId());
-        const QString filter = m_home.roomFilter();
-        QStringList capacities;
-        for (const RecordPtr &room : m_store.rooms()) {
-            if (roomVisible(room->json(), *floorId, focused, filter))
-                shown.push_back(room);
-            if (truncatedInteger((*room)["floorId"]) == *floorId && !capacities.contains(capacityText(room->json())))
-                capacities << capacityText(room->json());
-        }
-        std::sort(capacities.begin(), capacities.end(), [](const QString &a, const QString &b) {
-            bool aNumber = false, bNumber = false;
-            const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
-            if (aNumber != bNumber)
-                return aNumber;
-            return aNumber && x != y ? x < y : a < b;
-        });
-        QList<QPair<QString, QString>> values{{QStringLiteral("all"), QStringLiteral("الكل")}};
-        for (const QVariant &option : statusOptions())
-            values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
-        for (const QString &capacity : capacities)
-            values.append({QStringLiteral("capacity:") + capacity, people(capacity)});
-        for (int i = 0; i < values.size(); ++i)
-            chips.append(QVariantMap{{"value", values[i].first}, {"label", values[i].second}, {"accent", i % 5}});
-        title = QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(*floorId));
+        showFloor(*floorId, focused, m_home.roomFilter());
         if (focused)
             line = QStringLiteral("نتيجة البحث عن: ") + m_home.roomSearchText().trimmed();
+    } else if (wiped) {
+        m_floorRooms.show(m_store, {}, true);
+        m_floorRowsOf.reset();
     }
-    // A floor's view is built for each floor opened, from these rows.
-    if (floorId || wiped)
-        m_floorRooms.show(m_store, shown);
 
     if ((onScreen && view == QLatin1String("overview")) || wiped) {
         RecordList listed;
@@ -259,16 +303,8 @@ void RoomsPage::refresh()
     }
 
     const QString overviewKey = QStringLiteral("%1/%2").arg(m_overview.count()).arg(m_home.availableCapacity().toString());
-    auto update = [this](auto &field, const auto &value, void (RoomsPage::*changed)()) {
-        if (field == value)
-            return;
-        field = value;
-        emit(this->*changed)();
-    };
-    update(m_floorTitle, title, &RoomsPage::floorTitleChanged);
-    update(m_chips, chips, &RoomsPage::chipsChanged);
-    update(m_searchLine, line, &RoomsPage::searchLineChanged);
-    update(m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
+    update(this, m_searchLine, line, &RoomsPage::searchLineChanged);
+    update(this, m_overviewKey, overviewKey, &RoomsPage::overviewChanged);
 
     const QString leftFloorId = m_shownFloorId;
     m_shownFloorId = floorId ? QString::number(*floorId) : QString();
@@ -277,6 +313,42 @@ void RoomsPage::refresh()
         m_view = view;
         emit viewChanged();
     }
+}
+
+// The floor's view is kept from floor to floor, and so is its heading while no floor is open: the
+// floor shown next changes only the cards' values, the title and the chips that differ.
+void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focused, const QString &filter)
+{
+    RecordList shown;
+    QStringList capacities;
+    for (const RecordPtr &room : m_store.rooms()) {
+        if (roomVisible(room->json(), floorId, focused, filter))
+            shown.push_back(room);
+        if (truncatedInteger((*room)["floorId"]) == floorId && !capacities.contains(capacityText(room->json())))
+            capacities << capacityText(room->json());
+    }
+    std::sort(capacities.begin(), capacities.end(), [](const QString &a, const QString &b) {
+        bool aNumber = false, bNumber = false;
+        const double x = a.toDouble(&aNumber), y = b.toDouble(&bNumber);
+        if (aNumber != bNumber)
+            return aNumber;
+        return aNumber && x != y ? x < y : a < b;
+    });
+    QList<QPair<QString, QString>> values{{QStringLiteral("all"), QStringLiteral("الكل")}};
+    for (const QVariant &option : statusOptions())
+        values.append({option.toList().value(0).toString(), option.toList().value(1).toString()});
+    for (const QString &capacity : capacities)
+        values.append({QStringLiteral("capacity:") + capacity, people(capacity)});
+    QVariantList chips;
+    for (int i = 0; i < values.size(); ++i)
+        chips.append(QVariantMap{{"value", values[i].first}, {"label", values[i].second}, {"accent", i % 5}});
+
+    m_floorRooms.show(m_store, shown, floorId != m_floorRowsOf);
+    m_floorRowsOf = floorId;
+    update(this, m_floorTitle, QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(floorId)),
+           &RoomsPage::floorTitleChanged);
+    update(this, m_chips, chips, &RoomsPage::chipsChanged);
+    m_chipRows.show(m_chips);
 }
 
 QVariantList RoomsPage::statusOptions()

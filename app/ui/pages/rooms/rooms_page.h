@@ -5,6 +5,7 @@
 #include "ui/shared/accents.h"
 #include "ui/shared/record_rows_model.h"
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QPointF>
 #include <QVariantList>
@@ -49,7 +50,9 @@ class RoomRowsModel : public RecordRowsModel {
     QML_UNCREATABLE("Rooms come from RoomsPage")
 public:
     explicit RoomRowsModel(QObject *parent = nullptr);
-    void show(const HotelStore &store, const RecordList &rooms);
+    // `otherRooms`: the rooms are not the ones shown before (another floor), so the rows shown
+    // take them over in place.
+    void show(const HotelStore &store, const RecordList &rooms, bool otherRooms = false);
 };
 
 // Floors with their counts, one row per card.
@@ -60,6 +63,24 @@ class FloorRowsModel : public RecordRowsModel {
 public:
     explicit FloorRowsModel(QObject *parent = nullptr);
     void show(const HotelStore &store);
+};
+
+// The filter chips of the floor's heading, one row per chip: value, chipLabel, chipAccent. Rows
+// are matched by value, so a chip the next floor also has keeps its item (and its focus).
+class FilterChipsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Chips come from RoomsPage")
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // `chips`: [{value, label, accent}], in an order that a kept chip never leaves.
+    void show(const QVariantList &chips);
+
+private:
+    QVariantList m_chips;
 };
 
 // The rooms page: floors list, floor view and the available-rooms overview. It reads the view
@@ -82,6 +103,8 @@ class RoomsPage : public QObject {
     // only the search line changes.
     Q_PROPERTY(QString floorTitle READ floorTitle NOTIFY floorTitleChanged)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    // The same chips for the view, which keeps the items of the chips that stay.
+    Q_PROPERTY(rivanta::FilterChipsModel *chipRows READ chipRows CONSTANT)
     Q_PROPERTY(QString searchLine READ searchLine NOTIFY searchLineChanged)
     Q_PROPERTY(QString overviewTitle READ overviewTitle NOTIFY overviewChanged)
     Q_PROPERTY(QString overviewSubtitle READ overviewSubtitle NOTIFY overviewChanged)
@@ -101,6 +124,7 @@ public:
     static QVariantList statusOptions();
     QString floorTitle() const { return m_floorTitle; }
     QVariantList chips() const { return m_chips; }
+    FilterChipsModel *chipRows() { return &m_chipRows; }
     QString searchLine() const { return m_searchLine; }
     QString overviewTitle() const;
     QString overviewSubtitle() const;
@@ -132,6 +156,7 @@ signals:
 
 private:
     void refresh();
+    void showFloor(std::int64_t floorId, std::optional<std::int64_t> focused, const QString &filter);
     RecordPtr room(const QString &id) const;
     RecordPtr floor(const QString &id) const;
     std::optional<std::int64_t> selectedFloor() const;
@@ -145,7 +170,10 @@ private:
     RoomRowsModel m_floorRooms, m_overview;
     QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
     QVariantList m_chips;
+    FilterChipsModel m_chipRows;
     int m_columns = 0;
+    // The floor whose rooms the floor rows hold, shown or not.
+    std::optional<std::int64_t> m_floorRowsOf;
 };
 
 }  // namespace rivanta
