@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -197,17 +198,31 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     const char *split = rest.data() + found + 2;
     StoredReservations second;
     const char *secondEnd = nullptr;
+    std::exception_ptr secondFailed;  // out of memory, say: thrown here as it would be in one pass
     std::optional<std::thread> worker;
     try {
-        worker.emplace([&] { secondEnd = readReservationRun(buffer, split, nullptr, end, second); });
+        worker.emplace([&] {
+            try {
+                secondEnd = readReservationRun(buffer, split, nullptr, end, second);
+            } catch (...) {
+                secondFailed = std::current_exception();
+            }
+        });
     } catch (const std::system_error &) {
         return readReservationRun(buffer, p, nullptr, end, out);
     }
-    p = readReservationRun(buffer, p, split, end, out);
+    try {
+        p = readReservationRun(buffer, p, split, end, out);
+    } catch (...) {
+        worker->join();
+        throw;
+    }
     worker->join();
     if (p != split)
         return p;  // at the `]` past the split, or not in the writer's layout
     // From the split on, the reader goes as the other thread went.
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
     out.append(std::move(second));
     return secondEnd;
 }

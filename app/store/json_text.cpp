@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <exception>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -537,16 +538,21 @@ const char *unescapeLongString(const char *begin, const char *end, std::string &
         std::atomic<bool> cancelled{false};
         std::string second;
         const char *secondEnd = nullptr;
+        std::exception_ptr secondFailed;  // out of memory, say: thrown here as in one pass
         auto readSecond = [&] {
-            second.reserve(std::size_t(end - split));
-            preferLargePages(second);
-            const char *q = split;
-            bool secondClosed = false;
-            while (q && !secondClosed && !cancelled.load(std::memory_order_relaxed)) {
-                const char *stop = safeSplit(std::min(q + kStretch, end), end);
-                q = unescapeRun(q, stop < end ? stop : nullptr, end, second, secondClosed);
+            try {
+                second.reserve(std::size_t(end - split));
+                preferLargePages(second);
+                const char *q = split;
+                bool secondClosed = false;
+                while (q && !secondClosed && !cancelled.load(std::memory_order_relaxed)) {
+                    const char *stop = safeSplit(std::min(q + kStretch, end), end);
+                    q = unescapeRun(q, stop < end ? stop : nullptr, end, second, secondClosed);
+                }
+                secondEnd = secondClosed ? q : nullptr;
+            } catch (...) {
+                secondFailed = std::current_exception();
             }
-            secondEnd = secondClosed ? q : nullptr;
         };
         std::optional<std::thread> worker;
         try {
@@ -556,13 +562,21 @@ const char *unescapeLongString(const char *begin, const char *end, std::string &
             // No thread to be had: read on alone.
         }
         if (worker) {
-            p = unescapeRun(p, split, end, out, closed);
+            try {
+                p = unescapeRun(p, split, end, out, closed);
+            } catch (...) {
+                cancelled = true;
+                worker->join();
+                throw;
+            }
             if (!p || closed)
                 cancelled = true;
             worker->join();
             if (!p || closed)
                 return p;
             // From the split on the reader goes as the other thread went.
+            if (secondFailed)
+                std::rethrow_exception(secondFailed);
             if (!secondEnd)
                 return nullptr;
             out.append(second);
