@@ -113,8 +113,8 @@ struct HotelStore::LoadedData {
     // A reservation in the writer's form that needs no repair is its stored text, with its facts
     // read from it (its Json stays null); otherwise the Json is the record and the text is empty.
     std::vector<std::string_view> reservationTexts;
-    std::vector<std::shared_ptr<const detail::ReservationFacts>> reservationFacts;
-    RecordList reservationRecords;  // made as the texts were read, for those that stay text
+    // Made as the texts were read, for those that stay text (null for those needing repair).
+    RecordList reservationRecords;
     Json hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
 };
@@ -124,8 +124,8 @@ namespace {
 struct StoredReservations {
     std::vector<Json> values;
     std::vector<std::string_view> texts;
-    std::vector<std::shared_ptr<const detail::ReservationFacts>> facts;
-    // The record of each stay kept as its text, made on the thread that read it (null for others).
+    // The record of each stay kept as its text, with its facts, made on the thread that read it;
+    // null for a stay that needs repair (or is not in the writer's form).
     RecordList records;
 
     void append(StoredReservations &&more)
@@ -133,7 +133,6 @@ struct StoredReservations {
         values.insert(values.end(), std::make_move_iterator(more.values.begin()),
                       std::make_move_iterator(more.values.end()));
         texts.insert(texts.end(), more.texts.begin(), more.texts.end());
-        facts.insert(facts.end(), std::make_move_iterator(more.facts.begin()), std::make_move_iterator(more.facts.end()));
         records.insert(records.end(), std::make_move_iterator(more.records.begin()),
                        std::make_move_iterator(more.records.end()));
     }
@@ -149,15 +148,13 @@ const char *readReservationRun(const std::shared_ptr<const std::string> &buffer,
         const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
         const std::string_view element(p, elementEnd ? std::size_t(elementEnd - p) : 0);
         if (elementEnd) {
-            auto facts = detail::ReservationFacts::fromStoredText(element);
+            RecordPtr record;
+            if (auto facts = detail::ReservationFacts::fromStoredText(element)) {
+                record = std::make_shared<Record>(std::make_shared<const RecordVersion>(buffer, element));
+                record->keepFacts(std::make_shared<const detail::ReservationFacts>(std::move(*facts)));
+            }
             out.values.emplace_back();
             out.texts.push_back(element);
-            out.facts.push_back(facts ? std::make_shared<const detail::ReservationFacts>(std::move(*facts)) : nullptr);
-            RecordPtr record;
-            if (out.facts.back()) {
-                record = std::make_shared<Record>(std::make_shared<const RecordVersion>(buffer, element));
-                record->keepFacts(out.facts.back());
-            }
             out.records.push_back(std::move(record));
         } else {
             elementEnd = jsontext::skipValue(p, end);
@@ -168,7 +165,6 @@ const char *readReservationRun(const std::shared_ptr<const std::string> &buffer,
                 return nullptr;
             out.values.push_back(std::move(value));
             out.texts.emplace_back();
-            out.facts.emplace_back();
             out.records.emplace_back();
         }
         p = elementEnd;
@@ -325,7 +321,6 @@ void HotelStore::load()
         if (readStoredText(text, document, stored)) {
             data.reservations = std::move(stored.values);
             data.reservationTexts = std::move(stored.texts);
-            data.reservationFacts = std::move(stored.facts);
             data.reservationRecords = std::move(stored.records);
         } else {
             document = readJson(*text);
@@ -411,7 +406,7 @@ void HotelStore::_replaceLegacyDemoData(LoadedData &data) const
     data.rooms = {firstRoom()};
     data.reservations.clear();
     data.reservationTexts.clear();
-    data.reservationFacts.clear();
+    data.reservationRecords.clear();
 }
 
 void HotelStore::_normalizeFloors(LoadedData &data) const
@@ -531,7 +526,7 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
     for (std::size_t i = 0; i < data.reservations.size(); ++i) {
         Json &reservation = data.reservations[i];
         if (i < data.reservationTexts.size() && !data.reservationTexts[i].empty()) {
-            if (data.reservationFacts[i])
+            if (data.reservationRecords[i])
                 continue;  // stays its stored text
             // Needs repair: read whole and written anew.
             reservation = readJson(data.reservationTexts[i]);

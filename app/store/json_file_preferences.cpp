@@ -34,7 +34,7 @@ bool readWriterLayout(std::string_view bytes,
         // room costs no memory, and a small value gives it back.
         value.reserve(std::size_t(end - p));
         jsontext::preferLargePages(value);
-        p = jsontext::unescapeLongString(p, end, value);
+        p = jsontext::unescapeString(p, end, value);
         if (value.size() < value.capacity() / 2)
             value.shrink_to_fit();
         return p != nullptr;

@@ -508,15 +508,6 @@ void preferLargePages([[maybe_unused]] std::string &text)
 
 const char *unescapeString(const char *begin, const char *end, std::string &out)
 {
-    if (begin >= end || *begin != '"')
-        return nullptr;
-    bool closed = false;
-    const char *after = unescapeRun(begin + 1, nullptr, end, out, closed);
-    return closed ? after : nullptr;
-}
-
-const char *unescapeLongString(const char *begin, const char *end, std::string &out)
-{
     constexpr std::ptrdiff_t kStretch = 1 << 20;
     // Below this a second thread costs more than it saves.
     constexpr std::ptrdiff_t kSplitAbove = 8 << 20;

@@ -49,12 +49,9 @@ bool isValidUtf8(std::string_view text);
 bool unescape(std::string_view escaped, std::string &out);
 
 // The same for a string that starts at `begin` (its opening quote), in one pass that also finds
-// its end: the byte after the closing quote, or null.
+// its end: the byte after the closing quote, or null. A string of many megabytes has its latter
+// half read by a second thread.
 const char *unescapeString(const char *begin, const char *end, std::string &out);
-
-// The same as unescapeString, with a second thread reading the latter half of a string of many
-// megabytes.
-const char *unescapeLongString(const char *begin, const char *end, std::string &out);
 
 // Backs a large text that is about to be filled with huge pages where the system offers them, so
 // filling it costs a few page faults instead of one per 4 KiB page (each of which is dear on some

@@ -347,8 +347,10 @@ void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focu
     m_floorRowsOf = floorId;
     update(this, m_floorTitle, QStringLiteral("غرف ") + QString::fromStdString(m_store.floorName(floorId)),
            &RoomsPage::floorTitleChanged);
-    update(this, m_chips, chips, &RoomsPage::chipsChanged);
-    m_chipRows.show(m_chips);
+    if (chips != m_chipRows.chips()) {
+        m_chipRows.show(chips);
+        emit chipsChanged();
+    }
 }
 
 QVariantList RoomsPage::statusOptions()

@@ -78,6 +78,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     // `chips`: [{value, label, accent}], in an order that a kept chip never leaves.
     void show(const QVariantList &chips);
+    const QVariantList &chips() const { return m_chips; }
 
 private:
     QVariantList m_chips;
@@ -123,7 +124,7 @@ public:
     int columns() const;
     static QVariantList statusOptions();
     QString floorTitle() const { return m_floorTitle; }
-    QVariantList chips() const { return m_chips; }
+    QVariantList chips() const { return m_chipRows.chips(); }
     FilterChipsModel *chipRows() { return &m_chipRows; }
     QString searchLine() const { return m_searchLine; }
     QString overviewTitle() const;
@@ -169,7 +170,6 @@ private:
     FloorRowsModel m_floors;
     RoomRowsModel m_floorRooms, m_overview;
     QString m_view, m_floorTitle, m_searchLine, m_overviewKey, m_returnFloorId, m_shownFloorId;
-    QVariantList m_chips;
     FilterChipsModel m_chipRows;
     int m_columns = 0;
     // The floor whose rooms the floor rows hold, shown or not.
