@@ -20,7 +20,8 @@ namespace {
 // values are read straight out of the bytes, at memory speed. False for any other layout, which
 // the full reader then takes.
 bool readWriterLayout(std::string_view bytes,
-                      std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> &out)
+                      std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> &out,
+                      const jsontext::ReadStretch &read)
 {
     const char *p = bytes.data();
     const char *end = p + bytes.size();
@@ -34,7 +35,7 @@ bool readWriterLayout(std::string_view bytes,
         // room costs no memory, and a small value gives it back.
         value.reserve(std::size_t(end - p));
         jsontext::preferLargePages(value);
-        p = jsontext::unescapeString(p, end, value);
+        p = jsontext::unescapeString(p, end, value, read);
         if (value.size() < value.capacity() / 2)
             value.shrink_to_fit();
         return p != nullptr;
@@ -97,8 +98,13 @@ JsonFilePreferences::JsonFilePreferences(QString path, SaveFileFactory makeFile)
         }
         const std::string_view bytes = mapped ? std::string_view(reinterpret_cast<const char *>(mapped), std::size_t(size))
                                               : std::string_view(read.constData(), std::size_t(read.size()));
+        // A mapped page that has been read is let go at once, so that the file and what is read
+        // from it are not both held whole; should the full reader need it, it comes back from the file.
+        jsontext::ReadStretch release;
+        if (mapped)
+            release = jsontext::releasePages;
         std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> values;
-        if (!readWriterLayout(bytes, values)) {
+        if (!readWriterLayout(bytes, values, release)) {
             values.clear();
             Json parsed = readJson(bytes);
             if (!parsed.is_object())

@@ -506,18 +506,45 @@ void preferLargePages([[maybe_unused]] std::string &text)
 #endif
 }
 
-const char *unescapeString(const char *begin, const char *end, std::string &out)
+void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char *to)
+{
+#ifdef __linux__
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#endif
+}
+
+const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read)
 {
     constexpr std::ptrdiff_t kStretch = 1 << 20;
     // Below this a second thread costs more than it saves.
     constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
     if (begin >= end || *begin != '"')
         return nullptr;
+    auto stretch = [&](const char *p, const char *stop, std::string &into, bool &closed) {
+        const char *q = unescapeRun(p, stop, end, into, closed);
+        if (q && read)
+            read(p, q);
+        return q;
+    };
+    // From `p` to `until` (a safe split, or the end) a stretch at a time.
+    auto readOn = [&](const char *p, const char *until, std::string &into, bool &closed,
+                      const std::atomic<bool> *cancelled) {
+        closed = false;
+        while (p && !closed && p != until && !(cancelled && cancelled->load(std::memory_order_relaxed))) {
+            const char *stop = safeSplit(std::min(p + kStretch, until), end);
+            p = stretch(p, stop < end ? stop : nullptr, into, closed);
+        }
+        return p;
+    };
     bool closed = false;
     const char *p = begin + 1;
     // A first stretch alone: most strings end in it, and none of those is worth a thread.
     if (end - p > kStretch) {
-        p = unescapeRun(p, safeSplit(p + kStretch, end), end, out, closed);
+        p = stretch(p, safeSplit(p + kStretch, end), out, closed);
         if (!p || closed)
             return p;
     }
@@ -534,12 +561,8 @@ const char *unescapeString(const char *begin, const char *end, std::string &out)
             try {
                 second.reserve(std::size_t(end - split));
                 preferLargePages(second);
-                const char *q = split;
                 bool secondClosed = false;
-                while (q && !secondClosed && !cancelled.load(std::memory_order_relaxed)) {
-                    const char *stop = safeSplit(std::min(q + kStretch, end), end);
-                    q = unescapeRun(q, stop < end ? stop : nullptr, end, second, secondClosed);
-                }
+                const char *q = readOn(split, end, second, secondClosed, &cancelled);
                 secondEnd = secondClosed ? q : nullptr;
             } catch (...) {
                 secondFailed = std::current_exception();
@@ -554,7 +577,7 @@ const char *unescapeString(const char *begin, const char *end, std::string &out)
         }
         if (worker) {
             try {
-                p = unescapeRun(p, split, end, out, closed);
+                p = readOn(p, split, out, closed, nullptr);
             } catch (...) {
                 cancelled = true;
                 worker->join();
@@ -570,11 +593,17 @@ const char *unescapeString(const char *begin, const char *end, std::string &out)
                 std::rethrow_exception(secondFailed);
             if (!secondEnd)
                 return nullptr;
-            out.append(second);
+            // A piece at a time, each let go once copied: the half is never held twice.
+            constexpr std::size_t kPiece = 4 << 20;
+            for (std::size_t at = 0; at < second.size(); at += kPiece) {
+                const std::size_t length = std::min(kPiece, second.size() - at);
+                out.append(second, at, length);
+                releasePages(second.data() + at, second.data() + at + length);
+            }
             return secondEnd;
         }
     }
-    p = unescapeRun(p, nullptr, end, out, closed);
+    p = readOn(p, end, out, closed, nullptr);
     return closed ? p : nullptr;
 }
 

@@ -50,8 +50,14 @@ bool unescape(std::string_view escaped, std::string &out);
 
 // The same for a string that starts at `begin` (its opening quote), in one pass that also finds
 // its end: the byte after the closing quote, or null. A string of many megabytes has its latter
-// half read by a second thread.
-const char *unescapeString(const char *begin, const char *end, std::string &out);
+// half read by a second thread. `read`, when given, is told of each stretch of the source as it
+// has been read (from either thread), so that a mapped file can let those pages go.
+using ReadStretch = std::function<void(const char *from, const char *to)>;
+const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read = {});
+
+// Gives back to the system the whole pages within [from, to): for memory that is not read again,
+// or a file mapping, whose pages come back from the file if it is.
+void releasePages(const char *from, const char *to);
 
 // Backs a large text that is about to be filled with huge pages where the system offers them, so
 // filling it costs a few page faults instead of one per 4 KiB page (each of which is dear on some

@@ -1,5 +1,6 @@
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "store/json_text.h"
 #include "support/qt_test_support.h"
 #include "support/write_failures.h"
 
@@ -125,6 +126,26 @@ TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
         EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
         EXPECT_EQ(readAll(path()), bytes);
     }
+}
+
+// The file is mapped and its pages let go as they are read. A file the quick reader gives up on
+// late, after a value of many megabytes, is read again whole by the full reader, and every value
+// comes out as written.
+TEST_F(JsonFilePreferencesTest, AFileGivenUpOnLateIsReadAgainWhole)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    std::string big;
+    for (int i = 0; big.size() < (12 << 20); ++i)
+        big += i % 2 ? "{\"guest\":\"نزيل\"}," : "line\\\n ";
+    std::string escaped;
+    jsontext::appendEscaped(escaped, big);
+    // The space after the comma is not the writer's layout.
+    const QByteArray bytes = "{\"big\":\"" + QByteArray::fromStdString(escaped) + "\", \"theme\":\"dark\"}";
+    writeFile(path(), bytes);
+    JsonFilePreferences preferences(path());
+    EXPECT_TRUE(preferences.getString("big") == big);
+    EXPECT_EQ(preferences.getString("theme"), "dark");
+    EXPECT_EQ(readAll(path()), bytes);
 }
 
 class Pieces : public TextPieces {

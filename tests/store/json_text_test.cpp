@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include <string>
 #include <vector>
 
@@ -138,13 +141,28 @@ TEST(JsonText, ALongStringReadInHalvesReadsAsInOnePass)
         const char *begin = c.input.data();
         const char *end = begin + c.input.size();
         std::string read;
-        const char *readEnd = jsontext::unescapeString(begin, end, read);
+        std::mutex stretchesLock;
+        std::vector<std::pair<const char *, const char *>> stretches;
+        const char *readEnd = jsontext::unescapeString(begin, end, read, [&](const char *from, const char *to) {
+            std::lock_guard lock(stretchesLock);
+            stretches.emplace_back(from, to);
+        });
         if (c.used == 0) {
             EXPECT_EQ(readEnd, nullptr);
             continue;
         }
         ASSERT_EQ(readEnd, begin + c.used);
         EXPECT_TRUE(read == c.read);
+        // The stretches told of cover the whole string once, so a mapped file lets all of it go.
+        std::sort(stretches.begin(), stretches.end());
+        const char *covered = begin + 1;
+        for (const auto &[from, to] : stretches) {
+            if (from >= readEnd)
+                break;  // the other thread's, past a string that ended before the split
+            EXPECT_EQ(from, covered);
+            covered = to;
+        }
+        EXPECT_EQ(covered, readEnd);
     }
 }
 

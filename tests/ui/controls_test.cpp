@@ -241,6 +241,23 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
     diagonal->setSize(QSizeF(120, 60));
     EXPECT_EQ(diagonal->property("start").toPointF(), QPointF(120, 0));
     EXPECT_EQ(diagonal->property("end").toPointF(), QPointF(0, 60));
+
+    // A hidden fill lets its image go; shown again it is drawn anew, in what it was given meanwhile
+    // (as a kept page is after a theme switch) and at its new size.
+    QQuickItem *down = find("down");
+    const QPoint inside = down->mapToScene(QPointF(50, 80)).toPoint();
+    const QPoint grown = down->mapToScene(QPointF(50, 104)).toPoint();
+    QQuickItem *row = down->parentItem();
+    row->setVisible(false);
+    QTest::qWait(30);
+    EXPECT_EQ(view->grabWindow().pixelColor(inside), QColor(Qt::white));
+    down->setProperty("colors", QVariantList{QStringLiteral("#FFFF00"), QStringLiteral("#FFFF00")});
+    down->setHeight(130);
+    row->setVisible(true);
+    QTest::qWait(50);
+    const QImage shown = view->grabWindow();
+    EXPECT_EQ(shown.pixelColor(inside), QColor(255, 255, 0));
+    EXPECT_EQ(shown.pixelColor(grown), QColor(255, 255, 0));
 }
 
 // A new fixed size grows the button over 180 ms as a hover fades its colour, and the items after

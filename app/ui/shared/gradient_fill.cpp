@@ -2,6 +2,8 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <algorithm>
 
@@ -16,9 +18,9 @@ QColor colourOf(const QVariant &value)
 }
 }  // namespace
 
-GradientFill::GradientFill(QQuickItem *parent) : QQuickPaintedItem(parent)
+GradientFill::GradientFill(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
 }
 
 std::pair<QPointF, QPointF> GradientFill::line(QSizeF size, Direction direction)
@@ -44,7 +46,7 @@ void GradientFill::setColors(const QVariantList &colors)
     for (const QVariant &colour : colors)
         m_stops.append(colourOf(colour));
     emit colorsChanged();
-    update();
+    repaint();
 }
 
 void GradientFill::setPositions(const QVariantList &positions)
@@ -53,7 +55,7 @@ void GradientFill::setPositions(const QVariantList &positions)
         return;
     m_positions = positions;
     emit positionsChanged();
-    update();
+    repaint();
 }
 
 void GradientFill::setDirection(Direction direction)
@@ -62,7 +64,7 @@ void GradientFill::setDirection(Direction direction)
         return;
     m_direction = direction;
     emit lineChanged();
-    update();
+    repaint();
 }
 
 void GradientFill::setRadius(qreal radius)
@@ -71,22 +73,64 @@ void GradientFill::setRadius(qreal radius)
         return;
     m_radius = radius;
     emit radiusChanged();
-    update();
+    repaint();
 }
 
 void GradientFill::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         emit lineChanged();
-        update();
+        repaint();
     }
 }
 
-void GradientFill::paint(QPainter *painter)
+void GradientFill::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    if (m_stops.isEmpty() || width() <= 0 || height() <= 0)
-        return;
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        repaint();
+    else if (change == ItemVisibleHasChanged)
+        update();  // drops the image when hidden, paints it again when shown
+}
+
+void GradientFill::repaint()
+{
+    m_stale = true;
+    update();
+}
+
+QSGNode *GradientFill::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    auto *imageNode = static_cast<QSGImageNode *>(node);
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (size() * ratio).toSize();
+    if (!isVisible() || m_stops.isEmpty() || pixels.isEmpty() || !window()) {
+        delete imageNode;
+        m_stale = true;
+        return nullptr;
+    }
+    if (!imageNode) {
+        imageNode = window()->createImageNode();
+        imageNode->setOwnsTexture(true);
+        imageNode->setFiltering(QSGTexture::Linear);
+        m_stale = true;
+    }
+    if (m_stale) {
+        // The texture takes over the pixels: no copy is kept here.
+        imageNode->setTexture(window()->createTextureFromImage(image(ratio), QQuickWindow::TextureHasAlphaChannel));
+        m_stale = false;
+    }
+    imageNode->setRect(boundingRect());
+    return imageNode;
+}
+
+QImage GradientFill::image(qreal ratio) const
+{
+    QImage image((size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     const auto [from, to] = line(size(), m_direction);
     QLinearGradient gradient(from, to);
     const qsizetype count = m_stops.size();
@@ -97,10 +141,12 @@ void GradientFill::paint(QPainter *painter)
     }
     // As a Rectangle does: the radius is at most half the shorter side.
     const qreal r = std::clamp(m_radius, 0.0, std::min(width(), height()) / 2);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(gradient);
-    painter->drawRoundedRect(QRectF(0, 0, width(), height()), r, r);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(0, 0, width(), height()), r, r);
+    painter.end();
+    return image;
 }
 
 }  // namespace rivanta

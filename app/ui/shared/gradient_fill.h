@@ -2,8 +2,9 @@
 
 #include <QColor>
 #include <QList>
+#include <QImage>
 #include <QPointF>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -15,8 +16,9 @@ namespace rivanta {
 // A rounded box filled with a linear gradient between two corners (or top to bottom), which a
 // Rectangle cannot draw: its gradients run only across or down. The direction is physical, so a
 // right-to-left layout leaves it where it is. Each item paints once per size and look; a frame
-// only draws its texture.
-class GradientFill : public QQuickPaintedItem {
+// only draws its texture. A hidden item (in a kept page not shown, say) holds no pixels: a
+// painted item would keep them, twice over with the software renderer.
+class GradientFill : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -50,8 +52,6 @@ public:
     QPointF start() const { return line(size(), m_direction).first; }
     QPointF end() const { return line(size(), m_direction).second; }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorsChanged();
     void positionsChanged();
@@ -60,8 +60,14 @@ signals:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
 
 private:
+    void repaint();
+    QImage image(qreal ratio) const;
+
+    bool m_stale = true;
     QVariantList m_colors, m_positions;
     QList<QColor> m_stops;
     Direction m_direction = TopRightToBottomLeft;
