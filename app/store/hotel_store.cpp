@@ -76,6 +76,18 @@ std::optional<std::int64_t> integerField(const Json &record, const char *key, co
     return value;
 }
 
+std::string bookingNumberOf(const Json &reservation, const Clock &clock)
+{
+    std::optional<std::int64_t> checkin;
+    if (const auto it = reservation.find("checkin"); it != reservation.end() && it->is_string())
+        checkin = parseTimeStamp(it->get<std::string>());
+    const std::int64_t now = clock.nowMicros();
+    const int year = localYear(checkin.value_or(now));
+    // Without an id the tail comes from now, as a fresh id would.
+    const auto id = reservation.find("id");
+    return formatBookingNumber(year, id == reservation.end() || id->is_null() ? Json(now) : *id);
+}
+
 }  // namespace
 
 // The document as of one `save`: version pointers only, so taking it costs a pointer per record.
@@ -109,6 +121,7 @@ struct HotelStore::Snapshot final : TextPieces {
 };
 
 struct HotelStore::LoadedData {
+    std::shared_ptr<const std::string> text;  // what the views below look into
     std::vector<Json> floors, rooms, reservations;
     // A reservation in the writer's form that needs no repair is its stored text, with its facts
     // read from it (its Json stays null); otherwise the Json is the record and the text is empty.
@@ -306,10 +319,15 @@ void HotelStore::setDarkMode(bool dark)
 
 void HotelStore::load()
 {
-    const bool dark = m_preferences.getString(kThemeKey) == std::optional<std::string>("dark");
-    const std::shared_ptr<const std::string> text = m_preferences.getShared(kDataKey);
+    load(std::move(*readData(m_preferences.getShared(kDataKey), m_clock)));
+}
 
-    LoadedData data;
+std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const std::shared_ptr<const std::string> &text,
+                                                           const Clock &clock)
+{
+    auto loaded = std::make_shared<LoadedData>();
+    LoadedData &data = *loaded;
+    data.text = text;
     if (!text) {
         // First run: a hotel to start from, written only at the first change.
         data.floors.push_back(floorJson(1, 1, defaultFloorName(1)));
@@ -348,10 +366,15 @@ void HotelStore::load()
         data.floors = objectArray(document, "floors", false);
         _replaceLegacyDemoData(data);
         _normalizeFloors(data);
-        _normalizeReservations(data);
+        _normalizeReservations(data, clock);
     }
+    return loaded;
+}
 
-    // Nothing above touched the store, so a failed load leaves it as constructed.
+void HotelStore::load(LoadedData &&data)
+{
+    const bool dark = m_preferences.getString(kThemeKey) == std::optional<std::string>("dark");
+    // Reading touched nothing of the store, so a failed load leaves it as constructed.
     auto records = [](std::vector<Json> &items) {
         RecordList list;
         list.reserve(items.size());
@@ -377,7 +400,7 @@ void HotelStore::load()
     setDarkMode(dark);
 }
 
-void HotelStore::_replaceLegacyDemoData(LoadedData &data) const
+void HotelStore::_replaceLegacyDemoData(LoadedData &data)
 {
     auto holdsIds = [](const std::vector<Json> &records, std::int64_t first, std::int64_t last) {
         std::set<std::int64_t> ids;
@@ -409,7 +432,7 @@ void HotelStore::_replaceLegacyDemoData(LoadedData &data) const
     data.reservationRecords.clear();
 }
 
-void HotelStore::_normalizeFloors(LoadedData &data) const
+void HotelStore::_normalizeFloors(LoadedData &data)
 {
     // Keyed by id, in insertion order; floor 1 is always there.
     std::vector<std::int64_t> order{1};
@@ -450,7 +473,7 @@ void HotelStore::_normalizeFloors(LoadedData &data) const
     });
 }
 
-void HotelStore::_normalizeReservations(LoadedData &data) const
+void HotelStore::_normalizeReservations(LoadedData &data, const Clock &clock)
 {
     // First room of each number, as the rule asks for the first match.
     std::map<std::string, const Json *> roomByNumber;
@@ -518,7 +541,7 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
         reservation["paidAt"] = std::move(paidAt);
 
         if (absent(reservation, "bookingNumber"))
-            reservation["bookingNumber"] = _bookingNumber(reservation);
+            reservation["bookingNumber"] = bookingNumberOf(reservation, clock);
 
         if (const auto it = reservation.find("documents"); it == reservation.end() || !it->is_object())
             reservation["documents"] = Json::object();
@@ -538,14 +561,7 @@ void HotelStore::_normalizeReservations(LoadedData &data) const
 
 std::string HotelStore::_bookingNumber(const Json &reservation) const
 {
-    std::optional<std::int64_t> checkin;
-    if (const auto it = reservation.find("checkin"); it != reservation.end() && it->is_string())
-        checkin = parseTimeStamp(it->get<std::string>());
-    const std::int64_t now = m_clock.nowMicros();
-    const int year = localYear(checkin.value_or(now));
-    // Without an id the tail comes from now, as a fresh id would.
-    const auto id = reservation.find("id");
-    return formatBookingNumber(year, id == reservation.end() || id->is_null() ? Json(now) : *id);
+    return bookingNumberOf(reservation, m_clock);
 }
 
 std::shared_ptr<const HotelStore::Snapshot> HotelStore::snapshot() const

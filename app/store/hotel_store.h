@@ -50,6 +50,13 @@ public:
 
     // Reads the stored data; throws LoadError (changing nothing) when it cannot be read.
     void load();
+    // The same in two steps. The stored data (the text under kDataKey, null when there is none)
+    // is read without any store, so it may be read on another thread while the interface is
+    // built; then it is taken in here.
+    struct LoadedData;
+    static std::shared_ptr<LoadedData> readData(const std::shared_ptr<const std::string> &text,
+                                                const Clock &clock = SystemClock::instance());
+    void load(LoadedData &&data);
 
     QFuture<void> save();
     QFuture<void> _enqueueWrite(WriteAction action);
@@ -155,10 +162,9 @@ protected:
     bool m_darkMode = false;
 
 private:
-    struct LoadedData;
-    void _replaceLegacyDemoData(LoadedData &data) const;
-    void _normalizeFloors(LoadedData &data) const;
-    void _normalizeReservations(LoadedData &data) const;
+    static void _replaceLegacyDemoData(LoadedData &data);
+    static void _normalizeFloors(LoadedData &data);
+    static void _normalizeReservations(LoadedData &data, const Clock &clock);
     void startNextWrite();
 
     // The first room with this room key (see detail::roomKey), or null.

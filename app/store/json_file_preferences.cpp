@@ -81,45 +81,55 @@ private:
 }  // namespace
 
 JsonFilePreferences::JsonFilePreferences(QString path, SaveFileFactory makeFile)
+    : JsonFilePreferences(path, read(path), std::move(makeFile))
+{
+}
+
+JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
+{
+    ReadValues values;
+    QFile file(path);
+    if (!file.exists())
+        return values;
+    if (!file.open(QIODevice::ReadOnly))
+        throw PreferencesError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    // Mapped rather than read: the bytes are looked at once, straight from the page cache.
+    QByteArray bytesRead;
+    const qint64 size = file.size();
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped) {
+        bytesRead = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw PreferencesError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    }
+    const std::string_view bytes = mapped ? std::string_view(reinterpret_cast<const char *>(mapped), std::size_t(size))
+                                          : std::string_view(bytesRead.constData(), std::size_t(bytesRead.size()));
+    // A mapped page that has been read is let go at once, so that the file and what is read
+    // from it are not both held whole; should the full reader need it, it comes back from the file.
+    jsontext::ReadStretch release;
+    if (mapped)
+        release = jsontext::releasePages;
+    if (!readWriterLayout(bytes, values, release)) {
+        values.clear();
+        Json parsed = readJson(bytes);
+        if (!parsed.is_object())
+            throw PreferencesError(path.toStdString() + " is not a JSON object");
+        for (auto &[key, value] : parsed.items()) {
+            if (!value.is_string())
+                throw PreferencesError(path.toStdString() + ": the value of " + key + " is not text");
+            values.emplace_back(key, std::make_shared<const std::string>(value.get<std::string>()));
+        }
+    }
+    if (mapped)
+        file.unmap(const_cast<uchar *>(mapped));
+    return values;
+}
+
+JsonFilePreferences::JsonFilePreferences(QString path, ReadValues values, SaveFileFactory makeFile)
     : m_path(std::move(path)), m_makeFile(std::move(makeFile))
 {
-    QFile file(m_path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
-        // Mapped rather than read: the bytes are looked at once, straight from the page cache.
-        QByteArray read;
-        const qint64 size = file.size();
-        const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-        if (!mapped) {
-            read = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw PreferencesError("cannot read " + m_path.toStdString() + ": " + file.errorString().toStdString());
-        }
-        const std::string_view bytes = mapped ? std::string_view(reinterpret_cast<const char *>(mapped), std::size_t(size))
-                                              : std::string_view(read.constData(), std::size_t(read.size()));
-        // A mapped page that has been read is let go at once, so that the file and what is read
-        // from it are not both held whole; should the full reader need it, it comes back from the file.
-        jsontext::ReadStretch release;
-        if (mapped)
-            release = jsontext::releasePages;
-        std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> values;
-        if (!readWriterLayout(bytes, values, release)) {
-            values.clear();
-            Json parsed = readJson(bytes);
-            if (!parsed.is_object())
-                throw PreferencesError(m_path.toStdString() + " is not a JSON object");
-            for (auto &[key, value] : parsed.items()) {
-                if (!value.is_string())
-                    throw PreferencesError(m_path.toStdString() + ": the value of " + key + " is not text");
-                values.emplace_back(key, std::make_shared<const std::string>(value.get<std::string>()));
-            }
-        }
-        if (mapped)
-            file.unmap(const_cast<uchar *>(mapped));
-        for (auto &[key, value] : values)
-            m_values.emplace_back(std::move(key), Value{std::move(value), nullptr});
-    }
+    for (auto &[key, value] : values)
+        m_values.emplace_back(std::move(key), Value{std::move(value), nullptr});
     m_worker.moveToThread(&m_thread);
     m_thread.setObjectName("preferences-writer");
     m_thread.start();

@@ -26,6 +26,11 @@ public:
     // not a JSON object of texts throws PreferencesError, and is never written. `makeFile` opens
     // the device each write goes through.
     explicit JsonFilePreferences(QString path, SaveFileFactory makeFile = {});
+    // The same in two steps. The file's keys and texts are read without starting the writer, on
+    // any thread (throwing as the constructor does), then handed to the store that owns the file.
+    using ReadValues = std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>;
+    static ReadValues read(const QString &path);
+    JsonFilePreferences(QString path, ReadValues values, SaveFileFactory makeFile = {});
     ~JsonFilePreferences() override;
 
     // <AppDataLocation>/preferences.json.

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 
@@ -104,7 +105,9 @@ QSGNode *GradientFill::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
     auto *imageNode = static_cast<QSGImageNode *>(node);
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (size() * ratio).toSize();
+    // Whole pixels at one to one, the box drawn at its exact size within them: a scaled image would
+    // blur the edges of a box of fractional size.
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
     if (!isVisible() || m_stops.isEmpty() || pixels.isEmpty() || !window()) {
         delete imageNode;
         m_stale = true;
@@ -113,21 +116,21 @@ QSGNode *GradientFill::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     if (!imageNode) {
         imageNode = window()->createImageNode();
         imageNode->setOwnsTexture(true);
-        imageNode->setFiltering(QSGTexture::Linear);
+        imageNode->setFiltering(QSGTexture::Nearest);  // drawn one to one
         m_stale = true;
     }
     if (m_stale) {
         // The texture takes over the pixels: no copy is kept here.
-        imageNode->setTexture(window()->createTextureFromImage(image(ratio), QQuickWindow::TextureHasAlphaChannel));
+        imageNode->setTexture(window()->createTextureFromImage(image(pixels, ratio), QQuickWindow::TextureHasAlphaChannel));
         m_stale = false;
     }
-    imageNode->setRect(boundingRect());
+    imageNode->setRect(QRectF(QPointF(0, 0), QSizeF(pixels) / ratio));
     return imageNode;
 }
 
-QImage GradientFill::image(qreal ratio) const
+QImage GradientFill::image(QSize pixels, qreal ratio) const
 {
-    QImage image((size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -65,7 +65,7 @@ protected:
 
 private:
     void repaint();
-    QImage image(qreal ratio) const;
+    QImage image(QSize pixels, qreal ratio) const;
 
     bool m_stale = true;
     QVariantList m_colors, m_positions;

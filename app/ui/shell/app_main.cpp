@@ -19,12 +19,14 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QProxyStyle>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTranslator>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace rivanta {
@@ -32,6 +34,8 @@ namespace rivanta {
 namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
+
+const QString kFrameFolder = QStringLiteral("qrc:/qt/qml/Rivanta/shell/");
 
 // Qt's own dialogs in the desktop's style, but without shortcut underlines (an underline splits
 // an Arabic word where it falls, "اسم ال&ملف", and draws its letters unjoined) and without icons
@@ -90,7 +94,7 @@ bool showPage(QQuickView &view, const char *page, const QVariantMap &properties 
 {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setInitialProperties(properties);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/") + page));
+    view.setSource(QUrl(kFrameFolder + QLatin1String(page)));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
             std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));
@@ -214,21 +218,44 @@ bool appMain(QQuickView &view, const QStringList &arguments)
 
 bool startApp(QQuickView &view, const StartOptions &options)
 {
-    registerAppResources();
-    auto *session = new Session(&view);
     const QString path = options.preferencesPath.isEmpty() ? JsonFilePreferences::defaultPath() : options.preferencesPath;
+    // The file is read and its data worked out on another thread while the fonts are registered
+    // and the interface is compiled; nothing is built from either before both are done.
+    struct Read {
+        JsonFilePreferences::ReadValues values;
+        std::shared_ptr<HotelStore::LoadedData> data;
+    };
+    std::future<Read> reading = std::async(std::launch::async | std::launch::deferred, [path] {
+        Read read;
+        read.values = JsonFilePreferences::read(path);
+        std::shared_ptr<const std::string> text;
+        for (const auto &[key, value] : read.values) {
+            if (key == kDataKey)
+                text = value;
+        }
+        read.data = HotelStore::readData(text);
+        return read;
+    });
+    registerAppResources();
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Kept until the frame is built from it; a broken interface shows its errors there.
+    const QQmlComponent compiled(view.engine(), QUrl(kFrameFolder + QStringLiteral("AppFrame.qml")));
+    auto *session = new Session(&view);
+    Read read;
     try {
-        session->preferences = std::make_unique<JsonFilePreferences>(path);
-    } catch (const PreferencesError &error) {
+        read = reading.get();
+    } catch (const std::exception &error) {
         // A corrupt file is never taken for an empty one: that would seed a new hotel over it.
         return showDataError(view, error.what());
     }
+    session->preferences = std::make_unique<JsonFilePreferences>(path, std::move(read.values));
     session->store = std::make_unique<HotelStore>(*session->preferences);
     try {
-        session->store->load();
+        session->store->load(std::move(*read.data));
     } catch (const std::exception &error) {
         return showDataError(view, error.what());
     }
+    read.data.reset();
 
     try {
         session->backups = std::make_unique<AutoBackup>(
