@@ -3,6 +3,7 @@
 #include "store/json_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rivanta {
@@ -16,7 +17,8 @@ const Json &nullJson()
 }  // namespace
 
 RecordVersion::RecordVersion(Json value)
-    : Json(std::move(value)), m_ownText(compactJson(*this)), m_text(m_ownText), m_whole(true)
+    : Json(std::move(value)), m_buffer(std::make_shared<const std::string>(compactJson(*this))), m_text(*m_buffer),
+      m_whole(true)
 {
 }
 
@@ -25,9 +27,17 @@ RecordVersion::RecordVersion(std::shared_ptr<const std::string> buffer, std::str
 {
 }
 
+std::mutex &RecordVersion::lock() const
+{
+    // Versions share a few locks, chosen by address, rather than each holding one: ten years of
+    // stays are tens of thousands of versions, and a lock is held only while one is read.
+    static std::mutex locks[64];
+    return locks[(reinterpret_cast<std::uintptr_t>(this) >> 5) % 64];
+}
+
 const Json &RecordVersion::json() const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard guard(lock());
     if (!m_whole) {
         // Read once, on demand: a loaded version is only its text until someone needs it whole.
         const_cast<Json &>(static_cast<const Json &>(*this)) = readJson(m_text);
@@ -38,7 +48,7 @@ const Json &RecordVersion::json() const
 
 const Json &RecordVersion::field(const char *key, bool *found) const
 {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard guard(lock());
     if (m_whole) {
         const auto it = find(key);
         if (found)
@@ -67,7 +77,7 @@ Json RecordVersion::fields(std::initializer_list<const char *> keys) const
         return std::any_of(keys.begin(), keys.end(), [name](const char *key) { return name == key; });
     };
     Json out = Json::object();
-    std::lock_guard lock(m_mutex);
+    std::lock_guard guard(lock());
     if (m_whole) {
         for (const auto &[name, value] : items()) {
             if (wanted(name))

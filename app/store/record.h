@@ -37,10 +37,11 @@ public:
     Json fields(std::initializer_list<const char *> keys) const;
 
 private:
+    std::mutex &lock() const;
+
+    // What the text lies in: the loaded document, or this version's own serialisation.
     std::shared_ptr<const std::string> m_buffer;
-    std::string m_ownText;
     std::string_view m_text;
-    mutable std::mutex m_mutex;
     mutable bool m_whole;
     mutable std::vector<std::pair<std::string, std::unique_ptr<const Json>>> m_fields;
 };
