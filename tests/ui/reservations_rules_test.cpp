@@ -154,6 +154,29 @@ TEST_F(ReservationsFixture, RowsFollowTheStoreWithoutAReset)
     EXPECT_EQ(rows.value(0, "receipt"), "R-2025-00001");
 }
 
+// The search reads its kept text again where the stays changed: a document issued to a stay, a
+// booking and a deletion each show in the next search, and the rows that did not change stay.
+TEST_F(ReservationsFixture, ASearchAfterAChangeFindsWhatChanged)
+{
+    auto search = [this](const QString &typed) {
+        home->setBookingSearchText(QString("x") + typed);
+        home->setBookingSearchText(typed);
+        return shownIds();
+    };
+    EXPECT_EQ(search("r-2025"), (QStringList{"1"}));
+    const RecordPtr third = store->reservations()[2];
+    ASSERT_TRUE(waitFor(store->issueDocument(third, "receipt")));
+    EXPECT_EQ(search("r-2025"), (QStringList{"1", "3"}));
+
+    ASSERT_TRUE(waitFor(store->book("Sara Noor", "n1", "0750444", "102")));
+    const QString booked = QString::fromStdString(std::to_string((*store->reservations().back())["id"].get<std::int64_t>()));
+    EXPECT_EQ(search("sara"), (QStringList{"1", "3", booked}));
+    ASSERT_TRUE(waitFor(store->deleteGuest(store->reservations().front())));
+    EXPECT_EQ(search("sara"), (QStringList{"3", booked}));
+    EXPECT_EQ(search("0790333"), (QStringList{"3"}));
+    EXPECT_EQ(search("علي"), (QStringList{"2"}));
+}
+
 TEST_F(ReservationsFixture, BookingChipsChooseTheFirstRoomOfTheirClass)
 {
     // Rooms 102 (capacity 1) and 201 (capacity 3) are free; 101 is taken, 103 under maintenance.

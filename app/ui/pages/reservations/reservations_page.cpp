@@ -29,57 +29,82 @@ bool checkedIn(const Record &reservation) { return reservation["status"] == "che
 
 }  // namespace
 
-bool BookingSearch::matches(const Record &reservation, const QString &query)
+RecordList BookingSearch::filter(const RecordList &reservations, const QString &query)
 {
     if (query.isEmpty())
-        return true;
-    Entry &entry = m_entries[&reservation];
-    const std::shared_ptr<const Json> version = reservation.version();
-    if (entry.version != version) {
-        entry.version = version;
-        QString fields;
-        for (const QString &field :
-             {displayText(reservation["guest"]), displayText(reservation["idno"]), displayText(reservation["phone"]),
-              displayText(reservation["bookingNumber"]), documentNumberText(reservation, "receipt"),
-              documentNumberText(reservation, "invoice")}) {
-            QString lower = field.toLower();
-            lower.replace(kFieldEnd, u' ');
-            fields += lower;
-            fields += kFieldEnd;
-        }
-        entry.fields = std::move(fields);
-    }
+        return reservations;
     if (query.contains(kFieldEnd))
-        return false;
-    return entry.fields.contains(query);
+        return {};
+    if (m_builtAt != Record::changeCount() || m_order != reservations)
+        rebuild(reservations);
+    RecordList rows;
+    for (qsizetype at = m_text.indexOf(query); at >= 0;) {
+        const auto end = std::upper_bound(m_ends.begin(), m_ends.end(), at);
+        rows.push_back(m_order[std::size_t(end - m_ends.begin())]);
+        at = m_text.indexOf(query, *end);  // on from the next reservation's fields
+    }
+    return rows;
 }
 
-void BookingSearch::prune(const RecordList &reservations)
+void BookingSearch::rebuild(const RecordList &reservations)
 {
-    if (m_entries.size() <= reservations.size() + 64)
-        return;
-    std::unordered_map<const Record *, Entry> kept;
-    kept.reserve(reservations.size());
+    // Where each record was in the last text. Most changes append, delete or edit in place, so
+    // the old list is followed alongside; a record found elsewhere is looked up.
+    std::unordered_map<const Record *, std::size_t> elsewhere;
+    std::size_t next = 0;
+    auto lastPlace = [&](const Record *record) -> std::optional<std::size_t> {
+        for (std::size_t i = next; i < std::min(next + 8, m_order.size()); ++i) {
+            if (m_order[i].get() == record) {
+                next = i + 1;
+                return i;
+            }
+        }
+        if (elsewhere.empty()) {
+            for (std::size_t i = 0; i < m_order.size(); ++i)
+                elsewhere.emplace(m_order[i].get(), i);
+        }
+        const auto found = elsewhere.find(record);
+        return found == elsewhere.end() ? std::nullopt : std::optional(found->second);
+    };
+    QString text;
+    text.reserve(m_text.size() + 256);
+    std::vector<std::shared_ptr<const Json>> versions;
+    versions.reserve(reservations.size());
+    std::vector<qsizetype> ends;
+    ends.reserve(reservations.size());
     for (const RecordPtr &reservation : reservations) {
-        auto found = m_entries.find(reservation.get());
-        if (found != m_entries.end())
-            kept.emplace(reservation.get(), std::move(found->second));
+        std::shared_ptr<const Json> version = reservation->version();
+        const std::optional<std::size_t> last = lastPlace(reservation.get());
+        if (last && m_versions[*last] == version) {
+            const qsizetype from = *last ? m_ends[*last - 1] : 0;
+            text += QStringView(m_text).mid(from, m_ends[*last] - from);
+        } else {
+            for (const QString &field :
+                 {displayText((*reservation)["guest"]), displayText((*reservation)["idno"]),
+                  displayText((*reservation)["phone"]), displayText((*reservation)["bookingNumber"]),
+                  documentNumberText(*reservation, "receipt"), documentNumberText(*reservation, "invoice")}) {
+                QString lower = field.toLower();
+                lower.replace(kFieldEnd, u' ');
+                text += lower;
+                text += kFieldEnd;
+            }
+        }
+        versions.push_back(std::move(version));
+        ends.push_back(text.size());
     }
-    m_entries = std::move(kept);
+    m_text = std::move(text);
+    m_order = reservations;
+    m_versions = std::move(versions);
+    m_ends = std::move(ends);
+    m_builtAt = Record::changeCount();
 }
 
 RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
                        bool currentGuestsOnly)
 {
-    RecordList rows;
-    rows.reserve(reservations.size());
-    for (const RecordPtr &reservation : reservations) {
-        if (currentGuestsOnly && !checkedIn(*reservation))
-            continue;
-        if (searched && !search.matches(*reservation, query))
-            continue;
-        rows.push_back(reservation);
-    }
+    RecordList rows = searched ? search.filter(reservations, query) : reservations;
+    if (currentGuestsOnly)
+        std::erase_if(rows, [](const RecordPtr &reservation) { return !checkedIn(*reservation); });
     if (!searched)
         std::reverse(rows.begin(), rows.end());
     return rows;
@@ -128,7 +153,6 @@ void ReservationsPage::refresh()
     const bool searched = m_home.bookingSearched();
     m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
                             m_home.currentGuestsOnly()));
-    m_search.prune(m_store.reservations());
     if (searched != m_searched) {
         m_searched = searched;
         emit viewChanged();

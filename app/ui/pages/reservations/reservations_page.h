@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace rivanta {
 
@@ -27,18 +28,22 @@ class ReservationDialogs;
 // phone, booking number, receipt and invoice numbers.
 class BookingSearch {
 public:
-    // Whether `query` (trimmed and lower-cased already) is part of one of the searched fields. An
-    // empty query matches every reservation.
-    bool matches(const Record &reservation, const QString &query);
-    // Drops what was kept for records no longer in `reservations`.
-    void prune(const RecordList &reservations);
+    // The reservations, in their order, with `query` (trimmed and lower-cased already) in one of
+    // their searched fields. An empty query matches every reservation.
+    RecordList filter(const RecordList &reservations, const QString &query);
 
 private:
-    struct Entry {
-        std::shared_ptr<const Json> version;
-        QString fields;  // the fields, each followed by a separator no typed query holds
-    };
-    std::unordered_map<const Record *, Entry> m_entries;
+    void rebuild(const RecordList &reservations);
+
+    // Every reservation's fields in one text, in the list's order, each field followed by a
+    // separator no typed query holds: while the list and its records stay as they were, a search
+    // is one pass through it. A rebuild copies the fields of versions it has seen from the last
+    // text, so only new and changed records are read again.
+    QString m_text;
+    RecordList m_order;
+    std::vector<std::shared_ptr<const Json>> m_versions;  // each one's version, kept alive
+    std::vector<qsizetype> m_ends;                        // where each one's fields end in m_text
+    std::uint64_t m_builtAt = 0;                          // Record::changeCount() when built
 };
 
 // The rows of the reservations table in display order: every stay (or the current guests),
