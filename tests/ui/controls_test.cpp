@@ -242,8 +242,8 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
     EXPECT_EQ(diagonal->property("start").toPointF(), QPointF(120, 0));
     EXPECT_EQ(diagonal->property("end").toPointF(), QPointF(0, 60));
 
-    // A hidden fill lets its image go; shown again it is drawn anew, in what it was given meanwhile
-    // (as a kept page is after a theme switch) and at its new size.
+    // A hidden fill draws nothing; shown again it is drawn in what it was given meanwhile (as a kept
+    // page is after a theme switch) and at its new size.
     QQuickItem *down = find("down");
     const QPoint inside = down->mapToScene(QPointF(50, 80)).toPoint();
     const QPoint grown = down->mapToScene(QPointF(50, 104)).toPoint();

@@ -91,8 +91,8 @@ void GradientFill::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged)
         repaint();
-    else if (change == ItemVisibleHasChanged)
-        update();  // drops the image when hidden, paints it again when shown
+    else if (change == ItemVisibleHasChanged && isVisible())
+        update();  // paints what changed while hidden
 }
 
 void GradientFill::repaint()
@@ -108,6 +108,9 @@ QSGNode *GradientFill::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     // Whole pixels at one to one, the box drawn at its exact size within them: a scaled image would
     // blur the edges of a box of fractional size.
     const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    // Hidden, it keeps what it drew for when it shows again, but draws nothing new.
+    if (!isVisible() && imageNode && !m_stale)
+        return imageNode;
     if (!isVisible() || m_stops.isEmpty() || pixels.isEmpty() || !window()) {
         delete imageNode;
         m_stale = true;

@@ -16,8 +16,9 @@ namespace rivanta {
 // A rounded box filled with a linear gradient between two corners (or top to bottom), which a
 // Rectangle cannot draw: its gradients run only across or down. The direction is physical, so a
 // right-to-left layout leaves it where it is. Each item paints once per size and look; a frame
-// only draws its texture. A hidden item (in a kept page not shown, say) holds no pixels: a
-// painted item would keep them, twice over with the software renderer.
+// only draws its texture. A hidden item paints nothing: a kept page built in idle time holds no
+// pixels until it is shown (a painted item would paint it, and keep it twice over with the
+// software renderer), and one shown before keeps its image for its return until its look changes.
 class GradientFill : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
