@@ -35,7 +35,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStart, "rivanta.start", QtWarningMsg)
 
-const QString kFrameFolder = QStringLiteral("qrc:/qt/qml/Rivanta/shell/");
+// One of the shell's QML files, with the engine set to find the modules it imports.
+QUrl shellFile(QQmlEngine &engine, const char *file)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    return QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/") + QLatin1String(file));
+}
 
 // Qt's own dialogs in the desktop's style, but without shortcut underlines (an underline splits
 // an Arabic word where it falls, "اسم ال&ملف", and draws its letters unjoined) and without icons
@@ -92,9 +97,8 @@ void reportWhenShown(QQuickView &view, const char *page)
 
 bool showPage(QQuickView &view, const char *page, const QVariantMap &properties = {})
 {
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setInitialProperties(properties);
-    view.setSource(QUrl(kFrameFolder + QLatin1String(page)));
+    view.setSource(shellFile(*view.engine(), page));
     if (view.status() != QQuickView::Ready) {
         for (const QQmlError &error : view.errors())
             std::fprintf(stderr, "rivanta: %s\n", qPrintable(error.toString()));
@@ -237,9 +241,8 @@ bool startApp(QQuickView &view, const StartOptions &options)
         return read;
     });
     registerAppResources();
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // Kept until the frame is built from it; a broken interface shows its errors there.
-    const QQmlComponent compiled(view.engine(), QUrl(kFrameFolder + QStringLiteral("AppFrame.qml")));
+    const QQmlComponent compiled(view.engine(), shellFile(*view.engine(), "AppFrame.qml"));
     auto *session = new Session(&view);
     Read read;
     try {

@@ -14,8 +14,10 @@
 #include <QPromise>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace rivanta {
 
