@@ -189,51 +189,70 @@ const char *readReservationRun(const std::shared_ptr<const std::string> &buffer,
     return p < end ? p : nullptr;
 }
 
-// The reservations array from `p` (just inside its `[`) to its `]`. A large one is read in two
-// halves on two threads: the second starts at what looks like an element's start past the middle,
-// and its part is used only when the first half's reading arrives exactly there, which proves it
-// an element's start; otherwise the first thread reads on to the end itself.
+// The reservations array from `p` (just inside its `[`) to its `]`. A large one is read in parts
+// on threads of their own: each later part starts at what looks like an element's start, and is
+// used only when the reading before it arrives exactly there, which proves it an element's start;
+// otherwise that reading went on to the end itself.
 const char *readReservations(const std::shared_ptr<const std::string> &buffer, const char *p, const char *end,
                              StoredReservations &out)
 {
-    constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
-    if (end - p < kSplitAbove)
-        return readReservationRun(buffer, p, nullptr, end, out);
+    constexpr std::ptrdiff_t kPartAtLeast = 2 << 20;
+    const std::size_t parts = std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), jsontext::helperThreads() + 1);
+    struct Part {
+        const char *from = nullptr, *end = nullptr;
+        StoredReservations read;
+        std::exception_ptr failed;  // out of memory, say: thrown here as it would be in one pass
+    };
+    std::vector<Part> rest;
     constexpr std::string_view kBetween = "},{\"";
-    const std::string_view rest(p + (end - p) / 2, std::size_t(end - p) / 2);
-    const std::size_t found = rest.find(kBetween);
-    if (found == std::string_view::npos)
-        return readReservationRun(buffer, p, nullptr, end, out);
-    const char *split = rest.data() + found + 2;
-    StoredReservations second;
-    const char *secondEnd = nullptr;
-    std::exception_ptr secondFailed;  // out of memory, say: thrown here as it would be in one pass
-    std::optional<std::thread> worker;
-    try {
-        worker.emplace([&] {
-            try {
-                secondEnd = readReservationRun(buffer, split, nullptr, end, second);
-            } catch (...) {
-                secondFailed = std::current_exception();
-            }
-        });
-    } catch (const std::system_error &) {
-        return readReservationRun(buffer, p, nullptr, end, out);
+    for (std::size_t i = 1; i < parts; ++i) {
+        const char *after = std::max(rest.empty() ? p : rest.back().from, p + std::ptrdiff_t(i) * ((end - p) / std::ptrdiff_t(parts)));
+        const std::size_t found = std::string_view(after, std::size_t(end - after)).find(kBetween);
+        if (found == std::string_view::npos)
+            break;
+        rest.emplace_back().from = after + found + 2;
     }
+    if (rest.empty())
+        return readReservationRun(buffer, p, nullptr, end, out);
+    std::vector<std::thread> workers;
+    workers.reserve(rest.size());
     try {
-        p = readReservationRun(buffer, p, split, end, out);
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            const char *until = i + 1 < rest.size() ? rest[i + 1].from : nullptr;
+            workers.emplace_back([&buffer, &part = rest[i], until, end] {
+                try {
+                    part.end = readReservationRun(buffer, part.from, until, end, part.read);
+                } catch (...) {
+                    part.failed = std::current_exception();
+                }
+            });
+        }
+    } catch (const std::system_error &) {
+        // No more threads to be had: the parts without one are read here in turn.
+    }
+    auto joinAll = [&] {
+        for (std::thread &worker : workers)
+            worker.join();
+    };
+    try {
+        p = readReservationRun(buffer, p, rest.front().from, end, out);
     } catch (...) {
-        worker->join();
+        joinAll();
         throw;
     }
-    worker->join();
-    if (p != split)
-        return p;  // at the `]` past the split, or not in the writer's layout
-    // From the split on, the reader goes as the other thread went.
-    if (secondFailed)
-        std::rethrow_exception(secondFailed);
-    out.append(std::move(second));
-    return secondEnd;
+    joinAll();
+    // From each part's start on, the reader goes as that part's reading went.
+    for (std::size_t i = 0; i < rest.size() && p == rest[i].from; ++i) {
+        if (i >= workers.size()) {
+            p = readReservationRun(buffer, p, i + 1 < rest.size() ? rest[i + 1].from : nullptr, end, out);
+            continue;
+        }
+        if (rest[i].failed)
+            std::rethrow_exception(rest[i].failed);
+        out.append(std::move(rest[i].read));
+        p = rest[i].end;
+    }
+    return p;
 }
 
 // The stored text split without building it whole: every top-level value but the reservations

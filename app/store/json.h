@@ -25,8 +25,8 @@ inline constexpr std::size_t kMaxJsonNesting = 512;
 Json readJson(std::string_view text, std::size_t enclosing = 0);
 
 // The keys of one object as they are read, to find a repeated one: a short scan for the keys a
-// record has (a stay has about fifteen), hashed beyond that so an object of many keys is read in
-// linear time.
+// record has (a stay has about fifteen, an issued document seventeen), hashed beyond that so an
+// object of many keys is read in linear time.
 class KeyIndex {
 public:
     // The position given with an earlier `key`; nothing (and `position` is kept) when it is new.
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    std::array<std::pair<std::string_view, std::size_t>, 16> m_few;
+    std::array<std::pair<std::string_view, std::size_t>, 24> m_few;
     std::size_t m_count = 0;
     std::unordered_map<std::string_view, std::size_t> m_hashed;
 };

@@ -34,7 +34,6 @@ bool readWriterLayout(std::string_view bytes,
         // Room for all that is left: its end is found in the same pass. The untouched tail of the
         // room costs no memory, and a small value gives it back.
         value.reserve(std::size_t(end - p));
-        jsontext::preferLargePages(value);
         p = jsontext::unescapeString(p, end, value, read);
         if (value.size() < value.capacity() / 2)
             value.shrink_to_fit();

@@ -492,17 +492,40 @@ const char *safeSplit(const char *at, const char *end)
 
 }  // namespace
 
-void preferLargePages([[maybe_unused]] std::string &text)
+std::size_t helperThreads()
 {
-#ifdef __linux__
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    if (text.capacity() < 4 * kHuge)
+    // Past eight readers the file's bytes come no faster, and each thread's heap costs memory.
+    static const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
+    return count;
+}
+
+void prefault(char *from, char *to)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+    if (end <= begin)
         return;
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t end = (start + text.capacity()) & ~(kHuge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+    const std::size_t slices = helperThreads() + 1;
+    const std::uintptr_t slice = ((end - begin) / slices + page - 1) & ~(page - 1);
+    auto populate = [end](std::uintptr_t at, std::uintptr_t size) {
+        if (at < end)
+            ::madvise(reinterpret_cast<void *>(at), std::min(size, end - at), MADV_POPULATE_WRITE);
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t i = 1; i < slices; ++i)
+            workers.emplace_back(populate, begin + i * slice, slice);
+    } catch (const std::system_error &) {
+        // Fewer threads: what is left is faulted in as it is written.
+    }
+    populate(begin, slice);
+    for (std::thread &worker : workers)
+        worker.join();
+#else
+    (void)from;
+    (void)to;
 #endif
 }
 
@@ -520,8 +543,8 @@ void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char
 const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read)
 {
     constexpr std::ptrdiff_t kStretch = 1 << 20;
-    // Below this a second thread costs more than it saves.
-    constexpr std::ptrdiff_t kSplitAbove = 8 << 20;
+    // Below this a thread of its own costs more than it saves.
+    constexpr std::ptrdiff_t kPartAtLeast = 2 << 20;
     if (begin >= end || *begin != '"')
         return nullptr;
     auto stretch = [&](const char *p, const char *stop, std::string &into, bool &closed) {
@@ -548,60 +571,91 @@ const char *unescapeString(const char *begin, const char *end, std::string &out,
         if (!p || closed)
             return p;
     }
-    if (end - p >= kSplitAbove) {
-        // The second half goes to a thread of its own. Its part is used only when this thread's
-        // reading arrives exactly at the split; otherwise the string ended earlier, and the other
-        // thread, told so, stops at its next stretch.
-        const char *split = safeSplit(p + (end - p) / 2, end);
-        std::atomic<bool> cancelled{false};
-        std::string second;
-        const char *secondEnd = nullptr;
-        std::exception_ptr secondFailed;  // out of memory, say: thrown here as in one pass
-        auto readSecond = [&] {
-            try {
-                second.reserve(std::size_t(end - split));
-                preferLargePages(second);
-                bool secondClosed = false;
-                const char *q = readOn(split, end, second, secondClosed, &cancelled);
-                secondEnd = secondClosed ? q : nullptr;
-            } catch (...) {
-                secondFailed = std::current_exception();
-            }
+    const std::size_t parts = std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), helperThreads() + 1);
+    if (parts > 1) {
+        // Each later part goes to a thread of its own. A part is used only when the reading before
+        // it arrives exactly at its start; otherwise the string ended earlier, and the threads
+        // after, told so, stop at their next stretch.
+        struct Part {
+            const char *from = nullptr, *until = nullptr, *end = nullptr;
+            bool closed = false;
+            std::string text;
+            std::exception_ptr failed;  // out of memory, say: thrown here as in one pass
         };
-        std::optional<std::thread> worker;
+        std::vector<Part> rest(parts - 1);
+        const char *at = p;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            rest[i].from = at = safeSplit(std::max(at, p + std::ptrdiff_t(i + 1) * ((end - p) / std::ptrdiff_t(parts))), end);
+            if (i)
+                rest[i - 1].until = at;
+        }
+        rest.back().until = end;
+        std::atomic<bool> cancelled{false};
+        std::vector<std::thread> workers;
+        workers.reserve(rest.size());
         try {
-            if (split < end)
-                worker.emplace(readSecond);
+            for (Part &part : rest) {
+                if (part.from >= part.until)
+                    break;
+                workers.emplace_back([&part, &readOn, &cancelled] {
+                    try {
+                        part.text.reserve(std::size_t(part.until - part.from));
+                        part.end = readOn(part.from, part.until, part.text, part.closed, &cancelled);
+                    } catch (...) {
+                        part.failed = std::current_exception();
+                    }
+                });
+            }
         } catch (const std::system_error &) {
-            // No thread to be had: read on alone.
+            // No more threads to be had: the parts without one are read here in turn.
         }
-        if (worker) {
-            try {
-                p = readOn(p, split, out, closed, nullptr);
-            } catch (...) {
-                cancelled = true;
-                worker->join();
-                throw;
+        auto joinAll = [&] {
+            for (std::thread &worker : workers)
+                worker.join();
+        };
+        try {
+            p = readOn(p, rest.front().from, out, closed, nullptr);
+        } catch (...) {
+            cancelled = true;
+            joinAll();
+            throw;
+        }
+        if (!p || closed)
+            cancelled = true;
+        joinAll();
+        // The parts the string takes are copied after this thread's one by one, into memory faulted
+        // in beforehand on all threads.
+        std::size_t grows = 0;
+        for (std::size_t i = 0; p && !closed && i < workers.size() && !rest[i].failed && rest[i].end; ++i) {
+            grows += rest[i].text.size();
+            if (rest[i].closed)
+                break;
+        }
+        if (p && !closed && grows <= out.capacity() - out.size())
+            prefault(out.data() + out.size(), out.data() + out.size() + grows);
+        // From each part's start on the reader goes as that part's reading went.
+        for (std::size_t i = 0; p && !closed && i < rest.size(); ++i) {
+            Part &part = rest[i];
+            if (i >= workers.size()) {
+                p = readOn(p, part.until, out, closed, nullptr);
+                continue;
             }
-            if (!p || closed)
-                cancelled = true;
-            worker->join();
-            if (!p || closed)
-                return p;
-            // From the split on the reader goes as the other thread went.
-            if (secondFailed)
-                std::rethrow_exception(secondFailed);
-            if (!secondEnd)
+            if (part.failed)
+                std::rethrow_exception(part.failed);
+            if (!part.end)
                 return nullptr;
-            // A piece at a time, each let go once copied: the half is never held twice.
+            // A piece at a time, each let go once copied: the part is never held twice.
             constexpr std::size_t kPiece = 4 << 20;
-            for (std::size_t at = 0; at < second.size(); at += kPiece) {
-                const std::size_t length = std::min(kPiece, second.size() - at);
-                out.append(second, at, length);
-                releasePages(second.data() + at, second.data() + at + length);
+            for (std::size_t from = 0; from < part.text.size(); from += kPiece) {
+                const std::size_t length = std::min(kPiece, part.text.size() - from);
+                out.append(part.text, from, length);
+                releasePages(part.text.data() + from, part.text.data() + from + length);
             }
-            return secondEnd;
+            std::string().swap(part.text);
+            p = part.end;
+            closed = part.closed;
         }
+        return p && closed ? p : nullptr;
     }
     p = readOn(p, end, out, closed, nullptr);
     return closed ? p : nullptr;

@@ -50,18 +50,21 @@ bool unescape(std::string_view escaped, std::string &out);
 
 // The same for a string that starts at `begin` (its opening quote), in one pass that also finds
 // its end: the byte after the closing quote, or null. A string of many megabytes has its latter
-// half read by a second thread. `read`, when given, is told of each stretch of the source as it
+// parts read by threads of their own. `read`, when given, is told of each stretch of the source as it
 // has been read (from either thread), so that a mapped file can let those pages go.
 using ReadStretch = std::function<void(const char *from, const char *to)>;
 const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read = {});
+
+// How many threads beside the caller's are worth starting to read one large text.
+std::size_t helperThreads();
 
 // Gives back to the system the whole pages within [from, to): for memory that is not read again,
 // or a file mapping, whose pages come back from the file if it is.
 void releasePages(const char *from, const char *to);
 
-// Backs a large text that is about to be filled with huge pages where the system offers them, so
-// filling it costs a few page faults instead of one per 4 KiB page (each of which is dear on some
-// VMs).
-void preferLargePages(std::string &text);
+// Faults in the whole pages of [from, to), memory about to be written, on several threads, so
+// that the one thread writing it then only copies: on some machines each page's first touch costs
+// microseconds. What the memory holds is unchanged.
+void prefault(char *from, char *to);
 
 }  // namespace rivanta::jsontext

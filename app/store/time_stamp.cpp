@@ -1,6 +1,7 @@
 #include "time_stamp.h"
 
 #include <atomic>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -19,52 +20,87 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 
 constexpr std::int64_t kMillisLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
 
-// Local wall time to milliseconds since the epoch. Qt asks the C library, which checks the zone
-// file again on every call when TZ is unset (microseconds each, and a load reads a hundred
-// thousand stamps). Days without a clock change have one offset, remembered per day; a day with a
-// change, or a moment Qt cannot place, takes Qt's own path.
+// Local wall time to milliseconds since the epoch, through localtime_r, which reads the zone as
+// last loaded. Qt's own conversion goes through mktime, which checks the zone file again on every
+// call when TZ is unset, under a lock all threads share (microseconds each, and a load reads a
+// hundred thousand stamps on several threads). Days without a clock change have one offset,
+// remembered per day.
 std::atomic<std::uint64_t> s_zoneGeneration{0};
+
+constexpr std::int64_t kEpochJulianDay = 2440588;  // 1970-01-01
+
+struct Day {
+    bool uniform;
+    int offsetSeconds;
+};
+
+bool localAt(std::int64_t seconds, std::tm &local)
+{
+    const auto instant = static_cast<std::time_t>(seconds);
+    return ::localtime_r(&instant, &local) != nullptr;
+}
+
+// Whether local time keeps one offset from the start of `date` to the start of the next day.
+Day dayOffset(QDate date)
+{
+    const std::int64_t midnightUtc = (date.toJulianDay() - kEpochJulianDay) * 86400;
+    const auto at = localAt;
+    std::tm noon{};
+    if (!at(midnightUtc + 43200, noon))
+        return {false, 0};
+    const long offset = noon.tm_gmtoff;
+    const std::int64_t start = midnightUtc - offset;
+    std::tm first{}, last{}, next{};
+    // A change at the day's end (clocks going back at midnight) shows only in the next day.
+    const bool uniform = at(start, first) && at(start + 86399, last) && at(start + 86400, next) &&
+                         first.tm_gmtoff == offset && last.tm_gmtoff == offset && next.tm_gmtoff == offset &&
+                         first.tm_hour == 0 && first.tm_min == 0 && first.tm_sec == 0 &&
+                         first.tm_year + 1900 == date.year() && first.tm_mon + 1 == date.month() &&
+                         first.tm_mday == date.day();
+    return {uniform, uniform ? int(offset) : 0};
+}
 
 std::optional<std::int64_t> localMillis(QDate date, QTime time)
 {
-    struct Day {
-        bool uniform;
-        int offsetSeconds;
-    };
     thread_local std::unordered_map<qint64, Day> days;
-    thread_local std::uint64_t generation = 0;
+    thread_local std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
     if (const std::uint64_t now = s_zoneGeneration.load(std::memory_order_relaxed); now != generation) {
         days.clear();
         generation = now;
+        // localtime_r uses the zone as last loaded: load it as it is now, once.
+        ::tzset();
     }
     auto it = days.find(date.toJulianDay());
     if (it == days.end()) {
         if (days.size() > 20000)
             days.clear();
-        // A change at the day's end (clocks going back at midnight) shows only in the next day.
-        const QDateTime start = date.startOfDay(Qt::LocalTime);
-        const QDateTime end = date.endOfDay(Qt::LocalTime);
-        const QDateTime next = date.addDays(1).startOfDay(Qt::LocalTime);
-        const bool uniform = start.isValid() && end.isValid() && next.isValid() && start.time() == QTime(0, 0) &&
-                             start.offsetFromUtc() == end.offsetFromUtc() &&
-                             end.offsetFromUtc() == next.offsetFromUtc();
-        it = days.emplace(date.toJulianDay(), Day{uniform, uniform ? start.offsetFromUtc() : 0}).first;
+        it = days.emplace(date.toJulianDay(), dayOffset(date)).first;
     }
     if (it->second.uniform) {
-        const std::int64_t days = date.toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+        const std::int64_t days = date.toJulianDay() - kEpochJulianDay;
         return (days * 86400 - it->second.offsetSeconds) * 1000 + time.msecsSinceStartOfDay();
     }
-    const QDateTime moment(date, time, Qt::LocalTime);
-    if (moment.isValid())
-        return moment.toMSecsSinceEpoch();
-    // A wall time skipped when clocks go forward: read with the offset of the day before, which
-    // lands where the clock shows after the jump (02:30 reads as 03:30), as Qt's conversion does.
-    const std::int64_t wall = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86'400'000 +
-                              time.msecsSinceStartOfDay();
-    const QDateTime before = QDateTime::fromMSecsSinceEpoch(wall - 86'400'000, Qt::LocalTime);
-    if (!before.isValid())
+    // A day with a clock change: of the offsets in force around the wall time, one that places it
+    // where the clock shows it; the later moment when the clock shows it twice (clocks going
+    // back). A wall time skipped when clocks go forward reads with the offset of the day before,
+    // which lands where the clock shows after the jump (02:30 reads as 03:30).
+    const std::int64_t wall = (date.toJulianDay() - kEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    std::optional<std::int64_t> placed, skipped;
+    for (const std::int64_t probe : {wall - 86400, wall, wall + 86400}) {
+        std::tm around{}, there{};
+        if (!localAt(probe, around))
+            continue;
+        if (probe == wall - 86400)
+            skipped = wall - around.tm_gmtoff;
+        const std::int64_t instant = wall - around.tm_gmtoff;
+        if (localAt(instant, there) && there.tm_gmtoff == around.tm_gmtoff && (!placed || instant > *placed))
+            placed = instant;
+    }
+    if (!placed)
+        placed = skipped;
+    if (!placed)
         return std::nullopt;
-    return wall - std::int64_t(before.offsetFromUtc()) * 1000;
+    return *placed * 1000 + time.msec();
 }
 
 bool digitsAt(std::string_view text, std::size_t at, std::size_t count)

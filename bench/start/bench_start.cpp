@@ -3,7 +3,10 @@
 // frame and its peak resident memory, then the ratios. The program reports its first frame on
 // standard error (the "rivanta.start" logging category); it is ended once that line came.
 //
-//   bench_start [--rounds N] [--program PATH] [--keep-running MS]
+//   bench_start [--rounds N] [--program PATH] [--keep-running MS] [--write-data FILE]
+//
+// --write-data writes the 35 000-stay preferences file to FILE and starts nothing, for profiling
+// the program by hand on the same data.
 //
 // Offscreen with the software renderer unless QT_QPA_PLATFORM / QT_QUICK_BACKEND say otherwise.
 
@@ -134,6 +137,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     int rounds = 3, keepMs = 1500;
+    QString writeData;
     std::string program = (QCoreApplication::applicationDirPath() + "/rivanta").toStdString();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -143,17 +147,21 @@ int main(int argc, char **argv)
             program = argv[i + 1];
         else if (option == "--keep-running")
             keepMs = std::max(0, std::atoi(argv[i + 1]));
+        else if (option == "--write-data")
+            writeData = QString::fromLocal8Bit(argv[i + 1]);
     }
 
     QTemporaryDir empty, full;
     QDir(full.path()).mkpath("data/Rivanta");
     {
-        QFile file(full.filePath("data/Rivanta/preferences.json"));
+        QFile file(writeData.isEmpty() ? full.filePath("data/Rivanta/preferences.json") : writeData);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
         const rivanta::Json prefs{{"rivanta_data_v2", rivanta::bench::generateHotel(35000)}};
         file.write(QByteArray::fromStdString(prefs.dump()));
         std::printf("data file: %.1f MB\n", double(file.size()) / 1e6);
+        if (!writeData.isEmpty())
+            return 0;
     }
     const QByteArray original = [&] {
         QFile file(full.filePath("data/Rivanta/preferences.json"));

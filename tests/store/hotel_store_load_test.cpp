@@ -260,11 +260,11 @@ TEST_F(LoadTest, UnlistedKeysSurviveALoadAndSaveButFloorKeysDoNot)
     EXPECT_EQ(prefs->values().at(kDataKey), expected);
 }
 
-// Ten years of stays are read on two threads, each taking half of the list: the result must be
-// the one-pass result, also when the list's records themselves hold lists of objects (so the
-// middle may fall on what only looks like the start of a stay) and when stays past the middle
-// need repair.
-TEST_F(LoadTest, ALargeListReadInHalvesIsReadAsInOnePass)
+// Ten years of stays are read on several threads, each taking a part of the list: the result must
+// be the one-pass result, also when the list's records themselves hold lists of objects (so a
+// part may start at what only looks like the start of a stay) and when stays in later parts need
+// repair.
+TEST_F(LoadTest, ALargeListReadInPartsIsReadAsInOnePass)
 {
     constexpr int kStays = 6000;  // about 10 MB, past the size that is split
     for (const bool nested : {false, true}) {

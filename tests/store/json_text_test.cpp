@@ -101,10 +101,10 @@ TEST(JsonText, EscapingAndReadingBackAgreeWithTheJsonWriter)
     EXPECT_EQ(out, "a/b");
 }
 
-// A string of many megabytes is read in two halves on two threads: the halves must meet exactly,
-// wherever the split falls among escapes and letters, and a string that ends (or goes wrong)
-// before or after the split must read as it would in one pass.
-TEST(JsonText, ALongStringReadInHalvesReadsAsInOnePass)
+// A string of many megabytes is read in parts on several threads: the parts must meet exactly,
+// wherever a split falls among escapes and letters, and a string that ends (or goes wrong) before
+// or after a split must read as it would in one pass.
+TEST(JsonText, ALongStringReadInPartsReadsAsInOnePass)
 {
     std::string text;
     // Units of different lengths move the split across escapes, backslash runs and letters.
@@ -128,9 +128,13 @@ TEST(JsonText, ALongStringReadInHalvesReadsAsInOnePass)
         cases.push_back({"whole", whole + ",\"after\"", unescapedShift + text, whole.size()});
     }
     cases.push_back({"ends before the split", '"' + shortOne + "\",\"" + escaped + '"', shortOne, shortOne.size() + 2});
+    const std::string middleOne = std::string(7 << 20, 'a') + "ء";
+    cases.push_back(
+        {"ends in a later part", '"' + middleOne + "\",\"" + escaped + '"', middleOne, middleOne.size() + 2});
     cases.push_back({"ends in the first stretch", "\"ab\",\"" + escaped + '"', "ab", 4});
-    const std::size_t late = escaped.size() - 1000;
+    const std::size_t late = escaped.size() - 1000, middle = escaped.size() / 2;
     for (const char *bad : {"\xff", "\\u0041", "\x01"}) {
+        cases.push_back({"bad in the middle", '"' + escaped.substr(0, middle) + bad + escaped.substr(middle) + '"', {}, 0});
         cases.push_back({"bad late", '"' + escaped.substr(0, late) + bad + escaped.substr(late) + '"', {}, 0});
         cases.push_back({"bad early", '"' + escaped.substr(0, 2000) + bad + escaped.substr(2000) + '"', {}, 0});
     }
@@ -158,7 +162,7 @@ TEST(JsonText, ALongStringReadInHalvesReadsAsInOnePass)
         const char *covered = begin + 1;
         for (const auto &[from, to] : stretches) {
             if (from >= readEnd)
-                break;  // the other thread's, past a string that ended before the split
+                break;  // another thread's, past a string that ended before its part
             EXPECT_EQ(from, covered);
             covered = to;
         }

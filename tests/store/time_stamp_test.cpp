@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -75,6 +77,31 @@ TEST(TimeStamp, DaylightSavingGapReadsAsTheWallClockAfterTheJump)
     EXPECT_EQ(skipped, parseTimeStamp("2025-03-30T01:30Z"));
     EXPECT_EQ(parseTimeStamp("2025-03-30T02:00"), parseTimeStamp("2025-03-30T03:00"));
     EXPECT_EQ(parseTimeStamp("2025-03-30T01:59:59"), parseTimeStamp("2025-03-30T00:59:59Z"));
+}
+
+// Stamps are placed by the day's offset where the day has one: every wall time of three years,
+// those days around the clock changes included, must land where Qt's own local time puts it (a
+// wall time shown twice is read as the later moment, tested above). Runs in both registrations
+// (Baghdad, and Berlin with its clock changes).
+TEST(TimeStamp, DaylightSavingYearsReadAsQtPlacesTheirLocalTimes)
+{
+    for (QDate day(2024, 1, 1); day < QDate(2027, 1, 1); day = day.addDays(1)) {
+        for (const QTime time : {QTime(0, 0), QTime(1, 59, 59), QTime(2, 30), QTime(3, 0), QTime(12, 0),
+                                 QTime(23, 59, 59)}) {
+            const QDateTime local(day, time, Qt::LocalTime);
+            if (!local.isValid() || local.time() != time)
+                continue;  // skipped by a clock change: read as the wall time after it (above)
+            const auto shownAt = [&](qint64 shift) {
+                const QDateTime other = QDateTime::fromMSecsSinceEpoch(local.toMSecsSinceEpoch() + shift, Qt::LocalTime);
+                return other.date() == day && other.time() == time;
+            };
+            if (shownAt(-3600000) || shownAt(3600000))
+                continue;  // shown twice
+            const std::string text = day.toString(Qt::ISODate).toStdString() + 'T' +
+                                     time.toString(QStringLiteral("HH:mm:ss")).toStdString();
+            ASSERT_EQ(parseTimeStamp(text), local.toMSecsSinceEpoch() * 1000) << text;
+        }
+    }
 }
 
 // Sets TZ for one test and puts the run's zone back afterwards.
