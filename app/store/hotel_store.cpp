@@ -121,7 +121,7 @@ struct HotelStore::Snapshot final : TextPieces {
 };
 
 struct HotelStore::LoadedData {
-    std::shared_ptr<const std::string> text;  // what the views below look into
+    TextParts text;  // what the views below look into
     std::vector<Json> floors, rooms, reservations;
     // A reservation in the writer's form that needs no repair is its stored text, with its facts
     // read from it (its Json stays null); otherwise the Json is the record and the text is empty.
@@ -140,9 +140,13 @@ struct StoredReservations {
     // The record of each stay kept as its text, with its facts, made on the thread that read it;
     // null for a stay that needs repair (or is not in the writer's form).
     RecordList records;
+    // The joined pieces of stays cut in two by the parts of a text read in parts, which texts
+    // above look into.
+    TextParts cuts;
 
     void append(StoredReservations &&more)
     {
+        cuts.insert(cuts.end(), std::make_move_iterator(more.cuts.begin()), std::make_move_iterator(more.cuts.end()));
         values.insert(values.end(), std::make_move_iterator(more.values.begin()),
                       std::make_move_iterator(more.values.end()));
         texts.insert(texts.end(), more.texts.begin(), more.texts.end());
@@ -150,6 +154,33 @@ struct StoredReservations {
                        std::make_move_iterator(more.records.end()));
     }
 };
+
+// One element of the reservations array, [p, elementEnd): kept as its text with its facts when
+// it is in the writer's form (`canonical`) and needs no repair, else read as JSON. False when it
+// is not an object.
+bool readReservation(const std::shared_ptr<const std::string> &buffer, const char *p, const char *elementEnd,
+                     bool canonical, StoredReservations &out)
+{
+    const std::string_view element(p, std::size_t(elementEnd - p));
+    if (canonical) {
+        RecordPtr record;
+        if (auto facts = detail::ReservationFacts::fromStoredText(element)) {
+            record = std::make_shared<Record>(std::make_shared<const RecordVersion>(buffer, element));
+            record->keepFacts(std::make_shared<const detail::ReservationFacts>(std::move(*facts)));
+        }
+        out.values.emplace_back();
+        out.texts.push_back(element);
+        out.records.push_back(std::move(record));
+        return true;
+    }
+    Json value = readJson(element, 2);
+    if (!value.is_object())
+        return false;
+    out.values.push_back(std::move(value));
+    out.texts.emplace_back();
+    out.records.emplace_back();
+    return true;
+}
 
 // Reads the reservations array's elements from `p` (at an element or at the closing `]`) to the
 // `]`, which is returned, or up to `stop` when it lands on it exactly (returned too). Null when the
@@ -159,27 +190,11 @@ const char *readReservationRun(const std::shared_ptr<const std::string> &buffer,
 {
     while (p < end && p != stop && *p != ']') {
         const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
-        const std::string_view element(p, elementEnd ? std::size_t(elementEnd - p) : 0);
-        if (elementEnd) {
-            RecordPtr record;
-            if (auto facts = detail::ReservationFacts::fromStoredText(element)) {
-                record = std::make_shared<Record>(std::make_shared<const RecordVersion>(buffer, element));
-                record->keepFacts(std::make_shared<const detail::ReservationFacts>(std::move(*facts)));
-            }
-            out.values.emplace_back();
-            out.texts.push_back(element);
-            out.records.push_back(std::move(record));
-        } else {
-            elementEnd = jsontext::skipValue(p, end);
-            if (!elementEnd)
-                return nullptr;
-            Json value = readJson(std::string_view(p, std::size_t(elementEnd - p)), 2);
-            if (!value.is_object())
-                return nullptr;
-            out.values.push_back(std::move(value));
-            out.texts.emplace_back();
-            out.records.emplace_back();
-        }
+        const bool canonical = elementEnd != nullptr;
+        if (!canonical && !(elementEnd = jsontext::skipValue(p, end)))
+            return nullptr;
+        if (!readReservation(buffer, p, elementEnd, canonical, out))
+            return nullptr;
         p = elementEnd;
         if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
             ++p;
@@ -187,6 +202,31 @@ const char *readReservationRun(const std::shared_ptr<const std::string> &buffer,
             return nullptr;
     }
     return p < end ? p : nullptr;
+}
+
+// The same over one part of a text read in parts, which may end inside an element: returns the
+// `]` when the array ends in the part; else where the element that the part's end cuts off starts
+// (the part's end when it ends between elements). Null when the text is not laid out the way the
+// writer lays it out.
+const char *readReservationsInPart(const std::shared_ptr<const std::string> &buffer, const char *p,
+                                   const char *end, StoredReservations &out)
+{
+    while (p < end && *p != ']') {
+        const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
+        const bool canonical = elementEnd != nullptr;
+        if (!canonical && !(elementEnd = jsontext::skipValue(p, end)))
+            return p;  // cut off (or broken: reading it joined tells which)
+        if (!readReservation(buffer, p, elementEnd, canonical, out))
+            return nullptr;
+        p = elementEnd;
+        if (p < end && *p == ',') {
+            if (++p < end && *p == ']')
+                return nullptr;
+        } else if (p < end && *p != ']') {
+            return nullptr;
+        }
+    }
+    return p;
 }
 
 // The reservations array from `p` (just inside its `[`) to its `]`. A large one is read in parts
@@ -255,14 +295,96 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     return p;
 }
 
+// The reservations array of a text read in parts, from `p` in the first part (just inside its
+// `[`) to its `]`, returned with the part it lies in. Each later part is read on a thread of its
+// own from what looks like an element's start. The stays that a part's end cuts in two are read
+// from their two pieces joined, which must end exactly where the next part's reading began: that
+// proves it began at an element. Null when anything does not fit; the caller then reads the parts
+// joined.
+std::pair<std::size_t, const char *> readReservationsInParts(const TextParts &parts, const char *p,
+                                                             StoredReservations &out)
+{
+    constexpr std::string_view kBetween = "},{\"";
+    struct Part {
+        const char *from = nullptr, *end = nullptr;
+        StoredReservations read;
+        std::exception_ptr failed;  // out of memory, say: thrown here as it would be in one pass
+    };
+    std::vector<Part> rest(parts.size() - 1);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string &text = *parts[i + 1];
+        const std::size_t found = text.find(kBetween);
+        if (found == std::string::npos)
+            return {0, nullptr};
+        rest[i].from = text.data() + found + 2;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(rest.size());
+    try {
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            workers.emplace_back([&buffer = parts[i + 1], &part = rest[i]] {
+                try {
+                    part.end = readReservationsInPart(buffer, part.from, buffer->data() + buffer->size(), part.read);
+                } catch (...) {
+                    part.failed = std::current_exception();
+                }
+            });
+        }
+    } catch (const std::system_error &) {
+        // No more threads to be had: the parts without one are read here in turn.
+    }
+    auto joinAll = [&] {
+        for (std::thread &worker : workers)
+            worker.join();
+    };
+    try {
+        p = readReservationsInPart(parts[0], p, parts[0]->data() + parts[0]->size(), out);
+        for (std::size_t i = workers.size(); i < rest.size(); ++i) {
+            const std::string &text = *parts[i + 1];
+            rest[i].end = readReservationsInPart(parts[i + 1], rest[i].from, text.data() + text.size(), rest[i].read);
+        }
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    joinAll();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string &before = *parts[i];
+        const char *beforeEnd = before.data() + before.size();
+        if (!p || (p < beforeEnd && *p == ']'))
+            return {0, nullptr};  // not in the writer's layout, or the list ended before this part
+        if (rest[i].failed)
+            std::rethrow_exception(rest[i].failed);
+        // The cut stays: the tail of the part before and the head of this one, up to its reading.
+        const std::string &text = *parts[i + 1];
+        std::string_view head(text.data(), std::size_t(rest[i].from - text.data()) - 1);
+        if (p == beforeEnd && head.starts_with(','))
+            head.remove_prefix(1);
+        auto cut = std::make_shared<std::string>();
+        cut->reserve(std::size_t(beforeEnd - p) + head.size() + 1);
+        cut->append(p, beforeEnd).append(head) += ']';
+        const char *cutEnd = readReservationRun(cut, cut->data(), nullptr, cut->data() + cut->size(), out);
+        if (cutEnd != cut->data() + cut->size() - 1)
+            return {0, nullptr};
+        out.cuts.push_back(std::move(cut));
+        out.append(std::move(rest[i].read));
+        p = rest[i].end;
+    }
+    const std::string &last = *parts.back();
+    if (!p || p >= last.data() + last.size() || *p != ']')
+        return {0, nullptr};
+    return {parts.size() - 1, p};
+}
+
 // The stored text split without building it whole: every top-level value but the reservations
 // is read as JSON; each reservation in the writer's form that needs no repair is kept as its text
 // with its facts. False when the text is not laid out the way the writer lays it out (or is not
 // JSON): the caller then reads it the ordinary way, which also gives the error.
-bool readStoredText(const std::shared_ptr<const std::string> &text, Json &document, StoredReservations &reservations)
+bool readStoredText(const TextParts &text, Json &document, StoredReservations &reservations)
 {
-    const char *p = text->data();
-    const char *end = p + text->size();
+    std::size_t part = 0;
+    const char *p = text[0]->data();
+    const char *end = p + text[0]->size();
     if (p == end || *p != '{')
         return false;
     ++p;
@@ -286,7 +408,12 @@ bool readStoredText(const std::shared_ptr<const std::string> &text, Json &docume
             sawReservations = true;
             if (p >= end || *p != '[')
                 return false;
-            p = readReservations(text, p + 1, end, reservations);
+            if (text.size() == 1) {
+                p = readReservations(text[0], p + 1, end, reservations);
+            } else {
+                std::tie(part, p) = readReservationsInParts(text, p + 1, reservations);
+                end = text[part]->data() + text[part]->size();
+            }
             if (!p)
                 return false;
             ++p;
@@ -305,7 +432,7 @@ bool readStoredText(const std::shared_ptr<const std::string> &text, Json &docume
         else if (p >= end || *p != '}')
             return false;
     }
-    return sawReservations && p + 1 == end;
+    return sawReservations && p + 1 == end && part + 1 == text.size();
 }
 
 }  // namespace
@@ -338,16 +465,15 @@ void HotelStore::setDarkMode(bool dark)
 
 void HotelStore::load()
 {
-    load(std::move(*readData(m_preferences.getShared(kDataKey), m_clock)));
+    load(std::move(*readData(m_preferences.getParts(kDataKey), m_clock)));
 }
 
-std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const std::shared_ptr<const std::string> &text,
-                                                           const Clock &clock)
+std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &text, const Clock &clock)
 {
     auto loaded = std::make_shared<LoadedData>();
     LoadedData &data = *loaded;
     data.text = text;
-    if (!text) {
+    if (text.empty() || !text.front()) {
         // First run: a hotel to start from, written only at the first change.
         data.floors.push_back(floorJson(1, 1, defaultFloorName(1)));
         data.rooms.push_back(firstRoom());
@@ -355,12 +481,23 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const std::shared_p
     } else {
         Json document;
         StoredReservations stored;
-        if (readStoredText(text, document, stored)) {
+        bool read = readStoredText(text, document, stored);
+        if (!read && text.size() > 1) {
+            // Laid out in a way the parts cannot be read in: read again joined.
+            auto joined = std::make_shared<std::string>();
+            for (const auto &part : text)
+                joined->append(*part);
+            data.text = {std::move(joined)};
+            stored = {};
+            read = readStoredText(data.text, document, stored);
+        }
+        if (read) {
+            data.text.insert(data.text.end(), stored.cuts.begin(), stored.cuts.end());
             data.reservations = std::move(stored.values);
             data.reservationTexts = std::move(stored.texts);
             data.reservationRecords = std::move(stored.records);
         } else {
-            document = readJson(*text);
+            document = readJson(*data.text.front());
             if (!document.is_object())
                 throw LoadError("the stored data is not a JSON object");
             data.reservations = objectArray(document, "reservations", true);

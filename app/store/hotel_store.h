@@ -50,12 +50,11 @@ public:
 
     // Reads the stored data; throws LoadError (changing nothing) when it cannot be read.
     void load();
-    // The same in two steps. The stored data (the text under kDataKey, null when there is none)
-    // is read without any store, so it may be read on another thread while the interface is
-    // built; then it is taken in here.
+    // The same in two steps. The stored data (the text under kDataKey in the parts it was read
+    // in, none when there is none) is read without any store, so it may be read on another thread
+    // while the interface is built; then it is taken in here.
     struct LoadedData;
-    static std::shared_ptr<LoadedData> readData(const std::shared_ptr<const std::string> &text,
-                                                const Clock &clock = SystemClock::instance());
+    static std::shared_ptr<LoadedData> readData(const TextParts &text, const Clock &clock = SystemClock::instance());
     void load(LoadedData &&data);
 
     QFuture<void> save();

@@ -19,35 +19,37 @@ namespace {
 // The file as the writer lays it out: {"key":"value",...} with no space and no key twice. The
 // values are read straight out of the bytes, at memory speed. False for any other layout, which
 // the full reader then takes.
-bool readWriterLayout(std::string_view bytes,
-                      std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> &out,
-                      const jsontext::ReadStretch &read)
+bool readWriterLayout(std::string_view bytes, JsonFilePreferences::ReadValues &out, const jsontext::ReadStretch &read)
 {
     const char *p = bytes.data();
     const char *end = p + bytes.size();
     if (p == end || *p != '{')
         return false;
     ++p;
-    auto text = [&](std::string &value) {
+    std::vector<std::string> parts;
+    // Its end is found in the same pass; a long one is read on several threads, and kept in the
+    // parts they read.
+    auto text = [&] {
         if (p >= end || *p != '"')
             return false;
-        // Room for all that is left: its end is found in the same pass. The untouched tail of the
-        // room costs no memory, and a small value gives it back.
-        value.reserve(std::size_t(end - p));
-        p = jsontext::unescapeString(p, end, value, read);
-        if (value.size() < value.capacity() / 2)
-            value.shrink_to_fit();
+        p = jsontext::unescapeStringParts(p, end, parts, read);
         return p != nullptr;
     };
     while (p < end && *p != '}') {
+        if (!text() || p >= end || *p++ != ':')
+            return false;
         std::string key;
-        auto value = std::make_shared<std::string>();
-        if (!text(key) || p >= end || *p++ != ':' || !text(*value))
+        for (std::string &part : parts)
+            key += part;
+        if (!text())
             return false;
         for (const auto &[seen, unused] : out) {
             if (seen == key)
                 return false;
         }
+        TextParts value;
+        for (std::string &part : parts)
+            value.push_back(std::make_shared<const std::string>(std::move(part)));
         out.emplace_back(std::move(key), std::move(value));
         if (p < end && *p == ',' && p + 1 < end && p[1] == '"')
             ++p;
@@ -56,6 +58,21 @@ bool readWriterLayout(std::string_view bytes,
     }
     return p + 1 == end;
 }
+
+// A value read in parts, written out part by part.
+class ReadParts final : public TextPieces {
+public:
+    explicit ReadParts(TextParts parts) : m_parts(std::move(parts)) {}
+    const TextParts &parts() const { return m_parts; }
+    void forEach(const std::function<void(std::string_view)> &piece) const override
+    {
+        for (const auto &part : m_parts)
+            piece(*part);
+    }
+
+private:
+    TextParts m_parts;
+};
 
 // Writes through a buffer, so a large value goes to the file in a stream.
 class FileSink {
@@ -116,7 +133,7 @@ JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
         for (auto &[key, value] : parsed.items()) {
             if (!value.is_string())
                 throw PreferencesError(path.toStdString() + ": the value of " + key + " is not text");
-            values.emplace_back(key, std::make_shared<const std::string>(value.get<std::string>()));
+            values.emplace_back(key, TextParts{std::make_shared<const std::string>(value.get<std::string>())});
         }
     }
     if (mapped)
@@ -127,8 +144,12 @@ JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
 JsonFilePreferences::JsonFilePreferences(QString path, ReadValues values, SaveFileFactory makeFile)
     : m_path(std::move(path)), m_makeFile(std::move(makeFile))
 {
-    for (auto &[key, value] : values)
-        m_values.emplace_back(std::move(key), Value{std::move(value), nullptr});
+    for (auto &[key, parts] : values) {
+        if (parts.size() == 1)
+            m_values.emplace_back(std::move(key), Value{std::move(parts.front()), nullptr});
+        else
+            m_values.emplace_back(std::move(key), Value{nullptr, std::make_shared<const ReadParts>(std::move(parts))});
+    }
     m_worker.moveToThread(&m_thread);
     m_thread.setObjectName("preferences-writer");
     m_thread.start();
@@ -162,6 +183,21 @@ std::shared_ptr<const std::string> JsonFilePreferences::getShared(const std::str
             return value.text ? value.text : std::make_shared<const std::string>(value.pieces->joined());
     }
     return nullptr;
+}
+
+TextParts JsonFilePreferences::getParts(const std::string &key) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &[name, value] : m_values) {
+        if (name != key)
+            continue;
+        if (value.text)
+            return {value.text};
+        if (const auto *read = dynamic_cast<const ReadParts *>(value.pieces.get()))
+            return read->parts();
+        return {std::make_shared<const std::string>(value.pieces->joined())};
+    }
+    return {};
 }
 
 QFuture<bool> JsonFilePreferences::setString(const std::string &key, Producer produce)

@@ -28,7 +28,7 @@ public:
     explicit JsonFilePreferences(QString path, SaveFileFactory makeFile = {});
     // The same in two steps. The file's keys and texts are read without starting the writer, on
     // any thread (throwing as the constructor does), then handed to the store that owns the file.
-    using ReadValues = std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>;
+    using ReadValues = std::vector<std::pair<std::string, TextParts>>;
     static ReadValues read(const QString &path);
     JsonFilePreferences(QString path, ReadValues values, SaveFileFactory makeFile = {});
     ~JsonFilePreferences() override;
@@ -39,6 +39,7 @@ public:
     const QString &path() const { return m_path; }
     std::optional<std::string> getString(const std::string &key) const override;
     std::shared_ptr<const std::string> getShared(const std::string &key) const override;
+    TextParts getParts(const std::string &key) const override;
     using PreferencesStore::setString;
     QFuture<bool> setString(const std::string &key, Producer produce) override;
     // Kept as the pieces and written through in a stream: the document is never joined.

@@ -499,36 +499,6 @@ std::size_t helperThreads()
     return count;
 }
 
-void prefault(char *from, char *to)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
-    if (end <= begin)
-        return;
-    const std::size_t slices = helperThreads() + 1;
-    const std::uintptr_t slice = ((end - begin) / slices + page - 1) & ~(page - 1);
-    auto populate = [end](std::uintptr_t at, std::uintptr_t size) {
-        if (at < end)
-            ::madvise(reinterpret_cast<void *>(at), std::min(size, end - at), MADV_POPULATE_WRITE);
-    };
-    std::vector<std::thread> workers;
-    try {
-        for (std::size_t i = 1; i < slices; ++i)
-            workers.emplace_back(populate, begin + i * slice, slice);
-    } catch (const std::system_error &) {
-        // Fewer threads: what is left is faulted in as it is written.
-    }
-    populate(begin, slice);
-    for (std::thread &worker : workers)
-        worker.join();
-#else
-    (void)from;
-    (void)to;
-#endif
-}
-
 void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char *to)
 {
 #ifdef __linux__
@@ -540,11 +510,13 @@ void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char
 #endif
 }
 
-const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read)
+const char *unescapeStringParts(const char *begin, const char *end, std::vector<std::string> &parts,
+                                const ReadStretch &read)
 {
     constexpr std::ptrdiff_t kStretch = 1 << 20;
     // Below this a thread of its own costs more than it saves.
     constexpr std::ptrdiff_t kPartAtLeast = 2 << 20;
+    parts.clear();
     if (begin >= end || *begin != '"')
         return nullptr;
     auto stretch = [&](const char *p, const char *stop, std::string &into, bool &closed) {
@@ -563,102 +535,116 @@ const char *unescapeString(const char *begin, const char *end, std::string &out,
         }
         return p;
     };
+    std::string &first = parts.emplace_back();
+    // The untouched room of a part costs no memory; a short string gives it back.
+    auto fitted = [&first](const char *q) {
+        if (first.size() < first.capacity() / 2)
+            first.shrink_to_fit();
+        return q;
+    };
     bool closed = false;
     const char *p = begin + 1;
     // A first stretch alone: most strings end in it, and none of those is worth a thread.
+    first.reserve(std::size_t(std::min(end - p, kStretch)));
     if (end - p > kStretch) {
-        p = stretch(p, safeSplit(p + kStretch, end), out, closed);
+        p = stretch(p, safeSplit(p + kStretch, end), first, closed);
         if (!p || closed)
-            return p;
+            return fitted(p);
     }
-    const std::size_t parts = std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), helperThreads() + 1);
-    if (parts > 1) {
-        // Each later part goes to a thread of its own. A part is used only when the reading before
-        // it arrives exactly at its start; otherwise the string ended earlier, and the threads
-        // after, told so, stop at their next stretch.
-        struct Part {
-            const char *from = nullptr, *until = nullptr, *end = nullptr;
-            bool closed = false;
-            std::string text;
-            std::exception_ptr failed;  // out of memory, say: thrown here as in one pass
-        };
-        std::vector<Part> rest(parts - 1);
-        const char *at = p;
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            rest[i].from = at = safeSplit(std::max(at, p + std::ptrdiff_t(i + 1) * ((end - p) / std::ptrdiff_t(parts))), end);
-            if (i)
-                rest[i - 1].until = at;
-        }
-        rest.back().until = end;
-        std::atomic<bool> cancelled{false};
-        std::vector<std::thread> workers;
-        workers.reserve(rest.size());
-        try {
-            for (Part &part : rest) {
-                if (part.from >= part.until)
-                    break;
-                workers.emplace_back([&part, &readOn, &cancelled] {
-                    try {
-                        part.text.reserve(std::size_t(part.until - part.from));
-                        part.end = readOn(part.from, part.until, part.text, part.closed, &cancelled);
-                    } catch (...) {
-                        part.failed = std::current_exception();
-                    }
-                });
-            }
-        } catch (const std::system_error &) {
-            // No more threads to be had: the parts without one are read here in turn.
-        }
-        auto joinAll = [&] {
-            for (std::thread &worker : workers)
-                worker.join();
-        };
-        try {
-            p = readOn(p, rest.front().from, out, closed, nullptr);
-        } catch (...) {
-            cancelled = true;
-            joinAll();
-            throw;
-        }
-        if (!p || closed)
-            cancelled = true;
-        joinAll();
-        // The parts the string takes are copied after this thread's one by one, into memory faulted
-        // in beforehand on all threads.
-        std::size_t grows = 0;
-        for (std::size_t i = 0; p && !closed && i < workers.size() && !rest[i].failed && rest[i].end; ++i) {
-            grows += rest[i].text.size();
-            if (rest[i].closed)
+    const std::size_t count = std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), helperThreads() + 1);
+    if (count < 2) {
+        first.reserve(first.size() + std::size_t(end - p));
+        p = readOn(p, end, first, closed, nullptr);
+        return fitted(closed ? p : nullptr);
+    }
+    // Each later part goes to a thread of its own. A part is used only when the reading before it
+    // arrives exactly at its start; otherwise the string ended earlier, and the threads after,
+    // told so, stop at their next stretch.
+    struct Part {
+        const char *from = nullptr, *until = nullptr, *end = nullptr;
+        bool closed = false;
+        std::string text;
+        std::exception_ptr failed;  // out of memory, say: thrown here as in one pass
+    };
+    std::vector<Part> rest(count - 1);
+    const char *at = p;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        rest[i].from = at = safeSplit(std::max(at, p + std::ptrdiff_t(i + 1) * ((end - p) / std::ptrdiff_t(count))), end);
+        if (i)
+            rest[i - 1].until = at;
+    }
+    rest.back().until = end;
+    first.reserve(first.size() + std::size_t(rest.front().from - p));
+    std::atomic<bool> cancelled{false};
+    std::vector<std::thread> workers;
+    workers.reserve(rest.size());
+    try {
+        for (Part &part : rest) {
+            if (part.from >= part.until)
                 break;
+            workers.emplace_back([&part, &readOn, &cancelled] {
+                try {
+                    part.text.reserve(std::size_t(part.until - part.from));
+                    part.end = readOn(part.from, part.until, part.text, part.closed, &cancelled);
+                } catch (...) {
+                    part.failed = std::current_exception();
+                }
+            });
         }
-        if (p && !closed && grows <= out.capacity() - out.size())
-            prefault(out.data() + out.size(), out.data() + out.size() + grows);
-        // From each part's start on the reader goes as that part's reading went.
-        for (std::size_t i = 0; p && !closed && i < rest.size(); ++i) {
-            Part &part = rest[i];
-            if (i >= workers.size()) {
-                p = readOn(p, part.until, out, closed, nullptr);
-                continue;
-            }
-            if (part.failed)
-                std::rethrow_exception(part.failed);
-            if (!part.end)
-                return nullptr;
-            // A piece at a time, each let go once copied: the part is never held twice.
-            constexpr std::size_t kPiece = 4 << 20;
-            for (std::size_t from = 0; from < part.text.size(); from += kPiece) {
-                const std::size_t length = std::min(kPiece, part.text.size() - from);
-                out.append(part.text, from, length);
-                releasePages(part.text.data() + from, part.text.data() + from + length);
-            }
-            std::string().swap(part.text);
-            p = part.end;
-            closed = part.closed;
-        }
-        return p && closed ? p : nullptr;
+    } catch (const std::system_error &) {
+        // No more threads to be had: the parts without one are read here in turn.
     }
-    p = readOn(p, end, out, closed, nullptr);
-    return closed ? p : nullptr;
+    auto joinAll = [&] {
+        for (std::thread &worker : workers)
+            worker.join();
+    };
+    try {
+        p = readOn(p, rest.front().from, first, closed, nullptr);
+    } catch (...) {
+        cancelled = true;
+        joinAll();
+        throw;
+    }
+    if (!p || closed)
+        cancelled = true;
+    joinAll();
+    // From each part's start on the reader goes as that part's reading went.
+    for (std::size_t i = 0; p && !closed && i < rest.size(); ++i) {
+        Part &part = rest[i];
+        if (i >= workers.size()) {
+            p = readOn(p, part.until, parts.back(), closed, nullptr);
+            continue;
+        }
+        if (part.failed)
+            std::rethrow_exception(part.failed);
+        if (!part.end)
+            return nullptr;
+        // A last part of a few bytes (the string ended just past a split) goes with the one before.
+        constexpr std::size_t kPartOfItsOwn = 64 << 10;
+        if (part.text.size() < kPartOfItsOwn)
+            parts.back().append(part.text);
+        else
+            parts.push_back(std::move(part.text));
+        p = part.end;
+        closed = part.closed;
+    }
+    return p && closed ? p : nullptr;
+}
+
+const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read)
+{
+    std::vector<std::string> parts;
+    const char *p = unescapeStringParts(begin, end, parts, read);
+    if (!p)
+        return nullptr;
+    for (std::string &part : parts) {
+        if (out.empty() && part.size() >= out.capacity())
+            out = std::move(part);
+        else
+            out.append(part);
+        std::string().swap(part);
+    }
+    return p;
 }
 
 }  // namespace rivanta::jsontext

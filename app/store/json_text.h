@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rivanta::jsontext {
 
@@ -51,9 +52,13 @@ bool unescape(std::string_view escaped, std::string &out);
 // The same for a string that starts at `begin` (its opening quote), in one pass that also finds
 // its end: the byte after the closing quote, or null. A string of many megabytes has its latter
 // parts read by threads of their own. `read`, when given, is told of each stretch of the source as it
-// has been read (from either thread), so that a mapped file can let those pages go.
+// has been read (from any thread), so that a mapped file can let those pages go.
 using ReadStretch = std::function<void(const char *from, const char *to)>;
 const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read = {});
+// The same, the string kept in the parts its threads read (one part for all but a long string),
+// so that it is never copied whole; together they are what unescapeString reads.
+const char *unescapeStringParts(const char *begin, const char *end, std::vector<std::string> &parts,
+                                const ReadStretch &read = {});
 
 // How many threads beside the caller's are worth starting to read one large text.
 std::size_t helperThreads();
@@ -62,9 +67,5 @@ std::size_t helperThreads();
 // or a file mapping, whose pages come back from the file if it is.
 void releasePages(const char *from, const char *to);
 
-// Faults in the whole pages of [from, to), memory about to be written, on several threads, so
-// that the one thread writing it then only copies: on some machines each page's first touch costs
-// microseconds. What the memory holds is unchanged.
-void prefault(char *from, char *to);
 
 }  // namespace rivanta::jsontext

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rivanta {
 
@@ -25,6 +26,10 @@ public:
         return out;
     }
 };
+
+// A text as it was read: in parts, in order (one part for all but a long text read on several
+// threads), so that it is never copied whole.
+using TextParts = std::vector<std::shared_ptr<const std::string>>;
 
 // Text values under text keys, read from memory once opened. A write hands over a producer of the
 // text, which runs off the user-interface thread, so a large document is serialised there; the
@@ -53,6 +58,13 @@ public:
     {
         auto value = getString(key);
         return value ? std::make_shared<const std::string>(std::move(*value)) : nullptr;
+    }
+
+    // The value in the parts it was read in, without joining them; empty when absent.
+    virtual TextParts getParts(const std::string &key) const
+    {
+        auto value = getShared(key);
+        return value ? TextParts{std::move(value)} : TextParts{};
     }
 };
 

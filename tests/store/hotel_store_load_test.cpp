@@ -316,5 +316,79 @@ TEST_F(LoadTest, ALargeListReadInPartsIsReadAsInOnePass)
     }
 }
 
+// A long data text is read on several threads and kept in the parts they read. Wherever the
+// parts' ends fall (inside a stay, between a stay and its comma, just after a comma, inside a
+// stay's own list of objects, which looks like the start of a stay, or past the list's end), the
+// stays and the document written back must be those of the text read whole.
+TEST_F(LoadTest, ATextKeptInPartsIsReadAsWhole)
+{
+    Json list = Json::array();
+    for (int i = 0; i < 12; ++i) {
+        Json stay = {{"id", 1000 + i},
+                     {"guest", "ضيف " + std::to_string(i)},
+                     {"idno", "1"},
+                     {"phone", ""},
+                     {"room", "101"},
+                     {"floorId", 1},
+                     {"rate", 50000},
+                     {"checkin", "2024-01-02T10:00:00.000"},
+                     {"checkout", "2024-01-04T10:00:00.000"},
+                     {"status", "checked-out"},
+                     {"paidDays", Json::array({1, 2})},
+                     {"paidAt", Json::object()},
+                     {"documents", Json::object()},
+                     {"bookingNumber", "B-2024-" + std::to_string(i)}};
+        if (i == 6)
+            stay["extra"] = Json::array({Json{{"a", 1}}, Json{{"b", 2}}});
+        if (i == 4 || i == 9)
+            stay.erase("phone");  // repaired at load
+        list.push_back(std::move(stay));
+    }
+    const std::string whole = document(rooms(2), list);
+    openAndLoad(whole);
+    const std::vector<Json> expected = jsons(store->reservations());
+    ASSERT_EQ(expected.size(), 12u);
+    const std::string expectedText = store->documentText();
+
+    auto stayAt = [&](int i) { return whole.find("\"id\":" + std::to_string(1000 + i)) - 1; };
+    auto endOf = [&](int i) { return stayAt(i + 1) - 1; };  // the comma after stay i
+    const std::size_t nested = whole.find("},{\"b\"") + 1;
+    const std::size_t listEnd = whole.rfind("]}") + 1;
+    struct Case {
+        const char *name;
+        std::vector<std::size_t> cuts;  // where each later part begins
+        bool readInParts;               // false: nothing to go by, read joined
+    };
+    const std::vector<Case> cases = {
+        {"inside a stay", {stayAt(3) + 40}, true},
+        {"before a comma", {endOf(2)}, true},
+        {"after a comma", {endOf(2) + 1}, true},
+        {"inside a stay's own list", {nested}, true},
+        {"inside a stay that needs repair", {stayAt(4) + 20}, true},
+        {"several", {stayAt(1) + 7, endOf(3), stayAt(5) + 12, nested + 2, stayAt(10) + 30}, true},
+        {"past the list's end", {listEnd}, false},
+        {"a part without a stay's start", {stayAt(3) + 10, stayAt(3) + 30}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextParts parts;
+        std::size_t from = 0;
+        for (const std::size_t cut : c.cuts) {
+            parts.push_back(std::make_shared<const std::string>(whole.substr(from, cut - from)));
+            from = cut;
+        }
+        parts.push_back(std::make_shared<const std::string>(whole.substr(from)));
+        open(std::nullopt);
+        store->load(std::move(*HotelStore::readData(parts, clock)));
+        EXPECT_EQ(jsons(store->reservations()), expected);
+        EXPECT_EQ(store->documentText(), expectedText);
+        // Read in its parts, the first stay is kept as its text in the first part.
+        const std::string_view firstText = store->reservations().front()->version()->text();
+        const bool inFirstPart = firstText.data() >= parts[0]->data() &&
+                                 firstText.data() + firstText.size() <= parts[0]->data() + parts[0]->size();
+        EXPECT_EQ(inFirstPart, c.readInParts);
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test

@@ -148,6 +148,33 @@ TEST_F(JsonFilePreferencesTest, AFileGivenUpOnLateIsReadAgainWhole)
     EXPECT_EQ(readAll(path()), bytes);
 }
 
+// A long value is kept in the parts its threads read: together they are the value, and a write
+// of another key puts it back in the file as it was.
+TEST_F(JsonFilePreferencesTest, ALongValueIsKeptInItsPartsAndWrittenBackAsItWas)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    std::string big;
+    for (int i = 0; big.size() < (12 << 20); ++i)
+        big += i % 2 ? "{\"guest\":\"نزيل\"}," : "line\\\n ";
+    std::string escaped;
+    jsontext::appendEscaped(escaped, big);
+    writeFile(path(), "{\"big\":\"" + QByteArray::fromStdString(escaped) + "\",\"theme\":\"dark\"}");
+    JsonFilePreferences preferences(path());
+    const TextParts parts = preferences.getParts("big");
+    if (jsontext::helperThreads() > 0) {
+        EXPECT_GT(parts.size(), 1u);
+    }
+    std::string joined;
+    for (const auto &part : parts)
+        joined += *part;
+    EXPECT_TRUE(joined == big);
+    EXPECT_TRUE(preferences.getString("big") == big);
+    EXPECT_EQ(preferences.getParts("theme").size(), 1u);
+    EXPECT_TRUE(preferences.getParts("none").empty());
+    ASSERT_TRUE(waitFor(preferences.setString("theme", std::string("light"))));
+    EXPECT_EQ(readAll(path()), "{\"big\":\"" + QByteArray::fromStdString(escaped) + "\",\"theme\":\"light\"}");
+}
+
 class Pieces : public TextPieces {
 public:
     explicit Pieces(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}

@@ -157,6 +157,13 @@ TEST(JsonText, ALongStringReadInPartsReadsAsInOnePass)
         }
         ASSERT_EQ(readEnd, begin + c.used);
         EXPECT_TRUE(read == c.read);
+        // Kept in its parts, it is the same text.
+        std::vector<std::string> parts;
+        ASSERT_EQ(jsontext::unescapeStringParts(begin, end, parts), readEnd);
+        std::string joined;
+        for (const std::string &part : parts)
+            joined += part;
+        EXPECT_TRUE(joined == c.read);
         // The stretches told of cover the whole string once, so a mapped file lets all of it go.
         std::sort(stretches.begin(), stretches.end());
         const char *covered = begin + 1;

@@ -232,10 +232,10 @@ bool startApp(QQuickView &view, const StartOptions &options)
     std::future<Read> reading = std::async(std::launch::async | std::launch::deferred, [path] {
         Read read;
         read.values = JsonFilePreferences::read(path);
-        std::shared_ptr<const std::string> text;
-        for (const auto &[key, value] : read.values) {
+        TextParts text;
+        for (const auto &[key, parts] : read.values) {
             if (key == kDataKey)
-                text = value;
+                text = parts;
         }
         read.data = HotelStore::readData(text);
         return read;
