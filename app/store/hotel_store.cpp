@@ -241,7 +241,6 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     struct Part {
         const char *from = nullptr, *end = nullptr;
         StoredReservations read;
-        std::exception_ptr failed;  // out of memory, say: thrown here as it would be in one pass
     };
     std::vector<Part> rest;
     constexpr std::string_view kBetween = "},{\"";
@@ -254,41 +253,18 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     }
     if (rest.empty())
         return readReservationRun(buffer, p, nullptr, end, out);
-    std::vector<std::thread> workers;
-    workers.reserve(rest.size());
-    try {
-        for (std::size_t i = 0; i < rest.size(); ++i) {
+    std::vector<std::exception_ptr> failed;
+    jsontext::readSideBySide(
+        rest.size(),
+        [&](std::size_t i) {
             const char *until = i + 1 < rest.size() ? rest[i + 1].from : nullptr;
-            workers.emplace_back([&buffer, &part = rest[i], until, end] {
-                try {
-                    part.end = readReservationRun(buffer, part.from, until, end, part.read);
-                } catch (...) {
-                    part.failed = std::current_exception();
-                }
-            });
-        }
-    } catch (const std::system_error &) {
-        // No more threads to be had: the parts without one are read here in turn.
-    }
-    auto joinAll = [&] {
-        for (std::thread &worker : workers)
-            worker.join();
-    };
-    try {
-        p = readReservationRun(buffer, p, rest.front().from, end, out);
-    } catch (...) {
-        joinAll();
-        throw;
-    }
-    joinAll();
+            rest[i].end = readReservationRun(buffer, rest[i].from, until, end, rest[i].read);
+        },
+        [&] { p = readReservationRun(buffer, p, rest.front().from, end, out); }, failed);
     // From each part's start on, the reader goes as that part's reading went.
     for (std::size_t i = 0; i < rest.size() && p == rest[i].from; ++i) {
-        if (i >= workers.size()) {
-            p = readReservationRun(buffer, p, i + 1 < rest.size() ? rest[i + 1].from : nullptr, end, out);
-            continue;
-        }
-        if (rest[i].failed)
-            std::rethrow_exception(rest[i].failed);
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
         out.append(std::move(rest[i].read));
         p = rest[i].end;
     }
@@ -308,7 +284,6 @@ std::pair<std::size_t, const char *> readReservationsInParts(const TextParts &pa
     struct Part {
         const char *from = nullptr, *end = nullptr;
         StoredReservations read;
-        std::exception_ptr failed;  // out of memory, say: thrown here as it would be in one pass
     };
     std::vector<Part> rest(parts.size() - 1);
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -318,43 +293,21 @@ std::pair<std::size_t, const char *> readReservationsInParts(const TextParts &pa
             return {0, nullptr};
         rest[i].from = text.data() + found + 2;
     }
-    std::vector<std::thread> workers;
-    workers.reserve(rest.size());
-    try {
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            workers.emplace_back([&buffer = parts[i + 1], &part = rest[i]] {
-                try {
-                    part.end = readReservationsInPart(buffer, part.from, buffer->data() + buffer->size(), part.read);
-                } catch (...) {
-                    part.failed = std::current_exception();
-                }
-            });
-        }
-    } catch (const std::system_error &) {
-        // No more threads to be had: the parts without one are read here in turn.
-    }
-    auto joinAll = [&] {
-        for (std::thread &worker : workers)
-            worker.join();
-    };
-    try {
-        p = readReservationsInPart(parts[0], p, parts[0]->data() + parts[0]->size(), out);
-        for (std::size_t i = workers.size(); i < rest.size(); ++i) {
+    std::vector<std::exception_ptr> failed;
+    jsontext::readSideBySide(
+        rest.size(),
+        [&](std::size_t i) {
             const std::string &text = *parts[i + 1];
             rest[i].end = readReservationsInPart(parts[i + 1], rest[i].from, text.data() + text.size(), rest[i].read);
-        }
-    } catch (...) {
-        joinAll();
-        throw;
-    }
-    joinAll();
+        },
+        [&] { p = readReservationsInPart(parts[0], p, parts[0]->data() + parts[0]->size(), out); }, failed);
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string &before = *parts[i];
         const char *beforeEnd = before.data() + before.size();
         if (!p || (p < beforeEnd && *p == ']'))
             return {0, nullptr};  // not in the writer's layout, or the list ended before this part
-        if (rest[i].failed)
-            std::rethrow_exception(rest[i].failed);
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
         // The cut stays: the tail of the part before and the head of this one, up to its reading.
         const std::string &text = *parts[i + 1];
         std::string_view head(text.data(), std::size_t(rest[i].from - text.data()) - 1);

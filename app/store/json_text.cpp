@@ -499,6 +499,40 @@ std::size_t helperThreads()
     return count;
 }
 
+void readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part, const std::function<void()> &own,
+                    std::vector<std::exception_ptr> &failed)
+{
+    failed.assign(count, nullptr);
+    auto guarded = [&part, &failed](std::size_t i) {
+        try {
+            part(i);
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            workers.emplace_back(guarded, i);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the parts without one are read below, in turn.
+    }
+    auto joinAll = [&workers] {
+        for (std::thread &worker : workers)
+            worker.join();
+    };
+    try {
+        own();
+    } catch (...) {
+        joinAll();
+        throw;
+    }
+    for (std::size_t i = workers.size(); i < count; ++i)
+        guarded(i);
+    joinAll();
+}
+
 void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char *to)
 {
 #ifdef __linux__
@@ -564,7 +598,6 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
         const char *from = nullptr, *until = nullptr, *end = nullptr;
         bool closed = false;
         std::string text;
-        std::exception_ptr failed;  // out of memory, say: thrown here as in one pass
     };
     std::vector<Part> rest(count - 1);
     const char *at = p;
@@ -576,50 +609,33 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
     rest.back().until = end;
     first.reserve(first.size() + std::size_t(rest.front().from - p));
     std::atomic<bool> cancelled{false};
-    std::vector<std::thread> workers;
-    workers.reserve(rest.size());
-    try {
-        for (Part &part : rest) {
-            if (part.from >= part.until)
-                break;
-            workers.emplace_back([&part, &readOn, &cancelled] {
-                try {
-                    part.text.reserve(std::size_t(part.until - part.from));
-                    part.end = readOn(part.from, part.until, part.text, part.closed, &cancelled);
-                } catch (...) {
-                    part.failed = std::current_exception();
-                }
-            });
-        }
-    } catch (const std::system_error &) {
-        // No more threads to be had: the parts without one are read here in turn.
-    }
-    auto joinAll = [&] {
-        for (std::thread &worker : workers)
-            worker.join();
-    };
-    try {
-        p = readOn(p, rest.front().from, first, closed, nullptr);
-    } catch (...) {
-        cancelled = true;
-        joinAll();
-        throw;
-    }
-    if (!p || closed)
-        cancelled = true;
-    joinAll();
+    std::vector<std::exception_ptr> failed;
+    readSideBySide(
+        rest.size(),
+        [&rest, &readOn, &cancelled](std::size_t i) {
+            Part &part = rest[i];
+            part.text.reserve(std::size_t(part.until - part.from));
+            part.end = readOn(part.from, part.until, part.text, part.closed, &cancelled);
+        },
+        [&] {
+            try {
+                p = readOn(p, rest.front().from, first, closed, nullptr);
+            } catch (...) {
+                cancelled = true;
+                throw;
+            }
+            if (!p || closed)
+                cancelled = true;
+        },
+        failed);
     // From each part's start on the reader goes as that part's reading went.
     for (std::size_t i = 0; p && !closed && i < rest.size(); ++i) {
         Part &part = rest[i];
-        if (i >= workers.size()) {
-            p = readOn(p, part.until, parts.back(), closed, nullptr);
-            continue;
-        }
-        if (part.failed)
-            std::rethrow_exception(part.failed);
+        if (failed[i])
+            std::rethrow_exception(failed[i]);
         if (!part.end)
             return nullptr;
-        // A last part of a few bytes (the string ended just past a split) goes with the one before.
+        // A part of a few bytes (the string ended just past a split) goes with the one before.
         constexpr std::size_t kPartOfItsOwn = 64 << 10;
         if (part.text.size() < kPartOfItsOwn)
             parts.back().append(part.text);

@@ -5,6 +5,7 @@
 
 #include "store/json.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,13 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
 
 // How many threads beside the caller's are worth starting to read one large text.
 std::size_t helperThreads();
+
+// Reads the parts of one text side by side: `part(i)` for each i below `count` on a thread of its
+// own while the caller runs `own`, then waits for them all. What a part throws is kept in
+// `failed[i]`, to be thrown only if that part's reading is used; what `own` throws is thrown once
+// the others have ended. A part no thread can be had for is read here, after `own`.
+void readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part, const std::function<void()> &own,
+                    std::vector<std::exception_ptr> &failed);
 
 // Gives back to the system the whole pages within [from, to): for memory that is not read again,
 // or a file mapping, whose pages come back from the file if it is.
