@@ -128,17 +128,24 @@ TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
     }
 }
 
+// A value of many megabytes, as read and as written in the file.
+std::pair<std::string, std::string> longValue()
+{
+    std::string big;
+    for (int i = 0; big.size() < (12 << 20); ++i)
+        big += i % 2 ? "{\"guest\":\"نزيل\"}," : "line\\\n ";
+    std::string escaped;
+    jsontext::appendEscaped(escaped, big);
+    return {big, escaped};
+}
+
 // The file is mapped and its pages let go as they are read. A file the quick reader gives up on
 // late, after a value of many megabytes, is read again whole by the full reader, and every value
 // comes out as written.
 TEST_F(JsonFilePreferencesTest, AFileGivenUpOnLateIsReadAgainWhole)
 {
     QDir().mkpath(dir.filePath("Rivanta"));
-    std::string big;
-    for (int i = 0; big.size() < (12 << 20); ++i)
-        big += i % 2 ? "{\"guest\":\"نزيل\"}," : "line\\\n ";
-    std::string escaped;
-    jsontext::appendEscaped(escaped, big);
+    const auto [big, escaped] = longValue();
     // The space after the comma is not the writer's layout.
     const QByteArray bytes = "{\"big\":\"" + QByteArray::fromStdString(escaped) + "\", \"theme\":\"dark\"}";
     writeFile(path(), bytes);
@@ -153,11 +160,7 @@ TEST_F(JsonFilePreferencesTest, AFileGivenUpOnLateIsReadAgainWhole)
 TEST_F(JsonFilePreferencesTest, ALongValueIsKeptInItsPartsAndWrittenBackAsItWas)
 {
     QDir().mkpath(dir.filePath("Rivanta"));
-    std::string big;
-    for (int i = 0; big.size() < (12 << 20); ++i)
-        big += i % 2 ? "{\"guest\":\"نزيل\"}," : "line\\\n ";
-    std::string escaped;
-    jsontext::appendEscaped(escaped, big);
+    const auto [big, escaped] = longValue();
     writeFile(path(), "{\"big\":\"" + QByteArray::fromStdString(escaped) + "\",\"theme\":\"dark\"}");
     JsonFilePreferences preferences(path());
     const TextParts parts = preferences.getParts("big");
