@@ -182,36 +182,15 @@ bool readReservation(const std::shared_ptr<const std::string> &buffer, const cha
     return true;
 }
 
-// Reads the reservations array's elements from `p` (at an element or at the closing `]`) to the
-// `]`, which is returned, or up to `stop` when it lands on it exactly (returned too). Null when the
-// text is not laid out the way the writer lays it out.
-const char *readReservationRun(const std::shared_ptr<const std::string> &buffer, const char *p, const char *stop,
-                               const char *end, StoredReservations &out)
+// Reads the reservations array's elements from `p` (at an element or at the closing `]`) up to
+// the `]`, to `stop` when it lands there exactly, or to `end`, which may cut an element (the end
+// of one part of a text read in parts). Returns the `]` or `stop`; else where the element cut off
+// by `end` starts (`end` when it falls between elements). Null when the text is not laid out the
+// way the writer lays it out.
+const char *readReservationsUpTo(const std::shared_ptr<const std::string> &buffer, const char *p, const char *stop,
+                                 const char *end, StoredReservations &out)
 {
     while (p < end && p != stop && *p != ']') {
-        const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
-        const bool canonical = elementEnd != nullptr;
-        if (!canonical && !(elementEnd = jsontext::skipValue(p, end)))
-            return nullptr;
-        if (!readReservation(buffer, p, elementEnd, canonical, out))
-            return nullptr;
-        p = elementEnd;
-        if (p < end && *p == ',' && p + 1 < end && p[1] != ']')
-            ++p;
-        else if (p >= end || *p != ']')
-            return nullptr;
-    }
-    return p < end ? p : nullptr;
-}
-
-// The same over one part of a text read in parts, which may end inside an element: returns the
-// `]` when the array ends in the part; else where the element that the part's end cuts off starts
-// (the part's end when it ends between elements). Null when the text is not laid out the way the
-// writer lays it out.
-const char *readReservationsInPart(const std::shared_ptr<const std::string> &buffer, const char *p,
-                                   const char *end, StoredReservations &out)
-{
-    while (p < end && *p != ']') {
         const char *elementEnd = *p == '{' ? jsontext::canonicalEnd(p, end) : nullptr;
         const bool canonical = elementEnd != nullptr;
         if (!canonical && !(elementEnd = jsontext::skipValue(p, end)))
@@ -229,6 +208,14 @@ const char *readReservationsInPart(const std::shared_ptr<const std::string> &buf
     return p;
 }
 
+// The same within one whole text, where nothing is cut: the `]` or `stop`, else null.
+const char *readReservationRun(const std::shared_ptr<const std::string> &buffer, const char *p, const char *stop,
+                               const char *end, StoredReservations &out)
+{
+    const char *q = readReservationsUpTo(buffer, p, stop, end, out);
+    return q && (q == stop || (q < end && *q == ']')) ? q : nullptr;
+}
+
 // The reservations array from `p` (just inside its `[`) to its `]`. A large one is read in parts
 // on threads of their own: each later part starts at what looks like an element's start, and is
 // used only when the reading before it arrives exactly there, which proves it an element's start;
@@ -237,7 +224,8 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
                              StoredReservations &out)
 {
     constexpr std::ptrdiff_t kPartAtLeast = 2 << 20;
-    const std::size_t parts = std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), jsontext::helperThreads() + 1);
+    const std::size_t parts =
+        std::min<std::size_t>(std::size_t((end - p) / kPartAtLeast), jsontext::helperThreads() + 1);
     struct Part {
         const char *from = nullptr, *end = nullptr;
         StoredReservations read;
@@ -245,7 +233,8 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     std::vector<Part> rest;
     constexpr std::string_view kBetween = "},{\"";
     for (std::size_t i = 1; i < parts; ++i) {
-        const char *after = std::max(rest.empty() ? p : rest.back().from, p + std::ptrdiff_t(i) * ((end - p) / std::ptrdiff_t(parts)));
+        const char *after =
+            std::max(rest.empty() ? p : rest.back().from, p + std::ptrdiff_t(i) * ((end - p) / std::ptrdiff_t(parts)));
         const std::size_t found = std::string_view(after, std::size_t(end - after)).find(kBetween);
         if (found == std::string_view::npos)
             break;
@@ -253,14 +242,13 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
     }
     if (rest.empty())
         return readReservationRun(buffer, p, nullptr, end, out);
-    std::vector<std::exception_ptr> failed;
-    jsontext::readSideBySide(
+    const std::vector<std::exception_ptr> failed = jsontext::readSideBySide(
         rest.size(),
         [&](std::size_t i) {
             const char *until = i + 1 < rest.size() ? rest[i + 1].from : nullptr;
             rest[i].end = readReservationRun(buffer, rest[i].from, until, end, rest[i].read);
         },
-        [&] { p = readReservationRun(buffer, p, rest.front().from, end, out); }, failed);
+        [&] { p = readReservationRun(buffer, p, rest.front().from, end, out); });
     // From each part's start on, the reader goes as that part's reading went.
     for (std::size_t i = 0; i < rest.size() && p == rest[i].from; ++i) {
         if (failed[i])
@@ -293,14 +281,14 @@ std::pair<std::size_t, const char *> readReservationsInParts(const TextParts &pa
             return {0, nullptr};
         rest[i].from = text.data() + found + 2;
     }
-    std::vector<std::exception_ptr> failed;
-    jsontext::readSideBySide(
+    const std::vector<std::exception_ptr> failed = jsontext::readSideBySide(
         rest.size(),
         [&](std::size_t i) {
             const std::string &text = *parts[i + 1];
-            rest[i].end = readReservationsInPart(parts[i + 1], rest[i].from, text.data() + text.size(), rest[i].read);
+            rest[i].end =
+                readReservationsUpTo(parts[i + 1], rest[i].from, nullptr, text.data() + text.size(), rest[i].read);
         },
-        [&] { p = readReservationsInPart(parts[0], p, parts[0]->data() + parts[0]->size(), out); }, failed);
+        [&] { p = readReservationsUpTo(parts[0], p, nullptr, parts[0]->data() + parts[0]->size(), out); });
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string &before = *parts[i];
         const char *beforeEnd = before.data() + before.size();

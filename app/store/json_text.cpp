@@ -494,15 +494,15 @@ const char *safeSplit(const char *at, const char *end)
 
 std::size_t helperThreads()
 {
-    // Past eight readers the file's bytes come no faster, and each thread's heap costs memory.
+    // Eight readers take ten years of stays well inside a frame; each more would cost a heap of its own.
     static const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
     return count;
 }
 
-void readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part, const std::function<void()> &own,
-                    std::vector<std::exception_ptr> &failed)
+std::vector<std::exception_ptr> readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part,
+                                               const std::function<void()> &own)
 {
-    failed.assign(count, nullptr);
+    std::vector<std::exception_ptr> failed(count);
     auto guarded = [&part, &failed](std::size_t i) {
         try {
             part(i);
@@ -531,6 +531,7 @@ void readSideBySide(std::size_t count, const std::function<void(std::size_t)> &p
     for (std::size_t i = workers.size(); i < count; ++i)
         guarded(i);
     joinAll();
+    return failed;
 }
 
 void releasePages([[maybe_unused]] const char *from, [[maybe_unused]] const char *to)
@@ -571,9 +572,10 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
     };
     std::string &first = parts.emplace_back();
     // The untouched room of a part costs no memory; a short string gives it back.
-    auto fitted = [&first](const char *q) {
-        if (first.size() < first.capacity() / 2)
-            first.shrink_to_fit();
+    // (Through `parts`: more parts may have moved the first.)
+    auto fitted = [&parts](const char *q) {
+        if (parts.front().size() < parts.front().capacity() / 2)
+            parts.front().shrink_to_fit();
         return q;
     };
     bool closed = false;
@@ -602,15 +604,15 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
     std::vector<Part> rest(count - 1);
     const char *at = p;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        rest[i].from = at = safeSplit(std::max(at, p + std::ptrdiff_t(i + 1) * ((end - p) / std::ptrdiff_t(count))), end);
+        rest[i].from = at =
+            safeSplit(std::max(at, p + std::ptrdiff_t(i + 1) * ((end - p) / std::ptrdiff_t(count))), end);
         if (i)
             rest[i - 1].until = at;
     }
     rest.back().until = end;
     first.reserve(first.size() + std::size_t(rest.front().from - p));
     std::atomic<bool> cancelled{false};
-    std::vector<std::exception_ptr> failed;
-    readSideBySide(
+    const std::vector<std::exception_ptr> failed = readSideBySide(
         rest.size(),
         [&rest, &readOn, &cancelled](std::size_t i) {
             Part &part = rest[i];
@@ -626,8 +628,7 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
             }
             if (!p || closed)
                 cancelled = true;
-        },
-        failed);
+        });
     // From each part's start on the reader goes as that part's reading went.
     for (std::size_t i = 0; p && !closed && i < rest.size(); ++i) {
         Part &part = rest[i];
@@ -644,7 +645,7 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
         p = part.end;
         closed = part.closed;
     }
-    return p && closed ? p : nullptr;
+    return fitted(p && closed ? p : nullptr);
 }
 
 const char *unescapeString(const char *begin, const char *end, std::string &out, const ReadStretch &read)

@@ -65,15 +65,14 @@ const char *unescapeStringParts(const char *begin, const char *end, std::vector<
 std::size_t helperThreads();
 
 // Reads the parts of one text side by side: `part(i)` for each i below `count` on a thread of its
-// own while the caller runs `own`, then waits for them all. What a part throws is kept in
-// `failed[i]`, to be thrown only if that part's reading is used; what `own` throws is thrown once
-// the others have ended. A part no thread can be had for is read here, after `own`.
-void readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part, const std::function<void()> &own,
-                    std::vector<std::exception_ptr> &failed);
+// own while the caller runs `own`, then waits for them all. What part i throws is returned at i,
+// to be thrown only if that part's reading is used; what `own` throws is thrown once the others
+// have ended. A part no thread can be had for is read here, after `own`.
+std::vector<std::exception_ptr> readSideBySide(std::size_t count, const std::function<void(std::size_t)> &part,
+                                               const std::function<void()> &own);
 
 // Gives back to the system the whole pages within [from, to): for memory that is not read again,
 // or a file mapping, whose pages come back from the file if it is.
 void releasePages(const char *from, const char *to);
-
 
 }  // namespace rivanta::jsontext

@@ -21,10 +21,10 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 constexpr std::int64_t kMillisLimit = std::numeric_limits<std::int64_t>::max() / 1000 - 1;
 
 // Local wall time to milliseconds since the epoch, through localtime_r, which reads the zone as
-// last loaded. Qt's own conversion goes through mktime, which checks the zone file again on every
-// call when TZ is unset, under a lock all threads share (microseconds each, and a load reads a
-// hundred thousand stamps on several threads). Days without a clock change have one offset,
-// remembered per day.
+// last loaded (on Windows, Qt's conversion from a moment). Qt's conversion of a wall time goes
+// through mktime, which checks the zone file again on every call when TZ is unset, under a lock
+// all threads share (microseconds each, and a load reads a hundred thousand stamps on several
+// threads). Days without a clock change have one offset, remembered per day.
 std::atomic<std::uint64_t> s_zoneGeneration{0};
 
 constexpr std::int64_t kEpochJulianDay = 2440588;  // 1970-01-01
@@ -34,29 +34,45 @@ struct Day {
     int offsetSeconds;
 };
 
-bool localAt(std::int64_t seconds, std::tm &local)
+// Local time at a moment given in seconds since the epoch: the wall clock's day, its second of
+// the day, and the offset from UTC.
+struct LocalMoment {
+    QDate date;
+    int secondOfDay;
+    long offset;
+};
+
+std::optional<LocalMoment> localAt(std::int64_t seconds)
 {
+#ifdef Q_OS_WIN
+    // No tm_gmtoff there: Qt's conversion, which goes through localtime rather than mktime.
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+    if (!local.isValid())
+        return std::nullopt;
+    return LocalMoment{local.date(), local.time().msecsSinceStartOfDay() / 1000, local.offsetFromUtc()};
+#else
     const auto instant = static_cast<std::time_t>(seconds);
-    return ::localtime_r(&instant, &local) != nullptr;
+    std::tm local{};
+    if (!::localtime_r(&instant, &local))
+        return std::nullopt;
+    return LocalMoment{QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                       (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec, local.tm_gmtoff};
+#endif
 }
 
 // Whether local time keeps one offset from the start of `date` to the start of the next day.
 Day dayOffset(QDate date)
 {
     const std::int64_t midnightUtc = (date.toJulianDay() - kEpochJulianDay) * 86400;
-    const auto at = localAt;
-    std::tm noon{};
-    if (!at(midnightUtc + 43200, noon))
+    const auto noon = localAt(midnightUtc + 43200);
+    if (!noon)
         return {false, 0};
-    const long offset = noon.tm_gmtoff;
+    const long offset = noon->offset;
     const std::int64_t start = midnightUtc - offset;
-    std::tm first{}, last{}, next{};
     // A change at the day's end (clocks going back at midnight) shows only in the next day.
-    const bool uniform = at(start, first) && at(start + 86399, last) && at(start + 86400, next) &&
-                         first.tm_gmtoff == offset && last.tm_gmtoff == offset && next.tm_gmtoff == offset &&
-                         first.tm_hour == 0 && first.tm_min == 0 && first.tm_sec == 0 &&
-                         first.tm_year + 1900 == date.year() && first.tm_mon + 1 == date.month() &&
-                         first.tm_mday == date.day();
+    const auto first = localAt(start), last = localAt(start + 86399), next = localAt(start + 86400);
+    const bool uniform = first && last && next && first->offset == offset && last->offset == offset &&
+                         next->offset == offset && first->date == date && first->secondOfDay == 0;
     return {uniform, uniform ? int(offset) : 0};
 }
 
@@ -67,8 +83,10 @@ std::optional<std::int64_t> localMillis(QDate date, QTime time)
     if (const std::uint64_t now = s_zoneGeneration.load(std::memory_order_relaxed); now != generation) {
         days.clear();
         generation = now;
+#ifndef Q_OS_WIN
         // localtime_r uses the zone as last loaded: load it as it is now, once.
         ::tzset();
+#endif
     }
     auto it = days.find(date.toJulianDay());
     if (it == days.end()) {
@@ -87,13 +105,14 @@ std::optional<std::int64_t> localMillis(QDate date, QTime time)
     const std::int64_t wall = (date.toJulianDay() - kEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000;
     std::optional<std::int64_t> placed, skipped;
     for (const std::int64_t probe : {wall - 86400, wall, wall + 86400}) {
-        std::tm around{}, there{};
-        if (!localAt(probe, around))
+        const auto around = localAt(probe);
+        if (!around)
             continue;
+        const std::int64_t instant = wall - around->offset;
         if (probe == wall - 86400)
-            skipped = wall - around.tm_gmtoff;
-        const std::int64_t instant = wall - around.tm_gmtoff;
-        if (localAt(instant, there) && there.tm_gmtoff == around.tm_gmtoff && (!placed || instant > *placed))
+            skipped = instant;
+        const auto there = localAt(instant);
+        if (there && there->offset == around->offset && (!placed || instant > *placed))
             placed = instant;
     }
     if (!placed)

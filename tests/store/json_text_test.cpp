@@ -134,7 +134,8 @@ TEST(JsonText, ALongStringReadInPartsReadsAsInOnePass)
     cases.push_back({"ends in the first stretch", "\"ab\",\"" + escaped + '"', "ab", 4});
     const std::size_t late = escaped.size() - 1000, middle = escaped.size() / 2;
     for (const char *bad : {"\xff", "\\u0041", "\x01"}) {
-        cases.push_back({"bad in the middle", '"' + escaped.substr(0, middle) + bad + escaped.substr(middle) + '"', {}, 0});
+        cases.push_back(
+            {"bad in the middle", '"' + escaped.substr(0, middle) + bad + escaped.substr(middle) + '"', {}, 0});
         cases.push_back({"bad late", '"' + escaped.substr(0, late) + bad + escaped.substr(late) + '"', {}, 0});
         cases.push_back({"bad early", '"' + escaped.substr(0, 2000) + bad + escaped.substr(2000) + '"', {}, 0});
     }

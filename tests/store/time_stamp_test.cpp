@@ -86,19 +86,20 @@ TEST(TimeStamp, DaylightSavingGapReadsAsTheWallClockAfterTheJump)
 TEST(TimeStamp, DaylightSavingYearsReadAsQtPlacesTheirLocalTimes)
 {
     for (QDate day(2024, 1, 1); day < QDate(2027, 1, 1); day = day.addDays(1)) {
-        for (const QTime time : {QTime(0, 0), QTime(1, 59, 59), QTime(2, 30), QTime(3, 0), QTime(12, 0),
-                                 QTime(23, 59, 59)}) {
+        for (const QTime time :
+             {QTime(0, 0), QTime(1, 59, 59), QTime(2, 30), QTime(3, 0), QTime(12, 0), QTime(23, 59, 59)}) {
             const QDateTime local(day, time, Qt::LocalTime);
             if (!local.isValid() || local.time() != time)
                 continue;  // skipped by a clock change: read as the wall time after it (above)
             const auto shownAt = [&](qint64 shift) {
-                const QDateTime other = QDateTime::fromMSecsSinceEpoch(local.toMSecsSinceEpoch() + shift, Qt::LocalTime);
+                const QDateTime other =
+                    QDateTime::fromMSecsSinceEpoch(local.toMSecsSinceEpoch() + shift, Qt::LocalTime);
                 return other.date() == day && other.time() == time;
             };
             if (shownAt(-3600000) || shownAt(3600000))
                 continue;  // shown twice
-            const std::string text = day.toString(Qt::ISODate).toStdString() + 'T' +
-                                     time.toString(QStringLiteral("HH:mm:ss")).toStdString();
+            const std::string text =
+                day.toString(Qt::ISODate).toStdString() + 'T' + time.toString(QStringLiteral("HH:mm:ss")).toStdString();
             ASSERT_EQ(parseTimeStamp(text), local.toMSecsSinceEpoch() * 1000) << text;
         }
     }
