@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "store/json_text.h"
+#include "store/store_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 
 namespace rivanta {
+
+const QString kDataFolderMoved = QStringLiteral("نُقل مجلد البيانات أو حُذف؛ أعد تشغيل البرنامج");
 
 namespace {
 
@@ -150,6 +154,8 @@ JsonFilePreferences::JsonFilePreferences(QString path, ReadValues values, SaveFi
         else
             m_values.emplace_back(std::move(key), Value{nullptr, std::make_shared<const ReadParts>(std::move(parts))});
     }
+    m_folderIdentity = fileIdentity(QFileInfo(m_path).absolutePath());
+    m_fileIdentity = fileIdentity(m_path);
     m_worker.moveToThread(&m_thread);
     m_thread.setObjectName("preferences-writer");
     m_thread.start();
@@ -225,16 +231,22 @@ QFuture<bool> JsonFilePreferences::queueWrite(const std::string &key, std::funct
         &m_worker,
         [this, key, make = std::move(make), promise] {
             bool ok = false;
+            std::exception_ptr refusal;
             try {
                 ok = writeFile(key, make());
+            } catch (const StoreError &) {
+                refusal = std::current_exception();
             } catch (const std::exception &) {
                 ok = false;
             }
             // Completions are delivered on the thread that owns this object, in the order queued.
             QMetaObject::invokeMethod(
                 this,
-                [promise, ok] {
-                    promise->addResult(ok);
+                [promise, ok, refusal] {
+                    if (refusal)
+                        promise->setException(refusal);
+                    else
+                        promise->addResult(ok);
                     promise->finish();
                 },
                 Qt::QueuedConnection);
@@ -255,8 +267,8 @@ bool JsonFilePreferences::writeFile(const std::string &key, Value value)
             it->second = std::move(value);
         values = m_values;  // pointers only; the texts are shared
     }
-    // A folder that cannot be made shows as the file failing to open.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!stillInPlace())
+        throw WriteError(kDataFolderMoved);
     AtomicFile file(m_path, m_makeFile);
     bool ok = file.open();
     // One JSON object of texts, escaped on the way out: the one pass over the document's bytes.
@@ -281,7 +293,28 @@ bool JsonFilePreferences::writeFile(const std::string &key, Value value)
         sink.buffer() += '"';
     }
     sink.buffer() += '}';
-    return ok && sink.flush() && file.commit();
+    if (!(ok && sink.flush() && file.commit()))
+        return false;
+    m_fileIdentity = fileIdentity(m_path);
+    return true;
+}
+
+bool JsonFilePreferences::stillInPlace()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!m_folderIdentity.exists) {
+        // Made at the first write when it was not there at the opening. One that cannot be made
+        // shows as the file failing to open.
+        QDir().mkpath(folder);
+        m_folderIdentity = fileIdentity(folder);
+        if (!m_folderIdentity.exists)
+            return true;
+    }
+    // Moved aside, deleted, or replaced by another folder of the same name (where a later start
+    // may be keeping its own data): the path no longer leads to what this run read.
+    if (fileIdentity(folder) != m_folderIdentity)
+        return false;
+    return fileIdentity(m_path) == m_fileIdentity;
 }
 
 }  // namespace rivanta

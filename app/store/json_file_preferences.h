@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/atomic_file.h"
+#include "common/file_identity.h"
 #include "store/json.h"
 #include "store/preferences_store.h"
 
@@ -16,8 +17,14 @@
 
 namespace rivanta {
 
+// A write refused because the file or its folder is no longer the one this store opened.
+extern const QString kDataFolderMoved;
+
 // All keys in one JSON object in one file, replaced atomically with mode 0600 on every write.
-// Writes run in order on a writer thread of their own.
+// Writes run in order on a writer thread of their own. Each write first checks that the folder and
+// the file are still the ones opened (or last written): when the folder has been moved or deleted,
+// or another program has put a file in its place, the write fails with WriteError(kDataFolderMoved)
+// rather than write over data that is no longer this run's.
 class JsonFilePreferences final : public QObject, public PreferencesStore {
     Q_OBJECT
 
@@ -55,6 +62,11 @@ private:
 
     QFuture<bool> queueWrite(const std::string &key, std::function<Value()> make);
     bool writeFile(const std::string &key, Value value);
+    bool stillInPlace();
+
+    // Writer thread only, once started.
+    FileIdentity m_folderIdentity;  // none until the folder exists
+    FileIdentity m_fileIdentity;    // as opened, then as last written
 
     QString m_path;
     SaveFileFactory m_makeFile;

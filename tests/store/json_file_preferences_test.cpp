@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +243,93 @@ TEST(JsonFilePreferencesOnAFullDisk, TheThemeSwitchFailsAndTheFileStaysByteForBy
     ASSERT_TRUE(waitFor(write));
     EXPECT_FALSE(write.result());
     EXPECT_EQ(readAll(path), before);
+}
+
+// The folder or file this run opened is no longer at its path (moved aside while the program ran,
+// deleted, or another copy has begun a hotel of its own there): every write is refused, and
+// nothing at either place is written over.
+TEST_F(JsonFilePreferencesTest, AWriteIsRefusedOnceTheFolderOrFileIsNoLongerTheOneOpened)
+{
+    const QString folder = dir.filePath("Rivanta");
+    const QString moved = dir.filePath("Rivanta-moved");
+    const QByteArray ours = R"({"rivanta_data_v2":"ours"})";
+    const QByteArray theirs = R"({"rivanta_data_v2":"theirs"})";
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        QByteArray expectedAtPath;  // empty: nothing there
+        bool folderThere;
+    } cases[] = {
+        {"folder moved", [&] { ASSERT_TRUE(QDir().rename(folder, moved)); }, {}, false},
+        {"folder moved, a new hotel begun in its place",
+         [&] {
+             ASSERT_TRUE(QDir().rename(folder, moved));
+             ASSERT_TRUE(QDir().mkpath(folder));
+             writeFile(path(), theirs);
+         },
+         theirs, true},
+        {"folder deleted", [&] { ASSERT_TRUE(QDir(folder).removeRecursively()); }, {}, false},
+        {"file replaced", [&] { ASSERT_TRUE(writeFileAtomically(path(), theirs)); }, theirs, true},
+        {"file deleted", [&] { ASSERT_TRUE(QFile::remove(path())); }, {}, true},
+    };
+    for (const auto &c : cases) {
+        QDir(folder).removeRecursively();
+        QDir(moved).removeRecursively();
+        QDir().mkpath(folder);
+        writeFile(path(), ours);
+        JsonFilePreferences prefs(path());
+        // A write of its own first: the file it replaces is still the one it opened.
+        ASSERT_TRUE(waitFor(prefs.setString(kThemeKey, std::string("dark")))) << c.what;
+        const QByteArray written = readAll(path());
+        c.change();
+
+        for (int i = 0; i < 2; ++i) {
+            QFuture<bool> write = prefs.setString(kDataKey, std::string("changed"));
+            ASSERT_TRUE(waitFor(write)) << c.what;
+            try {
+                write.result();
+                ADD_FAILURE() << c.what << ": written";
+            } catch (const WriteError &error) {
+                EXPECT_EQ(error.message(), kDataFolderMoved) << c.what;
+            }
+        }
+        EXPECT_EQ(readAll(path()), c.expectedAtPath) << c.what;
+        EXPECT_EQ(QFileInfo::exists(folder), c.folderThere) << c.what << ": the folder made again";
+        if (QFileInfo::exists(moved)) {
+            EXPECT_EQ(readAll(QDir(moved).filePath("preferences.json")), written) << c.what;
+        }
+    }
+}
+
+// Put back where it was, the folder is the one opened again, and writes go on.
+TEST_F(JsonFilePreferencesTest, AFolderMovedBackIsWrittenAgain)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    writeFile(path(), R"({"rivanta_theme":"light"})");
+    JsonFilePreferences prefs(path());
+    ASSERT_TRUE(QDir().rename(dir.filePath("Rivanta"), dir.filePath("aside")));
+    QFuture<bool> refused = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(refused));
+    EXPECT_THROW(refused.result(), WriteError);
+    ASSERT_TRUE(QDir().rename(dir.filePath("aside"), dir.filePath("Rivanta")));
+    QFuture<bool> written = prefs.setString(kThemeKey, std::string("dark"));
+    ASSERT_TRUE(waitFor(written));
+    EXPECT_TRUE(written.result());
+    EXPECT_EQ(readAll(path()), QByteArray(R"({"rivanta_theme":"dark"})"));
+}
+
+// The store hands the reason on to whoever made the change, to be shown as it is.
+TEST_F(JsonFilePreferencesTest, TheStoreReportsAMovedFolderAsAFailedWriteWithItsReason)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    JsonFilePreferences prefs(path());
+    HotelStore store(prefs);
+    store.load();
+    ASSERT_TRUE(QDir().rename(dir.filePath("Rivanta"), dir.filePath("aside")));
+    QFuture<void> change = store.toggleTheme();
+    ASSERT_TRUE(waitFor(change));
+    EXPECT_EQ(failureOf(change), std::optional<QString>(kDataFolderMoved));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Rivanta")));
 }
 
 TEST_F(JsonFilePreferencesTest, PendingWritesFinishBeforeTheStoreCloses)
