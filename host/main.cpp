@@ -88,12 +88,9 @@ int main(int argc, char **argv)
         return 0;
     }
     if (role == rivanta::SingleInstance::Role::Blocked) {
-        std::fprintf(stderr, "rivanta: %s is in the way of the lock file; move it aside and start again\n",
-                     qPrintable(instance.lockFilePath()));
+        std::fprintf(stderr, "rivanta: %s\n", qPrintable(instance.blockedDetail()));
         rivanta::registerAppResources();  // Qt's own button texts in Arabic
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Rivanta"),
-                        QStringLiteral("تعذر تشغيل البرنامج: يوجد مجلد باسم ملف القفل في مجلد البيانات. انقله ثم أعد التشغيل."),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Rivanta"), instance.blockedReason(), QMessageBox::Ok);
         box.setInformativeText(QDir::toNativeSeparators(instance.lockFilePath()));
         box.setLayoutDirection(Qt::RightToLeft);
         box.exec();

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +22,14 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rivanta::test {
 namespace {
@@ -154,6 +165,270 @@ TEST(SingleInstanceTest, AnUnreadableLockWithALiveOwnerIsKept)
     EXPECT_TRUE(QFileInfo(holder.fileName()).isFile());
 }
 
+// An environment variable set for one test and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Another user's process listening at `path` and answering "ok" to anything: what a user could
+// leave at a predictable name. The socket is bound here and listened on as that user (the peer's
+// credentials are the listener's).
+class ForeignListener {
+public:
+    explicit ForeignListener(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 8) != 0)
+            ::_exit(1);
+        for (;;) {
+            const int client = ::accept(fd, nullptr, nullptr);
+            char line[64];
+            if (client >= 0 && ::read(client, line, sizeof line) >= 0 && ::write(client, "ok\n", 3) == 3)
+                ::close(client);
+        }
+    }
+    ~ForeignListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// The socket's folder is this user's alone: the runtime folder when it is private, else a folder
+// of the user's cache made private; never the shared temporary folder.
+TEST(SingleInstanceSocketTest, TheSocketLivesInAFolderOnlyThisUserCanEnter)
+{
+    QTemporaryDir root, cache;
+    ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    const QString shared = root.filePath("shared");
+    const QString privateRuntime = root.filePath("private");
+    ASSERT_TRUE(QDir().mkpath(shared) && QDir().mkpath(privateRuntime));
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    ::chmod(QFile::encodeName(privateRuntime).constData(), 0700);
+    const struct {
+        const char *what;
+        QByteArray runtime;
+        QString expectedFolder;
+    } cases[] = {
+        {"no runtime folder", QByteArray(), cache.filePath("Rivanta/sockets")},
+        {"a runtime folder open to all", shared.toLocal8Bit(), cache.filePath("Rivanta/sockets")},
+        {"a runtime folder that does not exist", root.filePath("missing").toLocal8Bit(), cache.filePath("Rivanta/sockets")},
+        {"a private runtime folder", privateRuntime.toLocal8Bit(), privateRuntime},
+    };
+    for (const auto &c : cases) {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        SingleInstance first(root.filePath("data"));
+        ASSERT_EQ(first.claim(), SingleInstance::Role::First) << c.what;
+        const QFileInfo socket(first.serverName());
+        EXPECT_TRUE(socket.isAbsolute()) << c.what << ": " << first.serverName().toStdString();
+        EXPECT_EQ(socket.absolutePath(), c.expectedFolder) << c.what;
+        EXPECT_TRUE(socket.exists()) << c.what;
+        EXPECT_EQ(modeOf(socket.absolutePath()) & 07777, 0700u) << c.what;
+        EXPECT_EQ(socket.ownerId(), ::geteuid()) << c.what;
+
+        SingleInstance second(root.filePath("data"));
+        EXPECT_EQ(second.claim(), SingleInstance::Role::Second) << c.what;
+        EXPECT_TRUE(askFromAnotherThread(second)) << c.what;
+    }
+}
+
+// A listener of another user at the socket's name is not a running copy: it neither keeps a
+// damaged lock from being taken over nor stands in for the first copy's answer.
+TEST(SingleInstanceSocketTest, AListenerOfAnotherUserIsNotTrusted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to listen as another user";
+    QTemporaryDir root, runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString folder = root.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SingleInstance probe(folder);
+    ForeignListener listener(probe.serverName());
+    ASSERT_TRUE(waitUntil([&] {
+        QLocalSocket socket;
+        socket.connectToServer(probe.serverName());
+        return socket.waitForConnected(100);
+    }));
+
+    // A lock held by a copy still starting: the answer must come from that copy, not the stranger.
+    {
+        QLockFile holder(probe.lockFilePath());
+        ASSERT_TRUE(holder.tryLock(0));
+        SingleInstance second(folder);
+        ASSERT_EQ(second.claim(), SingleInstance::Role::Second);
+        EXPECT_FALSE(second.askFirstToRaise(1000));
+    }
+    // An empty lock that a power cut left, no copy running.
+    QFile(probe.lockFilePath()).open(QIODevice::WriteOnly);
+    SingleInstance next(folder);
+    EXPECT_EQ(next.claim(), SingleInstance::Role::First);
+}
+
+// A copy whose data folder was moved aside while it ran keeps its socket and goes on answering;
+// a start on the new folder of the same name is a first copy of its own with another socket.
+TEST(SingleInstanceSocketTest, AFolderMovedAsideKeepsItsCopysSocket)
+{
+    QTemporaryDir root, runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString folder = root.filePath("Rivanta");
+    SingleInstance first(folder);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    const QString firstSocket = first.serverName();
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    ASSERT_TRUE(QDir().rename(folder, root.filePath("Rivanta-moved")));
+
+    SingleInstance next(folder);
+    ASSERT_EQ(next.claim(), SingleInstance::Role::First);
+    EXPECT_NE(next.serverName(), firstSocket);
+    EXPECT_TRUE(QFileInfo::exists(firstSocket));
+    std::atomic<int> answered{-1};
+    std::thread caller([&] {
+        QLocalSocket socket;
+        socket.connectToServer(firstSocket);
+        bool ok = socket.waitForConnected(3000) && socket.write("raise\n") == 6;
+        while (ok && !socket.canReadLine() && socket.waitForReadyRead(3000)) {
+        }
+        answered = ok && socket.canReadLine() && socket.readLine() == "ok\n";
+    });
+    waitUntil([&] { return answered != -1; }, 10000);
+    caller.join();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(raised.count(), 1);
+
+    // And a later start on the new folder reaches the new copy.
+    QSignalSpy raisedNext(&next, &SingleInstance::raiseRequested);
+    SingleInstance third(folder);
+    EXPECT_EQ(third.claim(), SingleInstance::Role::Second);
+    EXPECT_TRUE(askFromAnotherThread(third));
+    EXPECT_EQ(raisedNext.count(), 1);
+}
+
+// What else may sit in the lock's place: none of these is a lock of a running copy, and none may
+// stop the start without a word or hang it.
+TEST(SingleInstanceTest, OddLockFilesAreTakenOverOrBlockTheStartWithAReason)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *what;
+        bool needsRoot;
+        std::function<void(const QString &lock, const QString &elsewhere)> plant;
+        SingleInstance::Role expected;
+    } cases[] = {
+        {"a dangling link", false,
+         [](const QString &lock, const QString &elsewhere) { QFile::link(elsewhere + "/nothing", lock); },
+         SingleInstance::Role::First},
+        {"a link to a file elsewhere", false,
+         [](const QString &lock, const QString &elsewhere) {
+             QFile target(elsewhere + "/kept");
+             target.open(QIODevice::WriteOnly);
+             target.write("12\nrivanta\nhost\n");
+             target.close();
+             QFile::link(target.fileName(), lock);
+         },
+         SingleInstance::Role::First},
+        {"a socket", false,
+         [](const QString &lock, const QString &) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address {};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, QFile::encodeName(lock).constData(), sizeof address.sun_path - 1);
+             ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+             ::close(fd);
+         },
+         SingleInstance::Role::First},
+        // Another user's lock (left by a start as the administrator) that nobody holds any more.
+        {"another user's lock, its owner gone", true,
+         [](const QString &lock, const QString &) {
+             QFile file(lock);
+             file.open(QIODevice::WriteOnly);
+             file.write("999999\nrivanta\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+             file.close();
+             ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+             ::chmod(QFile::encodeName(lock).constData(), 0644);
+         },
+         SingleInstance::Role::First},
+    };
+    for (const auto &c : cases) {
+        if (c.needsRoot && !root)
+            continue;
+        QTemporaryDir data, elsewhere;
+        SingleInstance guard(data.path());
+        c.plant(guard.lockFilePath(), elsewhere.path());
+        ASSERT_TRUE(QFileInfo(guard.lockFilePath()).isSymLink() || QFileInfo::exists(guard.lockFilePath())) << c.what;
+        const mode_t oldMask = ::umask(022);
+        EXPECT_EQ(guard.claim(), c.expected) << c.what;
+        ::umask(oldMask);
+        const QFileInfo lock(guard.lockFilePath());
+        EXPECT_TRUE(lock.isFile() && !lock.isSymLink()) << c.what;
+        EXPECT_EQ(lock.ownerId(), ::geteuid()) << c.what;
+        EXPECT_EQ(modeOf(lock.filePath()) & 0777, 0600u) << c.what;
+        // A link's target is never what is removed or written.
+        if (QFileInfo::exists(elsewhere.filePath("kept"))) {
+            QFile kept(elsewhere.filePath("kept"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "12\nrivanta\nhost\n") << c.what;
+        }
+    }
+}
+
+// Another user's copy that still holds its lock: the start is blocked, saying why.
+TEST(SingleInstanceTest, ALockHeldByAnotherUsersCopyBlocksTheStartWithAReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user";
+    QTemporaryDir data;
+    SingleInstance guard(data.path());
+    QLockFile holder(guard.lockFilePath());
+    ASSERT_TRUE(holder.tryLock(0));
+    ASSERT_EQ(::chown(QFile::encodeName(guard.lockFilePath()).constData(), 65534, 65534), 0);
+    EXPECT_EQ(guard.claim(), SingleInstance::Role::Blocked);
+    EXPECT_TRUE(guard.blockedReason().contains(QStringLiteral("مستخدم آخر"))) << guard.blockedReason().toStdString();
+    EXPECT_TRUE(guard.blockedDetail().contains("another user") || guard.blockedDetail().contains("user 65534"))
+        << guard.blockedDetail().toStdString();
+    EXPECT_TRUE(QFileInfo(guard.lockFilePath()).isFile());
+}
+
 // The real program, offscreen, on a data folder of the test's own.
 class RivantaProgramTest : public ::testing::Test {
 protected:
@@ -187,13 +462,22 @@ protected:
     QString dataFolder() const { return home.filePath("Rivanta"); }
     QString dataFile() const { return home.filePath("Rivanta/preferences.json"); }
 
-    QProcess *start()
+    // `asUser` runs it as that user (the caller has handed the folders over to them).
+    QProcess *start(uid_t asUser = ::geteuid())
     {
         auto *process = new QProcess;
         started.push_back(process);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_DATA_HOME", home.path());
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (asUser != ::geteuid()) {
+            environment.insert("HOME", home.path());
+            environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+            process->setChildProcessModifier([asUser] {
+                if (::setresgid(asUser, asUser, asUser) != 0 || ::setresuid(asUser, asUser, asUser) != 0)
+                    ::_exit(126);
+            });
+        }
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("QT_QUICK_BACKEND", "software");
         process->setProcessEnvironment(environment);
@@ -207,7 +491,11 @@ protected:
     void waitUntilUp()
     {
         SingleInstance probe(dataFolder());
-        ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(probe.serverName()); }));
+        ASSERT_TRUE(waitUntil([&] {
+        QLocalSocket socket;
+        socket.connectToServer(probe.serverName());
+        return socket.waitForConnected(100);
+    }));
         ASSERT_TRUE(probe.askFirstToRaise(20000));
     }
 
@@ -276,6 +564,46 @@ TEST_F(RivantaProgramTest, AnEmptyLockLeftByAPowerCutDoesNotBlockTheStart)
     EXPECT_FALSE(next->waitForFinished(3000));
     ASSERT_EQ(next->state(), QProcess::Running);
     expectSecondStartLeaves();
+}
+
+// A FIFO in the lock's place once blocked the start for good before any window.
+TEST_F(RivantaProgramTest, AFifoInTheLockFilesPlaceIsTakenOver)
+{
+    const QString lock = QDir(dataFolder()).filePath(SingleInstance::kLockFileName);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+    QProcess *next = start();
+    waitUntilUp();
+    EXPECT_TRUE(QFileInfo(lock).isFile());
+    expectSecondStartLeaves();
+    EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+// The lock of a copy started as another user (the administrator, say), which this user cannot
+// read: whether that copy still runs cannot be told, so the start stops and says why.
+TEST_F(RivantaProgramTest, AnUnreadableLockOfAnotherUserStopsTheStartWithTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to start the program as another user";
+    constexpr uid_t kUser = 65534;
+    for (const QString &path : {home.path(), runtime.path(), dataFolder(), dataFile()})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0) << path.toStdString();
+    const QString lock = QDir(dataFolder()).filePath(SingleInstance::kLockFileName);
+    QFile planted(lock);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("4242\nrivanta\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    planted.close();
+    ASSERT_TRUE(planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    QProcess *blocked = start(kUser);
+    QByteArray said;
+    EXPECT_TRUE(waitUntil([&] {
+        said += blocked->readAllStandardError();
+        return said.contains("cannot be read");
+    }, 15000)) << said.toStdString();
+    // Waiting on its message box: neither gone with a 0 nor running on the data.
+    EXPECT_EQ(blocked->state(), QProcess::Running) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(lock).isFile());
+    EXPECT_EQ(QFileInfo(lock).ownerId(), ::geteuid());
 }
 
 TEST_F(RivantaProgramTest, AFolderInTheLockFilesPlaceStopsTheStartWithAnError)
