@@ -344,6 +344,25 @@ TEST(SingleInstanceSocketTest, AFolderMovedAsideKeepsItsCopysSocket)
     EXPECT_EQ(raisedNext.count(), 1);
 }
 
+// A lock file deleted by hand while its copy runs: the copy still answers on the folder's socket,
+// so a later start defers to it and leaves its socket alone.
+TEST(SingleInstanceSocketTest, ACopyThatAnswersIsTheFirstEvenWithoutItsLockFile)
+{
+    QTemporaryDir root, runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    SingleInstance first(root.path());
+    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    ASSERT_TRUE(QFile::remove(first.lockFilePath()));
+
+    SingleInstance second(root.path());
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Second);
+    EXPECT_TRUE(QFileInfo::exists(first.serverName()));
+    EXPECT_TRUE(askFromAnotherThread(second));
+    EXPECT_EQ(raised.count(), 1);
+}
+
 // What else may sit in the lock's place: none of these is a lock of a running copy, and none may
 // stop the start without a word or hang it.
 TEST(SingleInstanceTest, OddLockFilesAreTakenOverOrBlockTheStartWithAReason)
