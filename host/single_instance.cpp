@@ -1,7 +1,5 @@
 #include "single_instance.h"
 
-#include "common/file_identity.h"
-
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -98,6 +96,11 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    // Unlocking removes the file by its name: once the folder has been moved aside, the file of
+    // that name is a later copy's lock. Ours is then left as it is (the system lets its hold go
+    // as the process ends), and so is theirs.
+    if (m_lock && fileIdentity(lockFilePath()) != m_lockIdentity)
+        (void)m_lock.release();
 }
 
 QString SingleInstance::lockFilePath() const
@@ -139,6 +142,7 @@ SingleInstance::Role SingleInstance::claim()
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0) || (m_lock->error() == QLockFile::LockFailedError && _takeOverDamagedLock())) {
         QFile::setPermissions(lockFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_lockIdentity = fileIdentity(lockFilePath());
         // A copy that answers on this folder's socket runs on it although its lock has gone
         // (deleted by hand, or replaced by something taken over above): it is the first copy.
         if (_answersOnSocket(500)) {

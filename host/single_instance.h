@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_identity.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -65,6 +67,7 @@ private:
     void _answer();
 
     QString m_folder;
+    FileIdentity m_lockIdentity;  // the lock file this copy made
     QString m_blockedReason;
     QString m_blockedDetail;
     std::unique_ptr<QLockFile> m_lock;

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <csignal>
@@ -312,10 +313,10 @@ TEST(SingleInstanceSocketTest, AFolderMovedAsideKeepsItsCopysSocket)
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     const QString folder = root.filePath("Rivanta");
-    SingleInstance first(folder);
-    ASSERT_EQ(first.claim(), SingleInstance::Role::First);
-    const QString firstSocket = first.serverName();
-    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    auto first = std::make_unique<SingleInstance>(folder);
+    ASSERT_EQ(first->claim(), SingleInstance::Role::First);
+    const QString firstSocket = first->serverName();
+    QSignalSpy raised(first.get(), &SingleInstance::raiseRequested);
     ASSERT_TRUE(QDir().rename(folder, root.filePath("Rivanta-moved")));
 
     SingleInstance next(folder);
@@ -335,6 +336,12 @@ TEST(SingleInstanceSocketTest, AFolderMovedAsideKeepsItsCopysSocket)
     caller.join();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(raised.count(), 1);
+
+    // The first copy's end takes neither the new copy's lock nor its socket with it.
+    first.reset();
+    EXPECT_TRUE(QFileInfo::exists(next.lockFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(next.serverName()));
+    EXPECT_TRUE(QFileInfo::exists(root.filePath("Rivanta-moved/rivanta.lock")));
 
     // And a later start on the new folder reaches the new copy.
     QSignalSpy raisedNext(&next, &SingleInstance::raiseRequested);
