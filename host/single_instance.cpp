@@ -193,13 +193,15 @@ bool SingleInstance::_clearOddLock()
     if (S_ISLNK(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
         if (::unlink(name.constData()) == 0 || errno == ENOENT)
             return true;
-        _block(QStringLiteral("تعذر تشغيل البرنامج: تعذر حذف ما يوجد باسم ملف القفل في مجلد البيانات. احذفه ثم أعد التشغيل."),
+        _block(QStringLiteral(
+                   "تعذر تشغيل البرنامج: تعذر حذف ما يوجد باسم ملف القفل في مجلد البيانات. احذفه ثم أعد التشغيل."),
                QStringLiteral("%1 is in the way of the lock file and cannot be removed: %2")
                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        _block(QStringLiteral("تعذر تشغيل البرنامج: يوجد في مجلد البيانات ما ليس ملفًا باسم ملف القفل. انقله ثم أعد التشغيل."),
+        _block(QStringLiteral(
+                   "تعذر تشغيل البرنامج: يوجد في مجلد البيانات ما ليس ملفًا باسم ملف القفل. انقله ثم أعد التشغيل."),
                QStringLiteral("%1 is in the way of the lock file (not a regular file); move it aside and start again")
                    .arg(path));
         return false;
@@ -225,12 +227,16 @@ bool SingleInstance::_clearOddLock()
     const int removeError = errno;
     ::close(fd);
     if (held) {
-        _block(QStringLiteral("تعذر تشغيل البرنامج: يعمل البرنامج على هذه البيانات باسم مستخدم آخر. أغلقه ثم أعد التشغيل."),
-               QStringLiteral("%1 is held by a copy running as user %2; close it and start again").arg(path).arg(info.st_uid));
+        _block(QStringLiteral(
+                   "تعذر تشغيل البرنامج: يعمل البرنامج على هذه البيانات باسم مستخدم آخر. أغلقه ثم أعد التشغيل."),
+               QStringLiteral("%1 is held by a copy running as user %2; close it and start again")
+                   .arg(path)
+                   .arg(info.st_uid));
         return false;
     }
     if (!removed) {
-        _block(QStringLiteral("تعذر تشغيل البرنامج: تعذر حذف ملف قفل قديم لمستخدم آخر في مجلد البيانات. احذفه ثم أعد التشغيل."),
+        _block(QStringLiteral(
+                   "تعذر تشغيل البرنامج: تعذر حذف ملف قفل قديم لمستخدم آخر في مجلد البيانات. احذفه ثم أعد التشغيل."),
                QStringLiteral("%1 belongs to user %2, is not held, and cannot be removed: %3")
                    .arg(path)
                    .arg(info.st_uid)

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QSysInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -209,7 +209,7 @@ public:
         if (m_pid != 0)
             return;
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
@@ -252,7 +252,8 @@ TEST(SingleInstanceSocketTest, TheSocketLivesInAFolderOnlyThisUserCanEnter)
     } cases[] = {
         {"no runtime folder", QByteArray(), cache.filePath("Rivanta/sockets")},
         {"a runtime folder open to all", shared.toLocal8Bit(), cache.filePath("Rivanta/sockets")},
-        {"a runtime folder that does not exist", root.filePath("missing").toLocal8Bit(), cache.filePath("Rivanta/sockets")},
+        {"a runtime folder that does not exist", root.filePath("missing").toLocal8Bit(),
+         cache.filePath("Rivanta/sockets")},
         {"a private runtime folder", privateRuntime.toLocal8Bit(), privateRuntime},
     };
     for (const auto &c : cases) {
@@ -396,7 +397,7 @@ TEST(SingleInstanceTest, OddLockFilesAreTakenOverOrBlockTheStartWithAReason)
         {"a socket", false,
          [](const QString &lock, const QString &) {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address {};
+             sockaddr_un address{};
              address.sun_family = AF_UNIX;
              std::strncpy(address.sun_path, QFile::encodeName(lock).constData(), sizeof address.sun_path - 1);
              ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
@@ -518,10 +519,10 @@ protected:
     {
         SingleInstance probe(dataFolder());
         ASSERT_TRUE(waitUntil([&] {
-        QLocalSocket socket;
-        socket.connectToServer(probe.serverName());
-        return socket.waitForConnected(100);
-    }));
+            QLocalSocket socket;
+            socket.connectToServer(probe.serverName());
+            return socket.waitForConnected(100);
+        }));
         ASSERT_TRUE(probe.askFirstToRaise(20000));
     }
 
@@ -622,10 +623,13 @@ TEST_F(RivantaProgramTest, AnUnreadableLockOfAnotherUserStopsTheStartWithTheReas
 
     QProcess *blocked = start(kUser);
     QByteArray said;
-    EXPECT_TRUE(waitUntil([&] {
-        said += blocked->readAllStandardError();
-        return said.contains("cannot be read");
-    }, 15000)) << said.toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            said += blocked->readAllStandardError();
+            return said.contains("cannot be read");
+        },
+        15000))
+        << said.toStdString();
     // Waiting on its message box: neither gone with a 0 nor running on the data.
     EXPECT_EQ(blocked->state(), QProcess::Running) << said.toStdString();
     EXPECT_TRUE(QFileInfo(lock).isFile());
