@@ -206,8 +206,12 @@ bool SingleInstance::_clearOddLock()
                    .arg(path));
         return false;
     }
-    if (info.st_uid == ::geteuid())
-        return true;  // ours: the lock file's own rules judge it
+    if (info.st_uid == ::geteuid()) {
+        // Ours: the lock file's own rules judge it, once it can read and replace it.
+        if ((info.st_mode & 0600) != 0600)
+            ::chmod(name.constData(), 0600);
+        return true;
+    }
     // Another user's (left by a start as the administrator, say). A running copy holds its lock
     // file's flock for its whole run, so whether anyone still holds it tells live from dead.
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

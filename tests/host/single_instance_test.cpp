@@ -404,6 +404,16 @@ TEST(SingleInstanceTest, OddLockFilesAreTakenOverOrBlockTheStartWithAReason)
              ::close(fd);
          },
          SingleInstance::Role::First},
+        // Shut to its own user, who is not the administrator (for whom no mode shuts anything).
+        {"our own lock made unreadable", false,
+         [](const QString &lock, const QString &) {
+             QFile file(lock);
+             file.open(QIODevice::WriteOnly);
+             file.write("999999\nrivanta\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+             file.close();
+             ::chmod(QFile::encodeName(lock).constData(), 0);
+         },
+         SingleInstance::Role::First},
         // Another user's lock (left by a start as the administrator) that nobody holds any more.
         {"another user's lock, its owner gone", true,
          [](const QString &lock, const QString &) {
