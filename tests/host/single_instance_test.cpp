@@ -466,6 +466,18 @@ TEST(SingleInstanceTest, ALockHeldByAnotherUsersCopyBlocksTheStartWithAReason)
     EXPECT_TRUE(QFileInfo(guard.lockFilePath()).isFile());
 }
 
+// Whether `user` may run the program where it was built (every folder above it open to them).
+bool runsAs(uid_t user, const char *program)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setresgid(user, user, user) == 0 && ::setresuid(user, user, user) == 0 && ::access(program, X_OK) == 0
+                    ? 0
+                    : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The real program, offscreen, on a data folder of the test's own.
 class RivantaProgramTest : public ::testing::Test {
 protected:
@@ -619,9 +631,11 @@ TEST_F(RivantaProgramTest, AFifoInTheLockFilesPlaceIsTakenOver)
 // read: whether that copy still runs cannot be told, so the start stops and says why.
 TEST_F(RivantaProgramTest, AnUnreadableLockOfAnotherUserStopsTheStartWithTheReason)
 {
+    constexpr uid_t kUser = 65534;
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to start the program as another user";
-    constexpr uid_t kUser = 65534;
+    if (!runsAs(kUser, RIVANTA_PROGRAM))
+        GTEST_SKIP() << "user " << kUser << " cannot run " << RIVANTA_PROGRAM;
     for (const QString &path : {home.path(), runtime.path(), dataFolder(), dataFile()})
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kUser, kUser), 0) << path.toStdString();
     const QString lock = QDir(dataFolder()).filePath(SingleInstance::kLockFileName);
