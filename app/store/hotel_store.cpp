@@ -438,9 +438,10 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
             data.reservationTexts = std::move(stored.texts);
             data.reservationRecords = std::move(stored.records);
         } else {
-            document = readJson(*data.text.front());
+            // Refuses a key given twice, which the quick reading above leaves to this one.
+            document = readDocument(*data.text.front());
             if (!document.is_object())
-                throw LoadError("the stored data is not a JSON object");
+                throw LoadError("the stored data is not a JSON object with each key once");
             data.reservations = objectArray(document, "reservations", true);
         }
         data.rooms = objectArray(document, "rooms", true);

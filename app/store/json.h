@@ -24,6 +24,11 @@ inline constexpr std::size_t kMaxJsonNesting = 512;
 // kMaxJsonNesting counted from the document that holds it (`enclosing` containers around it).
 Json readJson(std::string_view text, std::size_t enclosing = 0);
 
+// The same for a whole stored document, whose own keys say what it holds: a key it gives twice
+// makes it unreadable (a discarded value) rather than leave one of the two unseen. A repeated key
+// deeper inside keeps readJson's rule.
+Json readDocument(std::string_view text);
+
 // The keys of one object as they are read, to find a repeated one: a short scan for the keys a
 // record has (a stay has about fifteen, an issued document seventeen), hashed beyond that so an
 // object of many keys is read in linear time.

@@ -127,9 +127,9 @@ JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
         release = jsontext::releasePages;
     if (!readWriterLayout(bytes, values, release)) {
         values.clear();
-        Json parsed = readJson(bytes);
+        Json parsed = readDocument(bytes);
         if (!parsed.is_object())
-            throw PreferencesError(path.toStdString() + " is not a JSON object");
+            throw PreferencesError(path.toStdString() + " is not a JSON object with each key once");
         for (auto &[key, value] : parsed.items()) {
             if (!value.is_string())
                 throw PreferencesError(path.toStdString() + ": the value of " + key + " is not text");

@@ -11,7 +11,7 @@ namespace {
 // nesting depth, so a large document is not built by growing thousands of small vectors.
 class Builder {
 public:
-    explicit Builder(std::size_t enclosing) : m_enclosing(enclosing) {}
+    Builder(std::size_t enclosing, bool uniqueOuterKeys) : m_enclosing(enclosing), m_uniqueOuterKeys(uniqueOuterKeys) {}
 
     bool null() { return put(Json()); }
     bool boolean(bool value) { return put(Json(value)); }
@@ -40,6 +40,8 @@ public:
         for (std::size_t i = 0; i < frame.keys.size(); ++i) {
             members.emplace_back(std::move(frame.keys[i]), Json());
             if (const auto same = frame.index.find(members.back().first, members.size() - 1)) {
+                if (m_uniqueOuterKeys && m_depth == 1)
+                    return false;
                 members.pop_back();
                 std::next(members.begin(), std::ptrdiff_t(*same))->second = std::move(frame.values[i]);
             } else {
@@ -103,16 +105,21 @@ private:
     std::vector<Frame> m_frames;
     std::size_t m_depth = 0;
     std::size_t m_enclosing;
+    bool m_uniqueOuterKeys;
 };
 
-}  // namespace
-
-Json readJson(std::string_view text, std::size_t enclosing)
+Json read(std::string_view text, std::size_t enclosing, bool uniqueOuterKeys)
 {
-    Builder builder(enclosing);
+    Builder builder(enclosing, uniqueOuterKeys);
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         return Json(Json::value_t::discarded);
     return std::move(builder.result);
 }
+
+}  // namespace
+
+Json readJson(std::string_view text, std::size_t enclosing) { return read(text, enclosing, false); }
+
+Json readDocument(std::string_view text) { return read(text, 0, true); }
 
 }  // namespace rivanta
