@@ -127,7 +127,9 @@ JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
         release = jsontext::releasePages;
     if (!readWriterLayout(bytes, values, release)) {
         values.clear();
-        Json parsed = readDocument(bytes);
+        // Its values are texts: a few keys, not millions of values, whatever the file holds.
+        ValueBudget budget(1'000'000);
+        Json parsed = readDocument(bytes, &budget);
         if (!parsed.is_object())
             throw PreferencesError(path.toStdString() + " is not a JSON object with each key once");
         for (auto &[key, value] : parsed.items()) {

@@ -242,6 +242,45 @@ TEST_F(LoadTest, AKeyTheDocumentGivesTwiceMakesItUnreadable)
     EXPECT_EQ((*store->rooms()[0])["number"], "102");
 }
 
+// A record costs about a kilobyte and a half once loaded and repaired, however short its text:
+// a few megabytes of empty records would take gigabytes. Past half a million records (and one
+// more per kilobyte of text), or past the values that many could hold, the data is unreadable,
+// refused before the records are made, whatever its layout.
+TEST_F(LoadTest, ManyRecordsOfLittleTextAreRefusedBeforeTheyAreMade)
+{
+    constexpr int kMany = 600000;
+    auto repeated = [](const char *item, const char *between) {
+        std::string out;
+        for (int i = 0; i < kMany; ++i)
+            out.append(i ? between : "").append(item);
+        return out;
+    };
+    std::string zeros = "0";
+    for (int i = 1; i < 10'000'000; ++i)
+        zeros += ",0";
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"empty stays", R"({"rooms":[],"reservations":[)" + repeated("{}", ",") + "]}"},
+        {"empty stays spaced out", R"({ "rooms": [], "reservations": [ )" + repeated("{ }", ", ") + " ] }"},
+        {"empty rooms", R"({"rooms":[)" + repeated("{}", ",") + R"(],"reservations":[]})"},
+        {"floors", R"({"floors":[)" + repeated(R"({"number":1})", ",") + R"(],"rooms":[],"reservations":[]})"},
+        // Few records, but values enough for many, in the writer's layout and another.
+        {"one stay's long list", R"({"rooms":[],"reservations":[{"id":1,"x":[)" + zeros + "]}]}"},
+        {"one stay's long list spaced out", R"({"rooms":[],"reservations":[{"id":1, "x":[)" + zeros + "]}]}"},
+        {"a long list of the document's own", R"({"rooms":[],"reservations":[],"x":[)" + zeros + "]}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.text);
+        EXPECT_THROW(store->load(), LoadError);
+        EXPECT_TRUE(store->reservations().empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prefs->writes(), 0);
+    }
+}
+
 TEST_F(LoadTest, NestingIsReadUpToTheLimitAndBeyondItTheDataIsUnreadable)
 {
     // Arrays one inside another, under an unlisted key of each kind of record and of the document;
