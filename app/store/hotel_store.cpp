@@ -61,7 +61,7 @@ struct ReadLimits {
     ValueBudget values;  // for everything read as JSON, on every thread
 };
 
-void refuseTooMany() { throw LoadError("the stored data holds more records than can be loaded"); }
+void refuseTooMany() { throw LoadError("the stored data holds more records or values than can be loaded"); }
 
 // An array of objects, each moved out of the parsed document (a copy would double the work of a
 // large load); anything else is unreadable data.
@@ -474,7 +474,9 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
             data.reservationTexts = std::move(stored.texts);
             data.reservationRecords = std::move(stored.records);
         } else {
-            // Refuses a key given twice, which the quick reading above leaves to this one.
+            // Refuses a key given twice, which the quick reading above leaves to this one. What
+            // that reading took is given up with it.
+            limits.values = std::int64_t(16 * limits.records);
             document = readDocument(*data.text.front(), &limits.values);
             if (!document.is_object())
                 throw LoadError("the stored data is not a JSON object with each key once, of bounded size");

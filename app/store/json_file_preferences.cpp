@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 namespace rivanta {
 
@@ -27,6 +28,8 @@ bool readWriterLayout(std::string_view bytes, JsonFilePreferences::ReadValues &o
         return false;
     ++p;
     std::vector<std::string> parts;
+    // Hashed: a file of many keys is read in linear time.
+    std::unordered_set<std::string> seen;
     // Its end is found in the same pass; a long one is read on several threads, and kept in the
     // parts they read.
     auto text = [&] {
@@ -41,12 +44,8 @@ bool readWriterLayout(std::string_view bytes, JsonFilePreferences::ReadValues &o
         std::string key;
         for (std::string &part : parts)
             key += part;
-        if (!text())
+        if (!text() || !seen.insert(key).second)
             return false;
-        for (const auto &[seen, unused] : out) {
-            if (seen == key)
-                return false;
-        }
         TextParts value;
         for (std::string &part : parts)
             value.push_back(std::make_shared<const std::string>(std::move(part)));
