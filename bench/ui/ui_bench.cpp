@@ -1,7 +1,8 @@
 // Time from a theme switch, a page change or a rooms-page action to its next rendered frame,
 // offscreen at 1280 x 800, with 35 000 reservations in the store (and, for the rooms page, 30 floors
 // of 10 rooms). Rendering is forced with grabWindow (software renderer), so each figure includes one
-// full frame and its read-back: an upper bound of the frame time.
+// full frame and its read-back: an upper bound of the frame time. Also a start on 200 000 floors or
+// 200 000 rooms (without stays) to its first frame.
 
 #include "hotel_generator.h"
 #include "ui/shell/app_main.h"
