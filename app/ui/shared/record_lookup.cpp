@@ -83,15 +83,37 @@ const Index &indexOf(const RecordList &records)
 
 RecordPtr findRecord(const RecordList &records, const QString &id, LookFrom from)
 {
+    bool ok = false;
+    const qlonglong number = id.toLongLong(&ok);
+    // Only the integer's own text ("42", not "042" or "+42") is that integer's id.
+    const bool numeric = ok && QString::number(number) == id;
+    auto matches = [&](const RecordPtr &record) {
+        const Json &value = (*record)["id"];
+        if (!numeric || !value.is_number_integer())
+            return displayText(value) == id;
+        // The reader keeps non-negative integers unsigned, beyond the signed range too.
+        if (value.is_number_unsigned())
+            return number >= 0 && value.get<std::uint64_t>() == std::uint64_t(number);
+        return value.get<std::int64_t>() == number;
+    };
+    // Most actions are on a record near where the search starts (a stay just booked): found
+    // there, it needs no index, which a change to any record makes to be built again.
+    constexpr std::size_t kNear = 32;
+    const std::size_t near = std::min(kNear, records.size());
+    for (std::size_t i = 0; i < near; ++i) {
+        const RecordPtr &record = records[from == LookFrom::Newest ? records.size() - 1 - i : i];
+        if (matches(record))
+            return record;
+    }
+    if (near == records.size())
+        return nullptr;
+
     const Index &index = indexOf(records);
     std::optional<Places> places;
     auto take = [&](const Places &more) {
         places = places ? Places{std::min(places->first, more.first), std::max(places->last, more.last)} : more;
     };
-    bool ok = false;
-    const qlonglong number = id.toLongLong(&ok);
-    // Only the integer's own text ("42", not "042" or "+42") is that integer's id.
-    if (ok && QString::number(number) == id) {
+    if (numeric) {
         if (const auto it = index.byInteger.find(number); it != index.byInteger.end())
             take(it->second);
     }
