@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string text(reinterpret_cast<const char *>(data), size);
     const std::optional<std::string> once = loaded(text);
 
-    const Json parsed = readJson(text);
+    // As the loader reads it: a document that gives one of its keys twice is refused.
+    const Json parsed = readDocument(text);
     if (!parsed.is_discarded()) {
         // Spaced out, nothing is in the writer's layout: the plain reading of the same data.
         if (loaded(parsed.dump(1)) != once)

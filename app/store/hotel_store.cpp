@@ -43,6 +43,26 @@ Json firstRoom()
 
 std::string trimmed(const QString &text) { return text.trimmed().toStdString(); }
 
+// What a stored text may hold, so that any text costs a bounded memory: a record costs about a
+// kilobyte and a half once loaded and repaired, however short its text ("{}" is three bytes with
+// its comma), and a value read as JSON some tens of bytes. Half a million records and one more for
+// every kilobyte of text (a real stay is one or two) cost well under a gigabyte plus about one and
+// a half times the text.
+struct ReadLimits {
+    explicit ReadLimits(const TextParts &text)
+    {
+        std::size_t bytes = 0;
+        for (const auto &part : text)
+            bytes += part ? part->size() : 0;
+        records = 500'000 + bytes / 1024;
+        values = std::int64_t(16 * records);
+    }
+    std::size_t records;
+    ValueBudget values;  // for everything read as JSON, on every thread
+};
+
+void refuseTooMany() { throw LoadError("the stored data holds more records or values than can be loaded"); }
+
 // An array of objects, each moved out of the parsed document (a copy would double the work of a
 // large load); anything else is unreadable data.
 std::vector<Json> objectArray(Json &document, const char *key, bool required)
@@ -130,6 +150,7 @@ struct HotelStore::LoadedData {
     RecordList reservationRecords;
     Json hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
+    ValueBudget *values = nullptr;  // while it is read: what stays read whole take from
 };
 
 namespace {
@@ -143,6 +164,9 @@ struct StoredReservations {
     // The joined pieces of stays cut in two by the parts of a text read in parts, which texts
     // above look into.
     TextParts cuts;
+    // How many stays, and values read as JSON, a reading may take before the data is refused.
+    std::size_t maxStays = SIZE_MAX;
+    ValueBudget *budget = nullptr;
 
     void append(StoredReservations &&more)
     {
@@ -162,6 +186,8 @@ bool readReservation(const std::shared_ptr<const std::string> &buffer, const cha
                      bool canonical, StoredReservations &out)
 {
     const std::string_view element(p, std::size_t(elementEnd - p));
+    if (out.values.size() >= out.maxStays)
+        refuseTooMany();
     if (canonical) {
         RecordPtr record;
         if (auto facts = detail::ReservationFacts::fromStoredText(element)) {
@@ -173,7 +199,7 @@ bool readReservation(const std::shared_ptr<const std::string> &buffer, const cha
         out.records.push_back(std::move(record));
         return true;
     }
-    Json value = readJson(element, 2);
+    Json value = readJson(element, 2, out.budget);
     if (!value.is_object())
         return false;
     out.values.push_back(std::move(value));
@@ -238,7 +264,10 @@ const char *readReservations(const std::shared_ptr<const std::string> &buffer, c
         const std::size_t found = std::string_view(after, std::size_t(end - after)).find(kBetween);
         if (found == std::string_view::npos)
             break;
-        rest.emplace_back().from = after + found + 2;
+        Part &part = rest.emplace_back();
+        part.from = after + found + 2;
+        part.read.maxStays = out.maxStays;
+        part.read.budget = out.budget;
     }
     if (rest.empty())
         return readReservationRun(buffer, p, nullptr, end, out);
@@ -280,6 +309,8 @@ std::pair<std::size_t, const char *> readReservationsInParts(const TextParts &pa
         if (found == std::string::npos)
             return {0, nullptr};
         rest[i].from = text.data() + found + 2;
+        rest[i].read.maxStays = out.maxStays;
+        rest[i].read.budget = out.budget;
     }
     const std::vector<std::exception_ptr> failed = jsontext::readSideBySide(
         rest.size(),
@@ -362,7 +393,7 @@ bool readStoredText(const TextParts &text, Json &document, StoredReservations &r
             const char *valueEnd = jsontext::skipValue(p, end);
             if (!valueEnd)
                 return false;
-            Json value = readJson(std::string_view(p, std::size_t(valueEnd - p)), 1);
+            Json value = readJson(std::string_view(p, std::size_t(valueEnd - p)), 1, reservations.budget);
             if (value.is_discarded())
                 return false;
             members.emplace_back(key, std::move(value));
@@ -420,8 +451,11 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
         data.rooms.push_back(firstRoom());
         data.hotelInfo = _defaultHotelInfo();
     } else {
+        ReadLimits limits(text);
         Json document;
         StoredReservations stored;
+        stored.maxStays = limits.records;
+        stored.budget = &limits.values;
         bool read = readStoredText(text, document, stored);
         if (!read && text.size() > 1) {
             // Laid out in a way the parts cannot be read in: read again joined.
@@ -430,6 +464,8 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
                 joined->append(*part);
             data.text = {std::move(joined)};
             stored = {};
+            stored.maxStays = limits.records;
+            stored.budget = &limits.values;
             read = readStoredText(data.text, document, stored);
         }
         if (read) {
@@ -438,9 +474,12 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
             data.reservationTexts = std::move(stored.texts);
             data.reservationRecords = std::move(stored.records);
         } else {
-            document = readJson(*data.text.front());
+            // Refuses a key given twice, which the quick reading above leaves to this one. What
+            // that reading took is given up with it.
+            limits.values = std::int64_t(16 * limits.records);
+            document = readDocument(*data.text.front(), &limits.values);
             if (!document.is_object())
-                throw LoadError("the stored data is not a JSON object");
+                throw LoadError("the stored data is not a JSON object with each key once, of bounded size");
             data.reservations = objectArray(document, "reservations", true);
         }
         data.rooms = objectArray(document, "rooms", true);
@@ -461,9 +500,14 @@ std::shared_ptr<HotelStore::LoadedData> HotelStore::readData(const TextParts &te
         data.nextReceiptNumber = integerField(document, "nextReceiptNumber", "the counter").value_or(1);
         data.nextInvoiceNumber = integerField(document, "nextInvoiceNumber", "the counter").value_or(1);
         data.floors = objectArray(document, "floors", false);
+        // Before any record is made or repaired.
+        if (data.floors.size() + data.rooms.size() + data.reservations.size() > limits.records)
+            refuseTooMany();
+        data.values = &limits.values;
         _replaceLegacyDemoData(data);
         _normalizeFloors(data);
         _normalizeReservations(data, clock);
+        data.values = nullptr;
     }
     return loaded;
 }
@@ -516,8 +560,11 @@ void HotelStore::_replaceLegacyDemoData(LoadedData &data)
     if (data.rooms.size() != 16 || data.reservations.size() != 5)
         return;
     for (std::size_t i = 0; i < data.reservationTexts.size(); ++i) {
-        if (!data.reservationTexts[i].empty())
-            data.reservations[i] = readJson(data.reservationTexts[i]);
+        if (data.reservationTexts[i].empty())
+            continue;
+        data.reservations[i] = readJson(data.reservationTexts[i], 0, data.values);
+        if (data.reservations[i].is_discarded())
+            refuseTooMany();
     }
     if (!holdsIds(data.rooms, 1, 16) ||
         !holdsIds(data.reservations, 1001, 1005))
@@ -649,7 +696,9 @@ void HotelStore::_normalizeReservations(LoadedData &data, const Clock &clock)
             if (data.reservationRecords[i])
                 continue;  // stays its stored text
             // Needs repair: read whole and written anew.
-            reservation = readJson(data.reservationTexts[i]);
+            reservation = readJson(data.reservationTexts[i], 0, data.values);
+            if (reservation.is_discarded())
+                refuseTooMany();
             data.reservationTexts[i] = {};
         }
         normalizeOne(reservation);

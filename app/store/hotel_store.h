@@ -25,6 +25,7 @@ inline constexpr const char *kThemeKey = "rivanta_theme";
 
 namespace detail {
 struct RoomIndex;
+struct FloorIndex;
 }
 
 // One day of the weekly revenue series.
@@ -187,6 +188,7 @@ private:
     bool m_writing = false;
 
     mutable std::unique_ptr<detail::RoomIndex> m_roomIndex;
+    mutable std::unique_ptr<detail::FloorIndex> m_floorIndex;
     QByteArray m_timeZone;  // the zone followSystemTimeZone saw last
 };
 

@@ -104,4 +104,11 @@ struct RoomIndex {
     std::unordered_map<std::string, Entry> byNumber;
 };
 
+// The first floor of each id (read as an integer), kept right the same way as RoomIndex.
+struct FloorIndex {
+    std::uint64_t builtAt = 0;
+    std::size_t floorCount = 0;
+    std::unordered_map<std::int64_t, const Record *> byId;
+};
+
 }  // namespace rivanta::detail

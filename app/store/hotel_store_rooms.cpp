@@ -49,11 +49,22 @@ bool sameId(const Record &a, const Record &b)
 
 const Record *HotelStore::findFloor(std::int64_t floorId) const
 {
-    for (const RecordPtr &floor : m_floors) {
-        if (integerOf((*floor)["id"]) == floorId)
-            return floor.get();
+    // Every room card and floor card asks for its floor: a search per card made a start on many
+    // floors quadratic.
+    const std::uint64_t changes = Record::changeCount();
+    if (!m_floorIndex || m_floorIndex->builtAt != changes || m_floorIndex->floorCount != m_floors.size()) {
+        auto index = std::make_unique<detail::FloorIndex>();
+        index->builtAt = changes;
+        index->floorCount = m_floors.size();
+        index->byId.reserve(m_floors.size());
+        for (const RecordPtr &floor : m_floors) {
+            if (const std::optional<std::int64_t> id = integerOf((*floor)["id"]))
+                index->byId.try_emplace(*id, floor.get());
+        }
+        m_floorIndex = std::move(index);
     }
-    return nullptr;
+    const auto it = m_floorIndex->byId.find(floorId);
+    return it == m_floorIndex->byId.end() ? nullptr : it->second;
 }
 
 bool HotelStore::hasGuestIn(const Record &room) const

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +24,17 @@ inline constexpr std::size_t kMaxJsonNesting = 512;
 // its first place) in about half the time on a large document: objects and arrays are built at
 // their final size. A discarded value when the text is not JSON, or when it nests deeper than
 // kMaxJsonNesting counted from the document that holds it (`enclosing` containers around it).
-Json readJson(std::string_view text, std::size_t enclosing = 0);
+//
+// With a budget, each value built (arrays and objects too) is taken from it, and past its end the
+// text is discarded as well: a value costs tens of bytes however short its text ("0,"), so a
+// caller bounds the values, not the text's size. One budget may serve readings on several threads.
+using ValueBudget = std::atomic<std::int64_t>;
+Json readJson(std::string_view text, std::size_t enclosing = 0, ValueBudget *budget = nullptr);
+
+// The same for a whole stored document, whose own keys say what it holds: a key it gives twice
+// makes it unreadable (a discarded value) rather than leave one of the two unseen. A repeated key
+// deeper inside keeps readJson's rule.
+Json readDocument(std::string_view text, ValueBudget *budget = nullptr);
 
 // The keys of one object as they are read, to find a repeated one: a short scan for the keys a
 // record has (a stay has about fifteen, an issued document seventeen), hashed beyond that so an

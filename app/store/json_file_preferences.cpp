@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <unordered_set>
 
 namespace rivanta {
 
@@ -31,6 +32,8 @@ bool readWriterLayout(std::string_view bytes, JsonFilePreferences::ReadValues &o
         return false;
     ++p;
     std::vector<std::string> parts;
+    // Hashed: a file of many keys is read in linear time.
+    std::unordered_set<std::string> seen;
     // Its end is found in the same pass; a long one is read on several threads, and kept in the
     // parts they read.
     auto text = [&] {
@@ -45,12 +48,8 @@ bool readWriterLayout(std::string_view bytes, JsonFilePreferences::ReadValues &o
         std::string key;
         for (std::string &part : parts)
             key += part;
-        if (!text())
+        if (!text() || !seen.insert(key).second)
             return false;
-        for (const auto &[seen, unused] : out) {
-            if (seen == key)
-                return false;
-        }
         TextParts value;
         for (std::string &part : parts)
             value.push_back(std::make_shared<const std::string>(std::move(part)));
@@ -131,9 +130,11 @@ JsonFilePreferences::ReadValues JsonFilePreferences::read(const QString &path)
         release = jsontext::releasePages;
     if (!readWriterLayout(bytes, values, release)) {
         values.clear();
-        Json parsed = readJson(bytes);
+        // Its values are texts: a few keys, not millions of values, whatever the file holds.
+        ValueBudget budget(1'000'000);
+        Json parsed = readDocument(bytes, &budget);
         if (!parsed.is_object())
-            throw PreferencesError(path.toStdString() + " is not a JSON object");
+            throw PreferencesError(path.toStdString() + " is not a JSON object with each key once");
         for (auto &[key, value] : parsed.items()) {
             if (!value.is_string())
                 throw PreferencesError(path.toStdString() + ": the value of " + key + " is not text");

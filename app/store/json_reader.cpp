@@ -11,7 +11,20 @@ namespace {
 // nesting depth, so a large document is not built by growing thousands of small vectors.
 class Builder {
 public:
-    explicit Builder(std::size_t enclosing) : m_enclosing(enclosing) {}
+    Builder(std::size_t enclosing, bool uniqueOuterKeys, ValueBudget *budget)
+        : m_enclosing(enclosing), m_uniqueOuterKeys(uniqueOuterKeys), m_budget(budget)
+    {
+    }
+
+    // Takes the values counted since the last time from the budget; false when it had not so many.
+    bool charge()
+    {
+        if (!m_budget || m_uncharged == 0)
+            return true;
+        const std::int64_t taken = m_uncharged;
+        m_uncharged = 0;
+        return m_budget->fetch_sub(taken, std::memory_order_relaxed) >= taken;
+    }
 
     bool null() { return put(Json()); }
     bool boolean(bool value) { return put(Json(value)); }
@@ -40,6 +53,8 @@ public:
         for (std::size_t i = 0; i < frame.keys.size(); ++i) {
             members.emplace_back(std::move(frame.keys[i]), Json());
             if (const auto same = frame.index.find(members.back().first, members.size() - 1)) {
+                if (m_uniqueOuterKeys && m_depth == 1)
+                    return false;
                 members.pop_back();
                 std::next(members.begin(), std::ptrdiff_t(*same))->second = std::move(frame.values[i]);
             } else {
@@ -73,6 +88,8 @@ private:
 
     bool open()
     {
+        if (!count())
+            return false;
         // Refused before anything is built for it: past the limit, depth costs a frame per level.
         if (m_enclosing + m_depth >= kMaxJsonNesting)
             return false;
@@ -93,6 +110,9 @@ private:
 
     bool put(Json value)
     {
+        // A container was counted when it opened.
+        if (!value.is_structured() && !count())
+            return false;
         if (m_depth == 0)
             result = std::move(value);
         else
@@ -103,16 +123,29 @@ private:
     std::vector<Frame> m_frames;
     std::size_t m_depth = 0;
     std::size_t m_enclosing;
+    // Charged in batches: one budget is shared by threads.
+    bool count() { return !m_budget || ++m_uncharged < 4096 || charge(); }
+
+    bool m_uniqueOuterKeys;
+    ValueBudget *m_budget;
+    std::int64_t m_uncharged = 0;
 };
 
-}  // namespace
-
-Json readJson(std::string_view text, std::size_t enclosing)
+Json read(std::string_view text, std::size_t enclosing, bool uniqueOuterKeys, ValueBudget *budget)
 {
-    Builder builder(enclosing);
-    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+    Builder builder(enclosing, uniqueOuterKeys, budget);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder) || !builder.charge())
         return Json(Json::value_t::discarded);
     return std::move(builder.result);
 }
+
+}  // namespace
+
+Json readJson(std::string_view text, std::size_t enclosing, ValueBudget *budget)
+{
+    return read(text, enclosing, false, budget);
+}
+
+Json readDocument(std::string_view text, ValueBudget *budget) { return read(text, 0, true, budget); }
 
 }  // namespace rivanta

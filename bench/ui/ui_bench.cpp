@@ -1,7 +1,8 @@
 // Time from a theme switch, a page change or a rooms-page action to its next rendered frame,
 // offscreen at 1280 x 800, with 35 000 reservations in the store (and, for the rooms page, 30 floors
 // of 10 rooms). Rendering is forced with grabWindow (software renderer), so each figure includes one
-// full frame and its read-back: an upper bound of the frame time.
+// full frame and its read-back: an upper bound of the frame time. Also a start on 200 000 floors or
+// 200 000 rooms (without stays) to its first frame.
 
 #include "hotel_generator.h"
 #include "ui/shell/app_main.h"
@@ -516,6 +517,72 @@ void BM_ExportCsv35000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ExportCsv35000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The data file of a hotel of `floors` floors and `roomsPerFloor` rooms on each, without stays.
+QString floorsFile(int floors, int roomsPerFloor)
+{
+    static QTemporaryDir files;
+    static std::map<std::pair<int, int>, QString> made;
+    QString &path = made[{floors, roomsPerFloor}];
+    if (path.isEmpty()) {
+        path = files.filePath(QStringLiteral("floors-%1-%2.json").arg(floors).arg(roomsPerFloor));
+        nlohmann::ordered_json floorList = nlohmann::ordered_json::array(), rooms = nlohmann::ordered_json::array();
+        std::int64_t roomId = 0;
+        for (int floor = 1; floor <= floors; ++floor) {
+            floorList.push_back({{"id", floor}, {"number", floor}, {"name", "الطابق " + std::to_string(floor)}});
+            for (int n = 0; n < roomsPerFloor; ++n, ++roomId)
+                rooms.push_back({{"id", 1700000000000000 + roomId}, {"number", std::to_string(100000 + roomId)},
+                                 {"capacity", 1 + roomId % 4}, {"price", 40000 + 5000 * (roomId % 17)},
+                                 {"status", "available"}, {"guest", ""}, {"floorId", floor}});
+        }
+        const nlohmann::ordered_json data{{"floors", std::move(floorList)}, {"rooms", std::move(rooms)},
+                                          {"reservations", nlohmann::ordered_json::array()}};
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the generated hotel");
+        file.write(QByteArray::fromStdString(nlohmann::json{{"rivanta_data_v2", data.dump()}}.dump()));
+    }
+    return path;
+}
+
+// A start on many floors or many rooms, from startApp to the first rendered frame (the fonts and
+// the interface compiled by an earlier start, as in a program started for the second time).
+void BM_ManyRecordsStartToFrame(benchmark::State &state)
+{
+    const QString source = floorsFile(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = std::make_unique<QTemporaryDir>();
+        const QString path = dir->filePath("preferences.json");
+        if (!QFile::copy(source, path))
+            qFatal("cannot copy the generated hotel");
+        auto view = std::make_unique<QQuickView>();
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 800);
+        state.ResumeTiming();
+        if (!rivanta::startApp(*view, {path}) || !rivanta::homeStateOf(*view))
+            qFatal("the application could not start");
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("the window was never shown");
+        benchmark::DoNotOptimize(view->grabWindow());
+        state.PauseTiming();
+        rivanta::finishWrites(*view);
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        ::malloc_trim(0);
+        state.ResumeTiming();
+    }
+}
+// 200 000 floors; 200 000 rooms on 20 000 floors; 200 000 rooms on one floor.
+BENCHMARK(BM_ManyRecordsStartToFrame)
+    ->Args({200000, 0})
+    ->Args({20000, 10})
+    ->Args({1, 200000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

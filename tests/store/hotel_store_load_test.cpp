@@ -1,3 +1,4 @@
+#include "hotel_data.h"
 #include "store_fixture.h"
 
 #include "store/numbers.h"
@@ -192,6 +193,91 @@ TEST_F(LoadTest, UnreadableDataFailsAndIsNeverWritten)
         QCoreApplication::processEvents();
         EXPECT_EQ(prefs->writes(), 0);
         EXPECT_EQ(prefs->values().at(kDataKey), text);
+    }
+}
+
+// A key the document gives twice would leave one of its values unseen, and the next change would
+// write only the other: the data is unreadable, whether in the writer's layout (quick reading) or
+// any other (full reading), large or small. Inside a record a repeated key keeps the reader's rule.
+TEST_F(LoadTest, AKeyTheDocumentGivesTwiceMakesItUnreadable)
+{
+    const std::string small = hotelText(Json::array({floorJson(1, 1)}), rooms(2),
+                                        Json::array({stayJson(10, "101", "2025-02-01T10:00:00.000")}));
+    std::vector<Json> many;
+    for (int i = 0; i < 3000; ++i)
+        many.push_back(stayJson(1000 + i, "101", "2025-02-01T10:00:00.000", "2025-02-02T10:00:00.000", {}, {},
+                                60000, 1, std::string(800, 'x').c_str()));
+    const std::string large = hotelText(Json::array({floorJson(1, 1)}), rooms(2), many);
+    ASSERT_GT(large.size(), std::size_t(2) << 20);  // read in parts
+    // The same document with `key` given again at its end.
+    auto again = [](std::string text, const char *key, const char *value) {
+        text.pop_back();
+        return text + ",\"" + key + "\":" + value + "}";
+    };
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"reservations", again(small, "reservations", "[]")},
+        {"rooms", again(small, "rooms", "[]")},
+        {"floors", again(small, "floors", "[]")},
+        {"hotelInfo", again(small, "hotelInfo", "{}")},
+        {"a counter", again(small, "nextReceiptNumber", "1")},
+        {"a key of its own", again(again(small, "note", "1"), "note", "2")},
+        {"spaced out", R"({ "rooms": [], "reservations": [{"id": 1}], "reservations": [] })"},
+        {"many stays, then none", again(large, "reservations", "[]")},
+        {"no stays, then many", "{\"reservations\":[]," + large.substr(1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.text);
+        EXPECT_THROW(store->load(), LoadError);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prefs->writes(), 0);
+        EXPECT_EQ(prefs->values().at(kDataKey), c.text);
+    }
+
+    openAndLoad(R"({"rooms":[{"id":1,"number":"101","number":"102","floorId":1}],"reservations":[]})");
+    ASSERT_EQ(store->rooms().size(), 1u);
+    EXPECT_EQ((*store->rooms()[0])["number"], "102");
+}
+
+// A record costs about a kilobyte and a half once loaded and repaired, however short its text:
+// a few megabytes of empty records would take gigabytes. Past half a million records (and one
+// more per kilobyte of text), or past the values that many could hold, the data is unreadable,
+// refused before the records are made, whatever its layout.
+TEST_F(LoadTest, ManyRecordsOfLittleTextAreRefusedBeforeTheyAreMade)
+{
+    constexpr int kMany = 600000;
+    auto repeated = [](const char *item, const char *between) {
+        std::string out;
+        for (int i = 0; i < kMany; ++i)
+            out.append(i ? between : "").append(item);
+        return out;
+    };
+    std::string zeros = "0";
+    for (int i = 1; i < 10'000'000; ++i)
+        zeros += ",0";
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"empty stays", R"({"rooms":[],"reservations":[)" + repeated("{}", ",") + "]}"},
+        {"empty stays spaced out", R"({ "rooms": [], "reservations": [ )" + repeated("{ }", ", ") + " ] }"},
+        {"empty rooms", R"({"rooms":[)" + repeated("{}", ",") + R"(],"reservations":[]})"},
+        {"floors", R"({"floors":[)" + repeated(R"({"number":1})", ",") + R"(],"rooms":[],"reservations":[]})"},
+        // Few records, but values enough for many, in the writer's layout and another.
+        {"one stay's long list", R"({"rooms":[],"reservations":[{"id":1,"x":[)" + zeros + "]}]}"},
+        {"one stay's long list spaced out", R"({"rooms":[],"reservations":[{"id":1, "x":[)" + zeros + "]}]}"},
+        {"a long list of the document's own", R"({"rooms":[],"reservations":[],"x":[)" + zeros + "]}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.text);
+        EXPECT_THROW(store->load(), LoadError);
+        EXPECT_TRUE(store->reservations().empty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prefs->writes(), 0);
     }
 }
 

@@ -185,6 +185,35 @@ TEST_F(RoomTest, FloorQuestions)
     EXPECT_EQ(store->reservationFloorNumber(*store->reservations()[1]), 12);  // from room "1205"
 }
 
+// Every room card and floor card asks for its floor by id: on a hotel of many floors each answer
+// must come from an index (a search per card took hours here), and follow the floors' changes.
+TEST_F(RoomTest, FloorsAreFoundByIdAmongManyAndAfterChanges)
+{
+    constexpr std::int64_t kFloors = 200000;
+    auto name = [](std::int64_t id) { return QString::number(id).prepend(u'F').toStdString(); };
+    Json floors = Json::array();
+    for (std::int64_t id = 1; id <= kFloors; ++id)
+        floors.push_back(floorJson(id, id + 1, name(id)));
+    openAndLoad(hotelText(std::move(floors), Json::array({roomJson(1, "101", kFloors)}), Json::array()));
+    std::int64_t wrong = 0;
+    for (std::int64_t id = 1; id <= kFloors; ++id)
+        wrong += store->floorName(id) != name(id) || store->floorNumber(id) != id + 1;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(store->floorNumber(kFloors + 1), kFloors + 1);  // no such floor: its id
+
+    // Renamed, added and deleted floors are seen at the next question.
+    ASSERT_TRUE(waitFor(store->renameFloor(store->floors()[4], "الخامس")));
+    EXPECT_EQ(store->floorName(5), "الخامس");
+    QFuture<std::int64_t> added = store->addFloor();
+    ASSERT_TRUE(waitFor(added));
+    EXPECT_EQ(store->floorNumber(added.result()), added.result());
+    EXPECT_EQ(store->floorName(added.result()), "الطابق " + std::to_string(added.result()));
+    ASSERT_TRUE(waitFor(store->deleteFloor(store->floors()[4])));
+    EXPECT_EQ(store->floorName(5), "الطابق 5");
+    EXPECT_EQ(store->floorNumber(5), 5);
+    EXPECT_EQ(store->floorName(6), "F6");
+}
+
 TEST(RoomForm, ReadsOnlyPlainDecimalNumbers)
 {
     const struct {

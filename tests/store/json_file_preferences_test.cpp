@@ -118,19 +118,6 @@ TEST_F(JsonFilePreferencesTest, AnUnwritablePlaceIsReportedAsFalse)
     EXPECT_FALSE(write.result());
 }
 
-TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
-{
-    QDir().mkpath(dir.filePath("Rivanta"));
-    for (const QByteArray &bytes : {QByteArray("{\"rivanta_data_v2\": \"{\\\"rooms\\\""), QByteArray("[]"),
-                                    QByteArray(""), QByteArray(R"({"rivanta_data_v2":{"rooms":[]}})"),
-                                    QByteArray("\xff\xfe{}")}) {
-        SCOPED_TRACE(bytes.toStdString());
-        writeFile(path(), bytes);
-        EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
-        EXPECT_EQ(readAll(path()), bytes);
-    }
-}
-
 // A value of many megabytes, as read and as written in the file.
 std::pair<std::string, std::string> longValue()
 {
@@ -140,6 +127,24 @@ std::pair<std::string, std::string> longValue()
     std::string escaped;
     jsontext::appendEscaped(escaped, big);
     return {big, escaped};
+}
+
+TEST_F(JsonFilePreferencesTest, ACorruptFileIsRefusedAndLeftUntouched)
+{
+    QDir().mkpath(dir.filePath("Rivanta"));
+    for (const QByteArray &bytes : {QByteArray("{\"rivanta_data_v2\": \"{\\\"rooms\\\""), QByteArray("[]"),
+                                    QByteArray(""), QByteArray(R"({"rivanta_data_v2":{"rooms":[]}})"),
+                                    QByteArray("\xff\xfe{}"),
+                                    // A key given twice: one of the values would go unseen.
+                                    QByteArray(R"({"rivanta_data_v2":"{}","rivanta_theme":"dark","rivanta_data_v2":"{}"})"),
+                                    QByteArray(R"({ "rivanta_theme": "dark", "rivanta_theme": "light" })"),
+                                    "{\"rivanta_data_v2\":\"" + QByteArray::fromStdString(longValue().second) +
+                                        "\",\"rivanta_data_v2\":\"{}\"}"}) {
+        SCOPED_TRACE(bytes.left(120).toStdString());
+        writeFile(path(), bytes);
+        EXPECT_THROW(JsonFilePreferences{path()}, PreferencesError);
+        EXPECT_EQ(readAll(path()), bytes);
+    }
 }
 
 // The file is mapped and its pages let go as they are read. A file the quick reader gives up on

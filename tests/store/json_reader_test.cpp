@@ -27,6 +27,16 @@ TEST(JsonReader, ReadsWhatJsonParseReads)
     EXPECT_EQ(readJson(R"({"a":1,"b":2,"a":3})").dump(), R"({"a":3,"b":2})");
 }
 
+// A stored document's own keys say what it holds: one given twice makes it unreadable. Deeper
+// in, a repeated key keeps the rule above.
+TEST(JsonReader, ADocumentRefusesItsOwnKeyTwice)
+{
+    EXPECT_TRUE(readDocument(R"({"a":1,"b":2,"a":3})").is_discarded());
+    EXPECT_TRUE(readDocument(R"({ "a" : [], "a" : [] })").is_discarded());
+    EXPECT_EQ(readDocument(R"({"a":{"c":1,"c":2},"b":[{"d":1,"d":3}]})").dump(), R"({"a":{"c":2},"b":[{"d":3}]})");
+    EXPECT_EQ(readDocument("[1,1]").dump(), "[1,1]");
+}
+
 TEST(JsonReader, RefusesWhatIsNotJson)
 {
     for (const char *text : {"", "{", "{\"a\":1,}", "[1 2]", "{\"a\":1} x", "nan", "1e400", "{'a':1}",

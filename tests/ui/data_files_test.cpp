@@ -96,6 +96,30 @@ TEST_F(DataFilesTest, ABackupNestedPastTheLimitIsUnreadable)
     }
 }
 
+// A backup is read by the start's rules: a key the document gives twice, or more records than
+// its text can be loaded with in bounded memory (a few megabytes of empty stays would take
+// gigabytes), make it unreadable.
+TEST_F(DataFilesTest, ABackupWithAKeyTwiceOrTooManyRecordsIsUnreadable)
+{
+    std::string emptyStays = R"({"rooms":[],"reservations":[{})";
+    for (int i = 1; i < 600000; ++i)
+        emptyStays += ",{}";
+    emptyStays += "]}";
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"reservations twice", R"({"rooms":[],"reservations":[{"id":1}],"reservations":[]})"},
+        {"rooms twice", R"({"rooms":[{"id":1,"number":"101"}],"reservations":[],"rooms":[]})"},
+        {"empty stays", emptyStays},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path("backup.json"), c.text);
+        EXPECT_TRUE(refused(path("backup.json")));
+    }
+}
+
 // The cells a spreadsheet makes of the CSV text when it splits at `separator` and at line ends
 // without minding quotes (as LibreOffice did when told to split at ";").
 std::vector<QString> looseCells(const QByteArray &csv, QChar separator)

@@ -51,5 +51,38 @@ TEST(RecordLookup, FindsTheRecordWhoseIdReadsAsTheText)
     EXPECT_EQ(findRecord({}, "42"), nullptr);
 }
 
+// Each action on a row finds its record again: among many records the answer must come from an
+// index (a search per lookup took hours here), which follows the list's changes.
+TEST(RecordLookup, FindsAmongManyAndFollowsChanges)
+{
+    constexpr int kRecords = 200000;
+    RecordList records;
+    for (int i = 0; i < kRecords; ++i)
+        records.push_back(record(Json(1000 + i), "stay"));
+    int wrong = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        const QString id = QString::number(1000 + i);
+        wrong += findRecord(records, id) != records[std::size_t(i)] ||
+                 findRecord(records, id, LookFrom::Newest) != records[std::size_t(i)];
+    }
+    EXPECT_EQ(wrong, 0);
+
+    records.push_back(record("new", "added"));
+    EXPECT_EQ(findRecord(records, "new"), records.back());
+    records.push_back(record(Json(1000), "twin"));
+    EXPECT_EQ(findRecord(records, "1000"), records.front());
+    EXPECT_EQ(findRecord(records, "1000", LookFrom::Newest), records.back());
+    records.erase(records.begin());
+    EXPECT_EQ(findRecord(records, "1000"), records.back());
+    records[0]->edit([](Json &r) { r["id"] = "renamed"; });  // was 1001
+    EXPECT_EQ(findRecord(records, "1001"), nullptr);
+    EXPECT_EQ(findRecord(records, "renamed"), records[0]);
+
+    // Another list is indexed on its own.
+    const RecordList other{record(Json(1002), "other")};
+    EXPECT_EQ((*findRecord(other, "1002"))["name"], "other");
+    EXPECT_EQ(findRecord(records, "1002"), records[1]);
+}
+
 }  // namespace
 }  // namespace rivanta

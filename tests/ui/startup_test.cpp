@@ -125,6 +125,9 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
         R"({"rivanta_data_v2":"{\"reservations\":[]}"})",
         // The preferences file itself is corrupt.
         R"({"rivanta_data_v2":"{\"rooms\":[],)",
+        // A key given twice, in the file or in the data: one of the two would go unseen.
+        R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}","rivanta_data_v2":"{\"rooms\":[],\"reservations\":[]}"})",
+        R"({"rivanta_data_v2":"{\"rooms\":[],\"reservations\":[{\"id\":1}],\"reservations\":[]}"})",
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());

@@ -12,7 +12,8 @@ enum class LookFrom { First, Newest };
 
 // The record of `records` whose id reads as `id` (its text as QML was given it), or null. Integer
 // ids are compared as numbers, so no text is made per record; the answer is the same as comparing
-// texts. Where two records share an id, the first met from `from` wins.
+// texts. Where two records share an id, the first met from `from` wins. Beyond the few records
+// nearest `from`, the answer comes from an index of the list, built again after a change to it.
 RecordPtr findRecord(const RecordList &records, const QString &id, LookFrom from = LookFrom::First);
 
 }  // namespace rivanta

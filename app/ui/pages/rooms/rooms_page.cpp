@@ -321,11 +321,17 @@ void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focu
 {
     RecordList shown;
     QStringList capacities;
+    QSet<QString> seen;  // a search of the list per room made many rooms quadratic
     for (const RecordPtr &room : m_store.rooms()) {
         if (roomVisible(room->json(), floorId, focused, filter))
             shown.push_back(room);
-        if (truncatedInteger((*room)["floorId"]) == floorId && !capacities.contains(capacityText(room->json())))
-            capacities << capacityText(room->json());
+        if (truncatedInteger((*room)["floorId"]) != floorId)
+            continue;
+        const QString capacity = capacityText(room->json());
+        if (!seen.contains(capacity)) {
+            seen.insert(capacity);
+            capacities << capacity;
+        }
     }
     std::sort(capacities.begin(), capacities.end(), [](const QString &a, const QString &b) {
         bool aNumber = false, bNumber = false;
