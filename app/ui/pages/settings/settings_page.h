@@ -95,6 +95,8 @@ private:
     ConfirmService &m_confirm;
     DataFileDialogs *m_dialogs = nullptr;
     AutoBackup *m_backups = nullptr;
+    // The clock's warning, waiting for the toast shown (or the outcome of a wipe) to be read.
+    bool m_clockPending = false;
     SaveFileFactory m_makeFile;
     bool m_busy = false;
     double m_exportProgress = -1;
