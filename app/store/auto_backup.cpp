@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +25,8 @@ constexpr int kDailyKept = 30;
 constexpr int kMonthsKept = 12;
 constexpr int kBeforeKept = 20;
 constexpr int kRecentBeforeDays = 30;  // before-copies this recent are all kept
+constexpr int kClosingWaitMs = 3000;
+std::atomic<bool> g_leftUnfinished{false};
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 
@@ -188,9 +192,9 @@ struct AutoBackup::Written {
 };
 
 AutoBackup::AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent)
-    : QObject(parent), m_store(store), m_defaultFolder(std::move(defaultFolder))
+    : QObject(parent), m_store(store), m_defaultFolder(std::move(defaultFolder)), m_worker(new QThreadPool)
 {
-    m_worker.setMaxThreadCount(1);
+    m_worker->setMaxThreadCount(1);
     if (const auto text = m_store.setting(kBackupKey)) {
         const Json settings = Json::parse(*text, nullptr, false);
         if (settings.is_object()) {
@@ -204,7 +208,26 @@ AutoBackup::AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent
     findLastCopy();
 }
 
-AutoBackup::~AutoBackup() { m_worker.waitForDone(); }
+AutoBackup::~AutoBackup()
+{
+    if (m_worker->waitForDone(kClosingWaitMs)) {
+        delete m_worker;
+        return;
+    }
+    qWarning("Rivanta: a backup copy does not answer; leaving it unfinished");
+    g_leftUnfinished = true;
+    // The copy is renamed into place only once complete, so leaving it loses nothing. The pool
+    // goes once its job returns, if the program is still running by then.
+    std::thread([worker = m_worker] {
+        worker->waitForDone();
+        delete worker;
+    }).detach();
+}
+
+bool AutoBackup::leftUnfinished()
+{
+    return g_leftUnfinished;
+}
 
 QString AutoBackup::documentsFolder()
 {
@@ -219,7 +242,7 @@ template <typename T> QFuture<T> AutoBackup::onWorker(std::function<T()> job)
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     QFuture<T> future = promise->future();
-    m_worker.start([promise, job = std::move(job)] {
+    m_worker->start([promise, job = std::move(job)] {
         promise->addResult(job());
         promise->finish();
     });

@@ -54,8 +54,12 @@ class AutoBackup : public QObject {
 public:
     // `defaultFolder` is used while the hotel has chosen none.
     AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent = nullptr);
-    // Waits for a copy being written.
+    // Waits a little for a copy being written; one that hangs (a dead network or USB drive) is
+    // left to finish or fail on its own, so that closing the program never waits for a device.
     ~AutoBackup() override;
+
+    // Whether a copy was left hanging when an AutoBackup ended.
+    static bool leftUnfinished();
 
     // "Rivanta backups" in the user's Documents folder.
     static QString documentsFolder();
@@ -101,8 +105,9 @@ private:
     bool m_clockTold = false;
     bool m_dailyRunning = false;
     SaveFileFactory m_makeFile;
-    // One thread: copies and the pruning after them run in the order they were asked for.
-    QThreadPool m_worker;
+    // One thread: copies and the pruning after them run in the order they were asked for. Its
+    // jobs hold nothing of this object, so it may outlive it.
+    QThreadPool *m_worker;
 };
 
 }  // namespace rivanta

@@ -8,8 +8,18 @@
 #include "support/write_failures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <set>
@@ -315,6 +325,62 @@ TEST_F(AutoBackupTest, AnUnwritableFolderKeepsTheDailyCopyPendingUntilAWriteSucc
     clock.advance(24 * 3600'000'000LL);
     change();
     EXPECT_EQ(told, 2);
+}
+
+// Before its file, opens a FIFO for writing: open() does not return, as on a dead network or USB
+// drive, until someone opens the other end.
+class HungSaveFile : public QSaveFile {
+public:
+    HungSaveFile(const QString &path, QByteArray fifo) : QSaveFile(path), m_fifo(std::move(fifo)) {}
+    bool open(OpenMode mode) override
+    {
+        if (const int fd = ::open(m_fifo.constData(), O_WRONLY); fd >= 0)
+            ::close(fd);
+        return QSaveFile::open(mode);
+    }
+
+private:
+    QByteArray m_fifo;
+};
+
+TEST(AutoBackupClosing, ACopyHungInOpenDoesNotHoldTheEnd)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("hung"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ManualClock clock(at("2025-03-05T15:07:00"));
+    MemoryPreferences prefs;
+    HotelStore store(prefs, clock);
+    store.load();
+    auto backups = std::make_unique<AutoBackup>(store, dir.filePath("copies"));
+    std::atomic<bool> opening{false};
+    backups->setSaveFileFactory([fifo, &opening](const QString &path) {
+        opening = true;
+        return std::make_unique<HungSaveFile>(path, fifo);
+    });
+    const QFuture<bool> copy = backups->copyBefore(BeforeCopy::Reset);
+    ASSERT_TRUE(waitUntil([&] { return opening.load(); }));
+
+    // The hung open is let go at the end (or, if the end waits for it, after 30 s).
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::seconds(30), [&] { return over; });
+        ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK));
+    });
+    QElapsedTimer closing;
+    closing.start();
+    backups.reset();
+    EXPECT_LT(closing.elapsed(), 10'000);
+    EXPECT_TRUE(AutoBackup::leftUnfinished());
+    {
+        std::lock_guard lock(mutex);
+        over = true;
+    }
+    ended.notify_one();
+    release.join();
 }
 
 TEST(AutoBackupSettings, SurviveARestartAWipeAndARestoreAndStayOutOfTheData)

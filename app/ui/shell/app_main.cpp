@@ -210,6 +210,11 @@ void finishWrites(const QQuickView &view)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+bool workLeftUnfinished()
+{
+    return AutoBackup::leftUnfinished();
+}
+
 QString dataFolder() { return QFileInfo(JsonFilePreferences::defaultPath()).absolutePath(); }
 
 bool appMain(QQuickView &view, const QStringList &arguments)
