@@ -41,7 +41,8 @@ public:
 };
 
 // The workbook as openpyxl reads it: each sheet's direction, frozen panes, filter and cells (type,
-// value, number format, bold), dates as "yyyy-mm-dd hh:mm".
+// value, number format, bold, and the text a spreadsheet shows once its "_xHHHH_" escapes are
+// read), dates as "yyyy-mm-dd hh:mm".
 Json readWorkbook(const QString &path)
 {
     QProcess python;
@@ -49,12 +50,14 @@ Json readWorkbook(const QString &path)
                                    "import datetime, json, sys\n"
                                    "import openpyxl\n"
                                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                   "from openpyxl.utils.escape import unescape\n"
                                    "def cell(c):\n"
                                    "    v = c.value\n"
                                    "    if isinstance(v, datetime.datetime):\n"
                                    "        v = v.strftime('%Y-%m-%d %H:%M')\n"
                                    "    return {'type': c.data_type, 'value': v, 'format': c.number_format,\n"
-                                   "            'bold': bool(c.font.b)}\n"
+                                   "            'bold': bool(c.font.b),\n"
+                                   "            'shown': unescape(v) if isinstance(v, str) else v}\n"
                                    "out = {'sheets': book.sheetnames}\n"
                                    "for sheet in book.worksheets:\n"
                                    "    out[sheet.title] = {'rtl': bool(sheet.sheet_view.rightToLeft),\n"
@@ -261,6 +264,62 @@ TEST_F(WorkbookFixture, EmptyHotelGivesHeadersOnly)
     const Json book = readWorkbook(path);
     EXPECT_EQ(book["الحجوزات"]["rows"].size(), 1u);
     EXPECT_EQ(book["الأشهر"]["rows"].size(), 1u);
+}
+
+// Every character XML 1.0 cannot hold, each between letters, with a typed escape and a CR.
+QString unfitText()
+{
+    QString text = QStringLiteral("أ");
+    for (char16_t unit = 0; unit < 0x20; ++unit)
+        text += QChar(unit) + QStringLiteral("ب");
+    text += QChar(0xFFFE) + QStringLiteral("ج") + QChar(0xFFFF) + QStringLiteral("د _x0041_ _x00zz_ 😀");
+    return text;
+}
+
+TEST(WorkbookText, EscapesWhatXmlCannotHoldAndNothingElse)
+{
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"علي حسن", "علي حسن"},
+        {QString("a\tb\nc"), QString("a\tb\nc")},
+        {QString(QChar(0)) + "x", "_x0000_x"},
+        {"a\rb", "a_x000D_b"},
+        {QString("\x01\x1F"), "_x0001__x001F_"},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), "_xFFFE__xFFFF_"},
+        {QString(QChar(0xD800)) + "a" + QChar(0xDC00), "_xD800_a_xDC00_"},  // lone surrogates
+        {QStringLiteral("😀"), QStringLiteral("😀")},
+        {"_x0041_ _x00e9_", "_x005F_x0041_ _x005F_x00e9_"},
+        {"_x004_ _xGGGG_ _x", "_x004_ _xGGGG_ _x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(workbookText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST_F(WorkbookFixture, TextsXmlCannotHoldAreKeptWholeInBothExports)
+{
+    const QString unfit = unfitText();
+    Json stays = Json::array({stayJson(1, "101", "2025-03-01T12:00:00.000")});
+    stays[0]["guest"] = unfit.toStdString();
+    openAndLoad(hotelText(Json::array({floorJson(1, 1)}), Json::array({roomJson(101, "101", 1)}), stays));
+    page = std::make_unique<SettingsPage>(*store, *home, *toast, *confirm);
+    page->setFileDialogs(&dialogs);
+
+    dialogs.savePath = dir.filePath("stays.xlsx");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    const Json rows = readWorkbook(dialogs.savePath)["الحجوزات"]["rows"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(rows[1][1]["shown"].get<std::string>()), unfit);
+
+    dialogs.savePath = dir.filePath("stays.csv");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    QFile csv(dialogs.savePath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_FALSE(bytes.contains('\0'));
+    QString replaced = unfit;
+    replaced.replace(QChar(0), QChar::ReplacementCharacter);
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains('"' + replaced + '"'));
 }
 
 }  // namespace

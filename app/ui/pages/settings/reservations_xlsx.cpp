@@ -73,11 +73,11 @@ std::string cellText(const QString &text)
 {
     constexpr qsizetype limit = 32767;
     if (text.size() <= limit)
-        return text.toStdString();
+        return workbookText(text).toStdString();
     qsizetype cut = limit;
     if (text[cut - 1].isHighSurrogate())
         --cut;
-    return text.left(cut).toStdString();
+    return workbookText(text.left(cut)).toStdString();
 }
 
 // Local wall-clock time of instants. The C library looks the time zone up again for every
@@ -195,6 +195,46 @@ struct MonthFigures {
 };
 
 }  // namespace
+
+QString workbookText(const QString &text)
+{
+    auto escaped = [](char16_t unit) { return QString::asprintf("_x%04X_", unsigned(unit)); };
+    // A "_x0041_" typed as such would be read back as "A".
+    auto looksEscaped = [&text](qsizetype i) {
+        if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+            return false;
+        for (qsizetype k = i + 2; k < i + 6; ++k) {
+            const char16_t c = text[k].unicode();
+            if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+                return false;
+        }
+        return true;
+    };
+    QString out;
+    qsizetype from = 0;  // text not yet copied to `out`
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // Tab and line feed are kept as they are; a carriage return would be read back as a line
+        // feed; the rest XML 1.0 cannot hold at all.
+        const bool unfit = (unit < 0x20 && unit != u'\t' && unit != u'\n') || unit == 0xFFFE || unit == 0xFFFF ||
+                           QChar::isSurrogate(unit);
+        if (!unfit && !(unit == u'_' && looksEscaped(i)))
+            continue;
+        if (out.isEmpty())
+            out.reserve(text.size() + 16);
+        out += QStringView(text).mid(from, i - from);
+        out += escaped(unit);
+        from = i + 1;
+    }
+    if (from == 0)
+        return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
 
 QByteArray reservationsXlsx(const HotelStore &store, const std::function<void(double)> &progress)
 {

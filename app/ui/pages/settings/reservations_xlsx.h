@@ -6,6 +6,7 @@
 // stays for programs.
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -19,5 +20,11 @@ class HotelStore;
 // `progress` gets the share done (0 to 1) now and then. Throws std::runtime_error when the
 // workbook cannot be written.
 QByteArray reservationsXlsx(const HotelStore &store, const std::function<void(double)> &progress = {});
+
+// A cell's text as the sheet's XML can hold it, whole: each character XML 1.0 cannot carry (NUL
+// and the other control characters but tab and line feed, U+FFFE, U+FFFF, a lone surrogate) in
+// Excel's own escape "_xHHHH_", which spreadsheets read back as the character, and the "_" of a
+// typed "_xHHHH_" as "_x005F_" so that it reads back as typed.
+QString workbookText(const QString &text);
 
 }  // namespace rivanta
