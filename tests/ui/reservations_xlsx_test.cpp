@@ -12,6 +12,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <ctime>
 
@@ -310,6 +311,20 @@ TEST_F(WorkbookFixture, TextsXmlCannotHoldAreKeptWholeInBothExports)
     const Json rows = readWorkbook(dialogs.savePath)["الحجوزات"]["rows"];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(QString::fromStdString(rows[1][1]["shown"].get<std::string>()), unfit);
+
+    // LibreOffice reads the same text (its own CSV writes a CR as a line end).
+    QProcess office;
+    office.start(RIVANTA_LIBREOFFICE,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("office")).toString(), "--headless",
+                  "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.filePath("office-csv"),
+                  dialogs.savePath});
+    ASSERT_TRUE(office.waitForStarted());
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile converted(dir.filePath("office-csv/stays.csv"));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    QString read = unfit;
+    read.replace('\r', '\n');
+    EXPECT_TRUE(QString::fromUtf8(converted.readAll()).contains(read));
 
     dialogs.savePath = dir.filePath("stays.csv");
     ASSERT_TRUE(waitFor(page->exportReservations()));
