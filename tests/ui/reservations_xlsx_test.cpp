@@ -3,12 +3,13 @@
 
 #include "store/hotel_data.h"
 #include "store/store_fixture.h"
+#include "support/write_failures.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/pages/settings/reservations_xlsx.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"
-#include "ui/pages/settings/reservations_xlsx.h"
-#include "ui/pages/settings/settings_page.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -241,7 +242,7 @@ TEST_F(WorkbookFixture, DatesKeepTheirWallClockTimeAcrossAClockChange)
     const QString path = dir.filePath("berlin.xlsx");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reservationsXlsx(*store));
+    file.write(reservationsXlsx(*store, dir.filePath("work")));
     file.close();
     qputenv("TZ", zone);
     tzset();
@@ -260,11 +261,54 @@ TEST_F(WorkbookFixture, EmptyHotelGivesHeadersOnly)
     const QString path = dir.filePath("empty.xlsx");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reservationsXlsx(*store));
+    file.write(reservationsXlsx(*store, dir.filePath("work")));
     file.close();
     const Json book = readWorkbook(path);
     EXPECT_EQ(book["الحجوزات"]["rows"].size(), 1u);
     EXPECT_EQ(book["الأشهر"]["rows"].size(), 1u);
+}
+
+// The workbook is built in the page's own folder, owner only, and nothing of it is left in the
+// system's temporary folder; what a killed export left there goes at the next start.
+TEST_F(WorkbookFixture, TheWorkbookIsBuiltInAPrivateFolderAndNothingOfItStaysBehind)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString work = dir.filePath("cache/export");
+    page->setWorkbookFolder(work);
+    dialogs.savePath = dir.filePath("stays.xlsx");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    EXPECT_EQ(toast->message(), "تم تصدير الحجوزات");
+    EXPECT_EQ(readWorkbook(dialogs.savePath)["الحجوزات"]["rows"].size(), 4u);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // While it is built (when a kill would leave it), the file is the owner's alone, in a folder of
+    // the owner's alone, and the temporary folder is still empty.
+    QStringList building, inTemp{"not looked at"};
+    mode_t mode = 0;
+    reservationsXlsx(*store, work, [&](double share) {
+        if (share < 1.0)
+            return;
+        building = QDir(work).entryList(QDir::Files);
+        inTemp = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (building.size() == 1)
+            mode = modeBits(QDir(work).filePath(building.first()));
+    });
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_EQ(building.size(), 1);
+    EXPECT_EQ(inTemp, QStringList());
+    EXPECT_EQ(mode, 0600u);
+    EXPECT_EQ(modeBits(work), 0700u);
+
+    // A killed export's file is gone at the next start.
+    QFile left(QDir(work).filePath("stays-AbC123.xlsx"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("guests' names");
+    left.close();
+    clearWorkbookFolder(work);
+    EXPECT_FALSE(QFile::exists(left.fileName()));
 }
 
 // Every character XML 1.0 cannot hold, each between letters, with a typed escape and a CR.
@@ -314,6 +358,10 @@ TEST_F(WorkbookFixture, TextsXmlCannotHoldAreKeptWholeInBothExports)
 
     // LibreOffice reads the same text (its own CSV writes a CR as a line end).
     QProcess office;
+    office.setWorkingDirectory(dir.path());  // where its security module leaves a file
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    office.setProcessEnvironment(environment);
     office.start(RIVANTA_LIBREOFFICE,
                  {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("office")).toString(), "--headless",
                   "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.filePath("office-csv"),

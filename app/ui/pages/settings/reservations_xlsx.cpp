@@ -4,8 +4,13 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include "ui/shared/document_output.h"
+
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -236,15 +241,34 @@ QString workbookText(const QString &text)
     return out;
 }
 
-QByteArray reservationsXlsx(const HotelStore &store, const std::function<void(double)> &progress)
+QString workbookFolder()
 {
-    // libxlsxwriter writes files only: the workbook and its working files go to a folder of
-    // this program's alone, and the caller writes the bytes where they belong.
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("export"));
+}
+
+void clearWorkbookFolder(const QString &folder)
+{
+    ShareFolder(folder).clear();
+}
+
+QByteArray reservationsXlsx(const HotelStore &store, const QString &folder, const std::function<void(double)> &progress)
+{
+    // libxlsxwriter writes files only: the workbook and its working files go to a folder of this
+    // program's alone, and the caller writes the bytes where they belong. A link in the folder's
+    // place would send guests' data, and the permissions, somewhere else.
+    if (folder.isEmpty() || QFileInfo(folder).isSymLink() || !QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw std::runtime_error("no folder for the workbook");
-    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("stays.xlsx")));
-    const QByteArray workFolder = QFile::encodeName(folder.path());
+    // Made owner only before libxlsxwriter writes over it; removed when done.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("stays-XXXXXX.xlsx")));
+    if (!file.open())
+        throw std::runtime_error("no file for the workbook");
+    file.close();
+    const QByteArray path = QFile::encodeName(file.fileName());
+    const QByteArray workFolder = QFile::encodeName(folder);
     lxw_workbook_options options{};
     // Rows go to disk as they are written, so 35 000 stays take little memory and time.
     options.constant_memory = LXW_TRUE;

@@ -29,7 +29,8 @@ QFuture<void> done() { return readyFuture(); }
 
 SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, ConfirmService &confirm,
                            QObject *parent)
-    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_confirm(confirm)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_confirm(confirm),
+      m_workbookFolder(workbookFolder())
 {
     connect(&m_toast, &ToastService::changed, this, [this] {
         if (m_clockPending && !m_toast.isVisible() && !m_confirm.busy()) {
@@ -259,15 +260,19 @@ QFuture<void> SettingsPage::exportReservations()
         QMetaObject::invokeMethod(
             self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile] {
-               return writeFileAtomically(path, workbook ? reservationsXlsx(copy->store, report)
-                                                         : reservationsCsv(copy->store, report),
+    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile,
+                              folder = m_workbookFolder] {
+               return writeFileAtomically(path,
+                                          workbook ? reservationsXlsx(copy->store, folder, report)
+                                                   : reservationsCsv(copy->store, report),
                                           makeFile);
            })
-        .then(this, [self](bool written) {
-            self->setBusy(false);
-            self->m_toast.show(written ? QStringLiteral("تم تصدير الحجوزات") : QStringLiteral("تعذر تصدير الحجوزات"));
-        })
+        .then(this,
+              [self](bool written) {
+                  self->setBusy(false);
+                  self->m_toast.show(written ? QStringLiteral("تم تصدير الحجوزات")
+                                             : QStringLiteral("تعذر تصدير الحجوزات"));
+              })
         .onFailed(this, [self] {
             self->setBusy(false);
             self->m_toast.show(QStringLiteral("تعذر تصدير الحجوزات"));
