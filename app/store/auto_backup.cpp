@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -218,10 +219,14 @@ AutoBackup::~AutoBackup()
     g_leftUnfinished = true;
     // The copy is renamed into place only once complete, so leaving it loses nothing. The pool
     // goes once its job returns, if the program is still running by then.
-    std::thread([worker = m_worker] {
-        worker->waitForDone();
-        delete worker;
-    }).detach();
+    try {
+        std::thread([worker = m_worker] {
+            worker->waitForDone();
+            delete worker;
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to spare: the pool stays until the program ends.
+    }
 }
 
 bool AutoBackup::leftUnfinished()
