@@ -54,7 +54,7 @@ struct WorkersAtExit {
     int exitCode = 0;
     ~WorkersAtExit()
     {
-        if (QThreadPool::globalInstance()->waitForDone(3000))
+        if (QThreadPool::globalInstance()->waitForDone(3000) && !rivanta::workLeftUnfinished())
             return;
         std::fprintf(stderr, "rivanta: leaving a file operation unfinished\n");
         std::fflush(nullptr);
@@ -81,11 +81,21 @@ int main(int argc, char **argv)
     rivanta::SingleInstance instance(rivanta::dataFolder());
     const rivanta::SingleInstance::Role role = instance.claim();
     if (role == rivanta::SingleInstance::Role::Second) {
-        if (instance.askFirstToRaise())
+        if (instance.askFirstToRaise()) {
             std::fprintf(stderr, "rivanta: already running on this data; its window was brought to the front\n");
-        else
-            std::fprintf(stderr, "rivanta: already running on this data, but it did not answer\n");
-        return 0;
+            return 0;
+        }
+        // Hung, or still ending (a copy to a dead drive): without a word the user would see nothing happen.
+        std::fprintf(stderr, "rivanta: already running on this data, but it did not answer\n");
+        rivanta::registerAppResources();
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Rivanta"),
+                        QStringLiteral("البرنامج يعمل على هذه البيانات لكنه لا يستجيب. انتظر قليلاً ثم أعد التشغيل، "
+                                       "أو أغلق النسخة العالقة من مدير المهام."),
+                        QMessageBox::Ok);
+        box.setInformativeText(QDir::toNativeSeparators(rivanta::dataFolder()));
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.exec();
+        return 1;
     }
     if (role == rivanta::SingleInstance::Role::Blocked) {
         std::fprintf(stderr, "rivanta: %s\n", qPrintable(instance.blockedDetail()));

@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +25,9 @@ namespace {
 constexpr int kDailyKept = 30;
 constexpr int kMonthsKept = 12;
 constexpr int kBeforeKept = 20;
+constexpr int kRecentBeforeDays = 30;  // before-copies this recent are all kept
+constexpr int kClosingWaitMs = 3000;
+std::atomic<bool> g_leftUnfinished{false};
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
 
@@ -57,23 +63,30 @@ std::optional<BeforeName> beforeName(const QString &name)
     return BeforeName{match.captured(1), match.captured(2).isEmpty() ? 1 : match.captured(2).toInt()};
 }
 
+struct CopyOutcome {
+    bool ok = false;
+    bool clockBehind = false;
+};
+
 // Writes the document as `name` in `folder` (made when missing), then lets the folder's older
-// copies go. False when the copy is not there in full.
-bool writeCopy(const QString &folder, const QString &name, const TextPieces &document, const SaveFileFactory &makeFile,
-               QDate today)
+// copies go. Not ok when the copy is not there in full.
+CopyOutcome writeCopy(const QString &folder, const QString &name, const TextPieces &document,
+                      const SaveFileFactory &makeFile)
 {
     if (!QDir().mkpath(folder)) {
         qWarning("Rivanta: cannot make the backup folder %s", qPrintable(folder));
-        return false;
+        return {};
     }
     const std::string text = document.joined();
     QDir dir(folder);
     if (!writeFileAtomically(dir.filePath(name), QByteArrayView(text.data(), qsizetype(text.size())), makeFile))
-        return false;
+        return {};
     // Links are left alone: what they lead to is not ours.
-    for (const QString &old : copiesToDelete(dir.entryList(QDir::Files | QDir::NoSymLinks), today))
+    const Pruning pruning = copiesToDelete(dir.entryList(QDir::Files | QDir::NoSymLinks), name);
+    for (const QString &old : pruning.remove)
         dir.remove(old);
-    return true;
+    // What a wipe or restore goes ahead on: the copy is there.
+    return {QFileInfo::exists(dir.filePath(name)), pruning.clockBehind};
 }
 
 std::optional<QDateTime> newestCopy(const QString &folder)
@@ -108,52 +121,81 @@ QString beforeCopyName(BeforeCopy kind, const QDateTime &moment, int sequence)
 
 bool isCopyName(const QString &name) { return dailyDate(name).isValid() || beforeName(name).has_value(); }
 
-QStringList copiesToDelete(const QStringList &names, QDate today)
+Pruning copiesToDelete(const QStringList &names, const QString &written)
 {
     std::vector<std::pair<QDate, QString>> daily;
     std::vector<std::tuple<QString, int, QString>> before;
+    QDate newest;  // of the copies that were there before `written`
+    QDate writtenDay;
     for (const QString &name : names) {
-        if (const QDate day = dailyDate(name); day.isValid())
+        QDate day = dailyDate(name);
+        if (day.isValid()) {
             daily.emplace_back(day, name);
-        else if (const auto stamp = beforeName(name))
+        } else if (const auto stamp = beforeName(name)) {
             before.emplace_back(stamp->stamp, stamp->sequence, name);
+            day = QDateTime::fromString(stamp->stamp, kStampFormat).date();
+        } else {
+            continue;
+        }
+        if (name == written)
+            writtenDay = day;
+        else if (!newest.isValid() || day > newest)
+            newest = day;
     }
+    Pruning out;
+    // A clock set back (a flat battery) would make the copies it promised to keep look new and
+    // the real ones old: nothing is judged until it is right again.
+    if (writtenDay.isValid() && newest.isValid() && writtenDay < newest) {
+        out.clockBehind = true;
+        return out;
+    }
+    // What is recent is told by the copies already there, so that one written under a clock far
+    // ahead does not make all of them look old.
+    const QDate latest = newest.isValid() ? newest : writtenDay;
 
-    // The first copy of each month still kept by the month rule.
-    std::set<std::pair<int, int>> months;
-    for (int back = 0; back < kMonthsKept; ++back) {
-        const QDate month = today.addMonths(-back);
-        months.emplace(month.year(), month.month());
-    }
+    // The first copy of each of the newest months that hold one.
     std::sort(daily.begin(), daily.end());
     std::set<QString> firstOfMonth;
+    std::set<std::pair<int, int>> months;
+    for (auto it = daily.rbegin(); it != daily.rend(); ++it) {
+        if (it->second == written)
+            continue;
+        const std::pair<int, int> month(it->first.year(), it->first.month());
+        if (!months.count(month) && int(months.size()) == kMonthsKept)
+            break;
+        months.insert(month);
+    }
     std::set<std::pair<int, int>> seen;
     for (const auto &[day, name] : daily) {
         const std::pair<int, int> month(day.year(), day.month());
-        if (months.count(month) && seen.insert(month).second)
+        if (name != written && months.count(month) && seen.insert(month).second)
             firstOfMonth.insert(name);
     }
 
-    QStringList out;
     for (std::size_t i = 0; i + kDailyKept < daily.size(); ++i) {
-        if (!firstOfMonth.count(daily[i].second))
-            out << daily[i].second;
+        if (daily[i].second != written && !firstOfMonth.count(daily[i].second))
+            out.remove << daily[i].second;
     }
+    const QDate recent = latest.addDays(-kRecentBeforeDays);
     std::sort(before.begin(), before.end());
-    for (std::size_t i = 0; i + kBeforeKept < before.size(); ++i)
-        out << std::get<2>(before[i]);
+    for (std::size_t i = 0; i + kBeforeKept < before.size(); ++i) {
+        const auto &[stamp, sequence, name] = before[i];
+        if (name != written && QDateTime::fromString(stamp, kStampFormat).date() < recent)
+            out.remove << name;
+    }
     return out;
 }
 
 struct AutoBackup::Written {
     bool ok = false;
     bool existed = false;  // today's daily copy was there already
+    bool clockBehind = false;
 };
 
 AutoBackup::AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent)
-    : QObject(parent), m_store(store), m_defaultFolder(std::move(defaultFolder))
+    : QObject(parent), m_store(store), m_defaultFolder(std::move(defaultFolder)), m_worker(new QThreadPool)
 {
-    m_worker.setMaxThreadCount(1);
+    m_worker->setMaxThreadCount(1);
     if (const auto text = m_store.setting(kBackupKey)) {
         const Json settings = Json::parse(*text, nullptr, false);
         if (settings.is_object()) {
@@ -167,7 +209,30 @@ AutoBackup::AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent
     findLastCopy();
 }
 
-AutoBackup::~AutoBackup() { m_worker.waitForDone(); }
+AutoBackup::~AutoBackup()
+{
+    if (m_worker->waitForDone(kClosingWaitMs)) {
+        delete m_worker;
+        return;
+    }
+    qWarning("Rivanta: a backup copy does not answer; leaving it unfinished");
+    g_leftUnfinished = true;
+    // The copy is renamed into place only once complete, so leaving it loses nothing. The pool
+    // goes once its job returns, if the program is still running by then.
+    try {
+        std::thread([worker = m_worker] {
+            worker->waitForDone();
+            delete worker;
+        }).detach();
+    } catch (const std::system_error &) {
+        // No thread to spare: the pool stays until the program ends.
+    }
+}
+
+bool AutoBackup::leftUnfinished()
+{
+    return g_leftUnfinished;
+}
 
 QString AutoBackup::documentsFolder()
 {
@@ -182,7 +247,7 @@ template <typename T> QFuture<T> AutoBackup::onWorker(std::function<T()> job)
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     QFuture<T> future = promise->future();
-    m_worker.start([promise, job = std::move(job)] {
+    m_worker->start([promise, job = std::move(job)] {
         promise->addResult(job());
         promise->finish();
     });
@@ -248,6 +313,10 @@ void AutoBackup::settle(const Written &outcome)
         m_failing = true;
     }
     emit stateChanged();
+    if (outcome.clockBehind && !m_clockTold) {
+        m_clockTold = true;
+        emit clockBehind();
+    }
 }
 
 void AutoBackup::dataWritten(const std::shared_ptr<const TextPieces> &document)
@@ -262,7 +331,8 @@ void AutoBackup::dataWritten(const std::shared_ptr<const TextPieces> &document)
         // stays the one of its first change.
         if (QFileInfo::exists(QDir(folder).filePath(dailyCopyName(today))))
             return Written{true, true};
-        return Written{writeCopy(folder, dailyCopyName(today), *document, makeFile, today), false};
+        const CopyOutcome copy = writeCopy(folder, dailyCopyName(today), *document, makeFile);
+        return Written{copy.ok, false, copy.clockBehind};
     }).then(this, [this, folder, today](const Written &outcome) {
         m_dailyRunning = false;
         if (folder != this->folder())
@@ -287,8 +357,8 @@ QFuture<bool> AutoBackup::copyBefore(BeforeCopy kind)
                int sequence = 1;
                while (QFileInfo::exists(dir.filePath(beforeCopyName(kind, now, sequence))))
                    ++sequence;
-               return Written{writeCopy(folder, beforeCopyName(kind, now, sequence), *document, makeFile, now.date()),
-                              false};
+               const CopyOutcome copy = writeCopy(folder, beforeCopyName(kind, now, sequence), *document, makeFile);
+               return Written{copy.ok, false, copy.clockBehind};
            })
         .then(this, [this, folder](const Written &outcome) {
             if (folder == this->folder())

@@ -35,10 +35,18 @@ QString dailyCopyName(QDate day);
 QString beforeCopyName(BeforeCopy kind, const QDateTime &moment, int sequence = 1);
 // Whether a file name is one of the copies this program writes (and so may delete).
 bool isCopyName(const QString &name);
-// Of the file names in a backup folder, those to delete: daily copies beyond the newest 30 that
-// are not the first copy of one of the 12 months up to `today`'s, and before-copies beyond the
-// newest 20. Names that are not copies are never chosen.
-QStringList copiesToDelete(const QStringList &names, QDate today);
+// What pruning a backup folder comes to after `written` was put in it.
+struct Pruning {
+    QStringList remove;
+    // The new copy is dated before the newest copy already there: nothing is removed.
+    bool clockBehind = false;
+};
+// Of the file names in a backup folder, those to delete, judged by the dates the names carry
+// (never by the clock, which may be wrong): daily copies beyond the newest 30 that are not the
+// first copy of one of the 12 newest months holding a copy, and before-copies beyond the newest 20
+// that are over 30 days older than the newest copy. `written` is never chosen, and takes no part
+// in telling which copies are recent. Names that are not copies are never chosen.
+Pruning copiesToDelete(const QStringList &names, const QString &written);
 
 class AutoBackup : public QObject {
     Q_OBJECT
@@ -46,8 +54,12 @@ class AutoBackup : public QObject {
 public:
     // `defaultFolder` is used while the hotel has chosen none.
     AutoBackup(HotelStore &store, QString defaultFolder, QObject *parent = nullptr);
-    // Waits for a copy being written.
+    // Waits a little for a copy being written; one that hangs (a dead network or USB drive) is
+    // left to finish or fail on its own, so that closing the program never waits for a device.
     ~AutoBackup() override;
+
+    // Whether a copy was left hanging when an AutoBackup ended.
+    static bool leftUnfinished();
 
     // "Rivanta backups" in the user's Documents folder.
     static QString documentsFolder();
@@ -71,6 +83,8 @@ signals:
     void stateChanged();
     // A daily copy could not be written; told at most once a day.
     void dailyCopyFailed();
+    // A copy was dated before the copies already in the folder, so none was deleted; told once.
+    void clockBehind();
 
 private:
     struct Written;
@@ -88,10 +102,12 @@ private:
     std::optional<QDateTime> m_lastCopy;
     QDate m_dailyDone;      // the day whose daily copy is in this folder
     QDate m_failureTold;    // the day the failure was last told
+    bool m_clockTold = false;
     bool m_dailyRunning = false;
     SaveFileFactory m_makeFile;
-    // One thread: copies and the pruning after them run in the order they were asked for.
-    QThreadPool m_worker;
+    // One thread: copies and the pruning after them run in the order they were asked for. Its
+    // jobs hold nothing of this object, so it may outlive it.
+    QThreadPool *m_worker;
 };
 
 }  // namespace rivanta

@@ -8,10 +8,27 @@
 #include "support/write_failures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ostream>
 #include <set>
+
+// File names in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
 
 namespace rivanta::test {
 namespace {
@@ -147,23 +164,128 @@ TEST_F(AutoBackupTest, RunsOfDaysKeepThirtyDailyCopiesAndTheFirstOfEachOfTwelveM
     }
 }
 
-TEST_F(AutoBackupTest, TheNewestTwentyCopiesBeforeAWipeOrRestoreAreKept)
+TEST_F(AutoBackupTest, TheNewestTwentyCopiesBeforeAWipeOrRestoreAndAllOfTheLastThirtyDaysAreKept)
 {
-    std::vector<QString> names;
-    for (int i = 0; i < 25; ++i) {
-        clock.advance(60'000'000);
-        const BeforeCopy kind = i % 2 ? BeforeCopy::Restore : BeforeCopy::Reset;
-        names.push_back(beforeCopyName(kind, localDateTime(clock.nowMicros())));
-        ASSERT_TRUE(waitFor(backups->copyBefore(kind)));
-    }
-    // Two in the same second: the second does not replace the first.
-    ASSERT_TRUE(waitFor(backups->copyBefore(BeforeCopy::Reset)));
-    names.push_back(beforeCopyName(BeforeCopy::Reset, localDateTime(clock.nowMicros()), 2));
-    EXPECT_TRUE(QFile::exists(file(names[24])));
-    EXPECT_TRUE(QFile::exists(file(names[25])));
+    const struct {
+        const char *name;
+        std::int64_t apart;
+        int kept;
+    } cases[] = {
+        {"three days apart", 3 * 24 * 3600'000'000LL, 20},
+        {"a minute apart", 60'000'000, 26},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        std::vector<QString> names;
+        for (int i = 0; i < 25; ++i) {
+            clock.advance(c.apart);
+            const BeforeCopy kind = i % 2 ? BeforeCopy::Restore : BeforeCopy::Reset;
+            names.push_back(beforeCopyName(kind, localDateTime(clock.nowMicros())));
+            ASSERT_TRUE(waitFor(backups->copyBefore(kind)));
+        }
+        // Two in the same second: the second does not replace the first.
+        ASSERT_TRUE(waitFor(backups->copyBefore(BeforeCopy::Reset)));
+        names.push_back(beforeCopyName(BeforeCopy::Reset, localDateTime(clock.nowMicros()), 2));
+        EXPECT_TRUE(QFile::exists(file(names[24])));
+        EXPECT_TRUE(QFile::exists(file(names[25])));
 
-    const QStringList left = files();
-    EXPECT_EQ(std::set<QString>(left.begin(), left.end()), std::set<QString>(names.end() - 20, names.end()));
+        const QStringList left = files();
+        EXPECT_EQ(std::set<QString>(left.begin(), left.end()), std::set<QString>(names.end() - c.kept, names.end()));
+    }
+}
+
+// A folder as a hotel's year leaves it: 40 daily copies up to yesterday, the first copy of each
+// of the twelve months before them, and 20 copies before a wipe, one every five days.
+class KeptCopiesTest : public AutoBackupTest {
+protected:
+    void SetUp() override
+    {
+        AutoBackupTest::SetUp();
+        fill();
+        QObject::connect(backups.get(), &AutoBackup::clockBehind, [this] { ++toldClock; });
+    }
+
+    void fill()
+    {
+        QDir().mkpath(folder);
+        daily.clear();
+        monthly.clear();
+        before.clear();
+        for (int day = 1; day <= 40; ++day)
+            daily.push_back(dailyCopyName(QDate(2025, 3, 4).addDays(-day + 1)));
+        for (int month = 1; month <= 12; ++month)
+            monthly.push_back(dailyCopyName(QDate(2025, 1, 1).addMonths(-month)));
+        for (int i = 0; i < 20; ++i)
+            before.push_back(
+                beforeCopyName(BeforeCopy::Reset, QDateTime(QDate(2025, 3, 3).addDays(-5 * i), QTime(9, 30))));
+        for (const auto *names : {&daily, &monthly, &before})
+            for (const QString &name : *names)
+                touch(file(name));
+    }
+
+    std::set<QString> left() const
+    {
+        const QStringList names = files();
+        return {names.begin(), names.end()};
+    }
+    std::set<QString> keptAfter(const QString &written) const;
+
+    std::vector<QString> daily, monthly, before;
+    int toldClock = 0;
+};
+
+TEST_F(KeptCopiesTest, AClockSetBackDeletesNothingAndSaysSoOnce)
+{
+    const std::set<QString> all = left();
+    clock.set(noonOf(QDate(2000, 1, 1)));  // a flat clock battery, before the time is synced
+    change();
+    std::set<QString> expected = all;
+    expected.insert("Rivanta-backup-2000-01-01.json");
+    EXPECT_EQ(left(), expected);
+    EXPECT_EQ(toldClock, 1);
+
+    // A wipe now keeps its copy of what it wipes, and the clock is not told about again.
+    const QByteArray wiped = stored();
+    const QFuture<bool> copied = backups->copyBefore(BeforeCopy::Reset);
+    ASSERT_TRUE(waitFor(copied));
+    ASSERT_TRUE(copied.result());
+    const QString copy = beforeCopyName(BeforeCopy::Reset, localDateTime(clock.nowMicros()));
+    EXPECT_EQ(contentsOf(file(copy)), wiped);
+    expected.insert(copy);
+    EXPECT_EQ(left(), expected);
+    EXPECT_EQ(toldClock, 1);
+
+    // Set back within the folder's own span: still nothing goes.
+    clock.set(noonOf(QDate(2025, 2, 20)));
+    change();
+    expected.insert("Rivanta-backup-2025-02-20.json");
+    EXPECT_EQ(left(), expected);
+}
+
+// What one change keeps, its new copy `written` being the newest.
+std::set<QString> KeptCopiesTest::keptAfter(const QString &written) const
+{
+    // The newest 30 with the new one; of the older, the first of each month up to twelve months:
+    // February's, January's (the 24th, the oldest daily copy), then December back to April.
+    std::set<QString> kept(daily.begin(), daily.begin() + 29);
+    kept.insert({written, dailyCopyName(QDate(2025, 2, 1)), dailyCopyName(QDate(2025, 1, 24))});
+    kept.insert(monthly.begin(), monthly.begin() + 9);
+    kept.insert(before.begin(), before.end());
+    return kept;
+}
+
+TEST_F(KeptCopiesTest, ARightClockOrOneFarAheadKeepThirtyDailyCopiesTheMonthsAndTheCopiesBeforeAWipe)
+{
+    for (const QDate today : {QDate(2025, 3, 5), QDate(2040, 6, 1)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        clock.set(noonOf(today));
+        change();
+        EXPECT_EQ(left(), keptAfter(dailyCopyName(today)));
+        EXPECT_EQ(toldClock, 0);
+        QDir(folder).removeRecursively();
+        fill();
+    }
 }
 
 TEST_F(AutoBackupTest, AnUnwritableFolderKeepsTheDailyCopyPendingUntilAWriteSucceeds)
@@ -203,6 +325,62 @@ TEST_F(AutoBackupTest, AnUnwritableFolderKeepsTheDailyCopyPendingUntilAWriteSucc
     clock.advance(24 * 3600'000'000LL);
     change();
     EXPECT_EQ(told, 2);
+}
+
+// Before its file, opens a FIFO for writing: open() does not return, as on a dead network or USB
+// drive, until someone opens the other end.
+class HungSaveFile : public QSaveFile {
+public:
+    HungSaveFile(const QString &path, QByteArray fifo) : QSaveFile(path), m_fifo(std::move(fifo)) {}
+    bool open(OpenMode mode) override
+    {
+        if (const int fd = ::open(m_fifo.constData(), O_WRONLY); fd >= 0)
+            ::close(fd);
+        return QSaveFile::open(mode);
+    }
+
+private:
+    QByteArray m_fifo;
+};
+
+TEST(AutoBackupClosing, ACopyHungInOpenDoesNotHoldTheEnd)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("hung"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ManualClock clock(at("2025-03-05T15:07:00"));
+    MemoryPreferences prefs;
+    HotelStore store(prefs, clock);
+    store.load();
+    auto backups = std::make_unique<AutoBackup>(store, dir.filePath("copies"));
+    std::atomic<bool> opening{false};
+    backups->setSaveFileFactory([fifo, &opening](const QString &path) {
+        opening = true;
+        return std::make_unique<HungSaveFile>(path, fifo);
+    });
+    const QFuture<bool> copy = backups->copyBefore(BeforeCopy::Reset);
+    ASSERT_TRUE(waitUntil([&] { return opening.load(); }));
+
+    // The hung open is let go at the end (or, if the end waits for it, after 30 s).
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::seconds(30), [&] { return over; });
+        ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK));
+    });
+    QElapsedTimer closing;
+    closing.start();
+    backups.reset();
+    EXPECT_LT(closing.elapsed(), 10'000);
+    EXPECT_TRUE(AutoBackup::leftUnfinished());
+    {
+        std::lock_guard lock(mutex);
+        over = true;
+    }
+    ended.notify_one();
+    release.join();
 }
 
 TEST(AutoBackupSettings, SurviveARestartAWipeAndARestoreAndStayOutOfTheData)

@@ -3,15 +3,17 @@
 
 #include "store/hotel_data.h"
 #include "store/store_fixture.h"
+#include "support/write_failures.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/pages/settings/reservations_xlsx.h"
+#include "ui/pages/settings/settings_page.h"
 #include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"
-#include "ui/pages/settings/reservations_xlsx.h"
-#include "ui/pages/settings/settings_page.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <ctime>
 
@@ -41,7 +43,8 @@ public:
 };
 
 // The workbook as openpyxl reads it: each sheet's direction, frozen panes, filter and cells (type,
-// value, number format, bold), dates as "yyyy-mm-dd hh:mm".
+// value, number format, bold, and the text a spreadsheet shows once its "_xHHHH_" escapes are
+// read), dates as "yyyy-mm-dd hh:mm".
 Json readWorkbook(const QString &path)
 {
     QProcess python;
@@ -49,12 +52,14 @@ Json readWorkbook(const QString &path)
                                    "import datetime, json, sys\n"
                                    "import openpyxl\n"
                                    "book = openpyxl.load_workbook(sys.argv[1])\n"
+                                   "from openpyxl.utils.escape import unescape\n"
                                    "def cell(c):\n"
                                    "    v = c.value\n"
                                    "    if isinstance(v, datetime.datetime):\n"
                                    "        v = v.strftime('%Y-%m-%d %H:%M')\n"
                                    "    return {'type': c.data_type, 'value': v, 'format': c.number_format,\n"
-                                   "            'bold': bool(c.font.b)}\n"
+                                   "            'bold': bool(c.font.b),\n"
+                                   "            'shown': unescape(v) if isinstance(v, str) else v}\n"
                                    "out = {'sheets': book.sheetnames}\n"
                                    "for sheet in book.worksheets:\n"
                                    "    out[sheet.title] = {'rtl': bool(sheet.sheet_view.rightToLeft),\n"
@@ -237,7 +242,7 @@ TEST_F(WorkbookFixture, DatesKeepTheirWallClockTimeAcrossAClockChange)
     const QString path = dir.filePath("berlin.xlsx");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reservationsXlsx(*store));
+    file.write(reservationsXlsx(*store, dir.filePath("work")));
     file.close();
     qputenv("TZ", zone);
     tzset();
@@ -256,11 +261,128 @@ TEST_F(WorkbookFixture, EmptyHotelGivesHeadersOnly)
     const QString path = dir.filePath("empty.xlsx");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reservationsXlsx(*store));
+    file.write(reservationsXlsx(*store, dir.filePath("work")));
     file.close();
     const Json book = readWorkbook(path);
     EXPECT_EQ(book["الحجوزات"]["rows"].size(), 1u);
     EXPECT_EQ(book["الأشهر"]["rows"].size(), 1u);
+}
+
+// The workbook is built in the page's own folder, owner only, and nothing of it is left in the
+// system's temporary folder; what a killed export left there goes at the next start.
+TEST_F(WorkbookFixture, TheWorkbookIsBuiltInAPrivateFolderAndNothingOfItStaysBehind)
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString work = dir.filePath("cache/export");
+    page->setWorkbookFolder(work);
+    dialogs.savePath = dir.filePath("stays.xlsx");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    EXPECT_EQ(toast->message(), "تم تصدير الحجوزات");
+    EXPECT_EQ(readWorkbook(dialogs.savePath)["الحجوزات"]["rows"].size(), 4u);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // While it is built (when a kill would leave it), the file is the owner's alone, in a folder of
+    // the owner's alone, and the temporary folder is still empty.
+    QStringList building, inTemp{"not looked at"};
+    mode_t mode = 0;
+    reservationsXlsx(*store, work, [&](double share) {
+        if (share < 1.0)
+            return;
+        building = QDir(work).entryList(QDir::Files);
+        inTemp = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (building.size() == 1)
+            mode = modeBits(QDir(work).filePath(building.first()));
+    });
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_EQ(building.size(), 1);
+    EXPECT_EQ(inTemp, QStringList());
+    EXPECT_EQ(mode, 0600u);
+    EXPECT_EQ(modeBits(work), 0700u);
+
+    // A killed export's file is gone at the next start.
+    QFile left(QDir(work).filePath("stays-AbC123.xlsx"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("guests' names");
+    left.close();
+    clearWorkbookFolder(work);
+    EXPECT_FALSE(QFile::exists(left.fileName()));
+}
+
+// Every character XML 1.0 cannot hold, each between letters, with a typed escape and a CR.
+QString unfitText()
+{
+    QString text = QStringLiteral("أ");
+    for (char16_t unit = 0; unit < 0x20; ++unit)
+        text += QChar(unit) + QStringLiteral("ب");
+    text += QChar(0xFFFE) + QStringLiteral("ج") + QChar(0xFFFF) + QStringLiteral("د _x0041_ _x00zz_ 😀");
+    return text;
+}
+
+TEST(WorkbookText, EscapesWhatXmlCannotHoldAndNothingElse)
+{
+    const struct {
+        QString in, out;
+    } cases[] = {
+        {"علي حسن", "علي حسن"},
+        {QString("a\tb\nc"), QString("a\tb\nc")},
+        {QString(QChar(0)) + "x", "_x0000_x"},
+        {"a\rb", "a_x000D_b"},
+        {QString("\x01\x1F"), "_x0001__x001F_"},
+        {QString(QChar(0xFFFE)) + QChar(0xFFFF), "_xFFFE__xFFFF_"},
+        {QString(QChar(0xD800)) + "a" + QChar(0xDC00), "_xD800_a_xDC00_"},  // lone surrogates
+        {QStringLiteral("😀"), QStringLiteral("😀")},
+        {"_x0041_ _x00e9_", "_x005F_x0041_ _x005F_x00e9_"},
+        {"_x004_ _xGGGG_ _x", "_x004_ _xGGGG_ _x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(workbookText(c.in), c.out) << c.in.toStdString();
+}
+
+TEST_F(WorkbookFixture, TextsXmlCannotHoldAreKeptWholeInBothExports)
+{
+    const QString unfit = unfitText();
+    Json stays = Json::array({stayJson(1, "101", "2025-03-01T12:00:00.000")});
+    stays[0]["guest"] = unfit.toStdString();
+    openAndLoad(hotelText(Json::array({floorJson(1, 1)}), Json::array({roomJson(101, "101", 1)}), stays));
+    page = std::make_unique<SettingsPage>(*store, *home, *toast, *confirm);
+    page->setFileDialogs(&dialogs);
+
+    dialogs.savePath = dir.filePath("stays.xlsx");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    const Json rows = readWorkbook(dialogs.savePath)["الحجوزات"]["rows"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(rows[1][1]["shown"].get<std::string>()), unfit);
+
+    // LibreOffice reads the same text (its own CSV writes a CR as a line end).
+    QProcess office;
+    office.setWorkingDirectory(dir.path());  // where its security module leaves a file
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    office.setProcessEnvironment(environment);
+    office.start(RIVANTA_LIBREOFFICE,
+                 {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("office")).toString(), "--headless",
+                  "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", dir.filePath("office-csv"),
+                  dialogs.savePath});
+    ASSERT_TRUE(office.waitForStarted());
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile converted(dir.filePath("office-csv/stays.csv"));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    QString read = unfit;
+    read.replace('\r', '\n');
+    EXPECT_TRUE(QString::fromUtf8(converted.readAll()).contains(read));
+
+    dialogs.savePath = dir.filePath("stays.csv");
+    ASSERT_TRUE(waitFor(page->exportReservations()));
+    QFile csv(dialogs.savePath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    EXPECT_FALSE(bytes.contains('\0'));
+    QString replaced = unfit;
+    replaced.replace(QChar(0), QChar::ReplacementCharacter);
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains('"' + replaced + '"'));
 }
 
 }  // namespace

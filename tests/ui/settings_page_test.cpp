@@ -385,6 +385,24 @@ TEST_F(AutoBackupFixture, WipeAndRestoreEachLeaveACopyOfTheDataBefore)
     EXPECT_EQ(page->lastBackupLine(), "آخر نسخة: 05/03/2025 15:07");
 }
 
+TEST_F(AutoBackupFixture, AWipeUnderAClockSetBackKeepsItsCopyAndThenTellsTheClock)
+{
+    QDir().mkpath(folder);
+    writeFile(QDir(folder).filePath("Rivanta-backup-2025-06-01.json"), "a copy from before the clock went back");
+    const std::string hotel = store->documentText();
+
+    page->resetDatabaseDialog();
+    ASSERT_NO_FATAL_FAILURE(accept());
+    EXPECT_EQ(store->reservations().size(), 0u);
+    ASSERT_EQ(copies("Rivanta-before-reset-*").size(), 1);
+    EXPECT_EQ(contentsOf(QDir(folder).filePath(copies("Rivanta-before-reset-*").first())).toStdString(), hotel);
+    ASSERT_TRUE(waitFor(backups->idle()));
+    EXPECT_EQ(copies("Rivanta-backup-*").size(), 2);  // the day's copy after the wipe, and the newer one
+    // The wipe's outcome is told first, the clock once it has been read.
+    EXPECT_EQ(toast->message(), "تم مسح قاعدة البيانات وبدء النظام من جديد");
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "ساعة الجهاز غير مضبوطة، لم تُحذف أي نسخة"; }));
+}
+
 TEST_F(AutoBackupFixture, AFolderThatCannotBeWrittenRefusesTheWipeAndTheRestore)
 {
     dialogs.savePath = path("by-hand.json");

@@ -4,6 +4,7 @@
 #include "store/auto_backup.h"
 #include "store/hotel_store.h"
 #include "store/json_file_preferences.h"
+#include "ui/pages/settings/reservations_xlsx.h"
 #include "ui/shared/button_accessibility.h"
 #include "ui/shared/document_output.h"
 #include "ui/shared/soft_shadow.h"
@@ -210,6 +211,11 @@ void finishWrites(const QQuickView &view)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+bool workLeftUnfinished()
+{
+    return AutoBackup::leftUnfinished();
+}
+
 QString dataFolder() { return QFileInfo(JsonFilePreferences::defaultPath()).absolutePath(); }
 
 bool appMain(QQuickView &view, const QStringList &arguments)
@@ -217,6 +223,8 @@ bool appMain(QQuickView &view, const QStringList &arguments)
     Q_UNUSED(arguments);
     // Files handed to another program at the last run have been read by now.
     ShareFolder(ShareFolder::defaultDir()).clear();
+    // An export killed while it ran leaves its workbook, names and identity numbers, behind.
+    clearWorkbookFolder(workbookFolder());
     return startApp(view, {});
 }
 

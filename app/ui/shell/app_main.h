@@ -49,6 +49,9 @@ void storeWindowState(const QQuickView &view, const std::string &state);
 // Returns once every write queued so far has finished, running events meanwhile; the host calls
 // it after its event loop ends, so a change made just before the close is not lost.
 void finishWrites(const QQuickView &view);
+// A backup copy was still hanging on its device when the application closed; the process should
+// end without waiting for it.
+bool workLeftUnfinished();
 
 class HotelHomeState;
 class RoomsPage;

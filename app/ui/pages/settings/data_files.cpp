@@ -73,6 +73,8 @@ void appendField(QString &line, const QString &text)
         line += ',';
     QString quoted = text;
     quoted.replace('"', QStringLiteral("\"\""));
+    // A NUL ends the text for many programs that read CSV.
+    quoted.replace(QChar(0), QChar::ReplacementCharacter);
     line += '"' + quoted + '"';
 }
 

@@ -4,8 +4,13 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include "ui/shared/document_output.h"
+
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -73,11 +78,11 @@ std::string cellText(const QString &text)
 {
     constexpr qsizetype limit = 32767;
     if (text.size() <= limit)
-        return text.toStdString();
+        return workbookText(text).toStdString();
     qsizetype cut = limit;
     if (text[cut - 1].isHighSurrogate())
         --cut;
-    return text.left(cut).toStdString();
+    return workbookText(text.left(cut)).toStdString();
 }
 
 // Local wall-clock time of instants. The C library looks the time zone up again for every
@@ -196,15 +201,74 @@ struct MonthFigures {
 
 }  // namespace
 
-QByteArray reservationsXlsx(const HotelStore &store, const std::function<void(double)> &progress)
+QString workbookText(const QString &text)
 {
-    // libxlsxwriter writes files only: the workbook and its working files go to a folder of
-    // this program's alone, and the caller writes the bytes where they belong.
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    auto escaped = [](char16_t unit) { return QString::asprintf("_x%04X_", unsigned(unit)); };
+    // A "_x0041_" typed as such would be read back as "A".
+    auto looksEscaped = [&text](qsizetype i) {
+        if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+            return false;
+        for (qsizetype k = i + 2; k < i + 6; ++k) {
+            const char16_t c = text[k].unicode();
+            if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))
+                return false;
+        }
+        return true;
+    };
+    QString out;
+    qsizetype from = 0;  // text not yet copied to `out`
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // Tab and line feed are kept as they are; a carriage return would be read back as a line
+        // feed; the rest XML 1.0 cannot hold at all.
+        const bool unfit = (unit < 0x20 && unit != u'\t' && unit != u'\n') || unit == 0xFFFE || unit == 0xFFFF ||
+                           QChar::isSurrogate(unit);
+        if (!unfit && !(unit == u'_' && looksEscaped(i)))
+            continue;
+        if (out.isEmpty())
+            out.reserve(text.size() + 16);
+        out += QStringView(text).mid(from, i - from);
+        out += escaped(unit);
+        from = i + 1;
+    }
+    if (from == 0)
+        return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+QString workbookFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("export"));
+}
+
+void clearWorkbookFolder(const QString &folder)
+{
+    ShareFolder(folder).clear();
+}
+
+QByteArray reservationsXlsx(const HotelStore &store, const QString &folder, const std::function<void(double)> &progress)
+{
+    // libxlsxwriter writes files only: the workbook and its working files go to a folder of this
+    // program's alone, and the caller writes the bytes where they belong. A link in the folder's
+    // place would send guests' data, and the permissions, somewhere else.
+    if (folder.isEmpty() || QFileInfo(folder).isSymLink() || !QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw std::runtime_error("no folder for the workbook");
-    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("stays.xlsx")));
-    const QByteArray workFolder = QFile::encodeName(folder.path());
+    // Made owner only before libxlsxwriter writes over it; removed when done.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("stays-XXXXXX.xlsx")));
+    if (!file.open())
+        throw std::runtime_error("no file for the workbook");
+    file.close();
+    const QByteArray path = QFile::encodeName(file.fileName());
+    const QByteArray workFolder = QFile::encodeName(folder);
     lxw_workbook_options options{};
     // Rows go to disk as they are written, so 35 000 stays take little memory and time.
     options.constant_memory = LXW_TRUE;

@@ -21,6 +21,7 @@ namespace {
 const QString kCannotRead = QStringLiteral("تعذر قراءة الملف: ليس نسخة احتياطية صالحة من بيانات Rivanta");
 const QString kCopyFailed = QStringLiteral("تعذر حفظ النسخة التلقائية في هذا المجلد");
 const QString kCopyBeforeFailed = QStringLiteral("تعذر حفظ نسخة احتياطية قبل المتابعة");
+const QString kClockBehind = QStringLiteral("ساعة الجهاز غير مضبوطة، لم تُحذف أي نسخة");
 
 QFuture<void> done() { return readyFuture(); }
 
@@ -28,8 +29,15 @@ QFuture<void> done() { return readyFuture(); }
 
 SettingsPage::SettingsPage(HotelStore &store, HotelHomeState &home, ToastService &toast, ConfirmService &confirm,
                            QObject *parent)
-    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_confirm(confirm)
+    : QObject(parent), m_store(store), m_home(home), m_toast(toast), m_confirm(confirm),
+      m_workbookFolder(workbookFolder())
 {
+    connect(&m_toast, &ToastService::changed, this, [this] {
+        if (m_clockPending && !m_toast.isVisible() && !m_confirm.busy()) {
+            m_clockPending = false;
+            m_toast.show(kClockBehind);
+        }
+    });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -42,6 +50,13 @@ void SettingsPage::setAutoBackup(AutoBackup *backups)
     if (m_backups) {
         connect(m_backups, &AutoBackup::stateChanged, this, &SettingsPage::backupChanged);
         connect(m_backups, &AutoBackup::dailyCopyFailed, this, [this] { m_toast.show(kCopyFailed); });
+        connect(m_backups, &AutoBackup::clockBehind, this, [this] {
+            // Told after whatever is being told, and after a wipe's or restore's own outcome.
+            if (m_confirm.busy() || m_toast.isVisible())
+                m_clockPending = true;
+            else
+                m_toast.show(kClockBehind);
+        });
     }
     emit backupChanged();
 }
@@ -245,15 +260,19 @@ QFuture<void> SettingsPage::exportReservations()
         QMetaObject::invokeMethod(
             self, [self, share] { if (self && self->m_busy) self->setBusy(true, share); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile] {
-               return writeFileAtomically(path, workbook ? reservationsXlsx(copy->store, report)
-                                                         : reservationsCsv(copy->store, report),
+    return QtConcurrent::run([copy = copyOfData(), path = file->path, workbook, report, makeFile = m_makeFile,
+                              folder = m_workbookFolder] {
+               return writeFileAtomically(path,
+                                          workbook ? reservationsXlsx(copy->store, folder, report)
+                                                   : reservationsCsv(copy->store, report),
                                           makeFile);
            })
-        .then(this, [self](bool written) {
-            self->setBusy(false);
-            self->m_toast.show(written ? QStringLiteral("تم تصدير الحجوزات") : QStringLiteral("تعذر تصدير الحجوزات"));
-        })
+        .then(this,
+              [self](bool written) {
+                  self->setBusy(false);
+                  self->m_toast.show(written ? QStringLiteral("تم تصدير الحجوزات")
+                                             : QStringLiteral("تعذر تصدير الحجوزات"));
+              })
         .onFailed(this, [self] {
             self->setBusy(false);
             self->m_toast.show(QStringLiteral("تعذر تصدير الحجوزات"));

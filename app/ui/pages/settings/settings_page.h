@@ -48,6 +48,8 @@ public:
     void setAutoBackup(AutoBackup *backups);
     // How backups and exports open the file they write.
     void setSaveFileFactory(SaveFileFactory makeFile) { m_makeFile = std::move(makeFile); }
+    // Where workbooks are built; workbookFolder() unless a test says otherwise.
+    void setWorkbookFolder(QString folder) { m_workbookFolder = std::move(folder); }
     bool busy() const { return m_busy; }
     double exportProgress() const { return m_exportProgress; }
     QString backupFolder() const;
@@ -95,7 +97,10 @@ private:
     ConfirmService &m_confirm;
     DataFileDialogs *m_dialogs = nullptr;
     AutoBackup *m_backups = nullptr;
+    // The clock's warning, waiting for the toast shown (or the outcome of a wipe) to be read.
+    bool m_clockPending = false;
     SaveFileFactory m_makeFile;
+    QString m_workbookFolder;
     bool m_busy = false;
     double m_exportProgress = -1;
 };
