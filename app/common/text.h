@@ -21,6 +21,13 @@ double numberOrZero(const Json &value);
 // Grouped whole number with Western digits: 1234567 -> "1,234,567".
 QString groupedNumber(long long value);
 
+// A number as people type it, in the plain form the parsers read: Arabic-Indic (٠-٩) and Eastern
+// (۰-۹) digits become Western ones, the Arabic decimal point "٫" a point, a minus sign "−" a
+// hyphen; thousands separators ("," "٬" "،" or a space) go when they part the whole digits into
+// groups of three ("85,000", "١٬٢٥٠٬٠٠٠"). Direction marks and surrounding spaces are dropped.
+// Anything else is kept as typed, for the parser to refuse ("85,5" stays "85,5").
+QString westernNumberText(const QString &typed);
+
 // Wraps text that runs left to right (a phone number, an amount, a folder's path) so right-to-left
 // text around it does not reorder it.
 QString isolatedLeftToRight(const QString &text);

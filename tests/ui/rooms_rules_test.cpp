@@ -104,6 +104,7 @@ TEST(RoomsRules, RoomSearchOrder)
     } cases[] = {
         {hotel, "2", RoomSearch::Room, 2},              // a number beats a capacity
         {noRoomTwo, " 2 ", RoomSearch::Capacity, 0, 2}, // then the capacity
+        {noRoomTwo, "٢", RoomSearch::Capacity, 0, 2},   // typed on an Arabic keyboard
         {noCapacityTwo, "2", RoomSearch::Room, 1},      // then a partial number
         {hotel, "0", RoomSearch::Room, 3},              // 0 never selects by capacity: "301" contains it
         {noCapacityTwo, "0", RoomSearch::NotFound},
@@ -479,9 +480,27 @@ TEST_F(RoomsPageFixture, RoomDialogSendsParsedFieldsToTheStore)
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[1].toMap()["text"], "1");
     EXPECT_EQ(fields[2].toMap()["text"], "85000");
-    form->submit({"  205 ", "abc", "85000"});
-    ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
-    EXPECT_EQ(form->errorText(), "أدخل رقم الغرفة والسعة والسعر بشكل صحيح");
+    // The red line names the field that is wrong; nothing reaches the store.
+    const struct {
+        QStringList texts;
+        const char *error;
+    } refused[] = {
+        {{"  ", "2", "85000"}, "أدخل رقم الغرفة"},
+        {{"205", "abc", "85000"}, "سعة الغرفة غير صحيحة: أدخل عدداً صحيحاً من 1 فأكثر"},
+        {{"205", "0", "85000"}, "سعة الغرفة غير صحيحة: أدخل عدداً صحيحاً من 1 فأكثر"},
+        {{"205", "٢", "85,5"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+        {{"205", "2", "999"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+        {{"205", "2", "nan"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+    };
+    const std::size_t roomsBefore = store->rooms().size();
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.texts.join(u'|').toStdString());
+        form->submit(c.texts);
+        ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
+        EXPECT_EQ(form->errorText(), c.error);
+        EXPECT_TRUE(form->isOpen());
+    }
+    EXPECT_EQ(store->rooms().size(), roomsBefore);
     form->submit({"101", "2", "85000"});
     ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
     EXPECT_EQ(form->errorText(), "رقم الغرفة موجود");
@@ -492,6 +511,16 @@ TEST_F(RoomsPageFixture, RoomDialogSendsParsedFieldsToTheStore)
     EXPECT_EQ(added["capacity"], 3);
     EXPECT_EQ(added["price"], 90000.5);
     EXPECT_EQ(added["floorId"], 2);  // the floor being viewed
+
+    // Digits as an Arabic keyboard gives them, and a grouped price, are stored as Western numbers.
+    page->openRoomDialog("");
+    form->submit({"٢٠٦", "٣", "٨٥٬٠٠٠"});
+    ASSERT_TRUE(waitUntil([&] { return !form->isOpen(); }));
+    const Json typed = store->rooms().back()->json();
+    EXPECT_EQ(typed["number"], "٢٠٦");  // a room number stays text, as typed
+    EXPECT_EQ(typed["capacity"], 3);
+    EXPECT_TRUE(typed["price"].is_number_integer());
+    EXPECT_EQ(typed["price"], 85000);
 
     // Editing keeps the room on its floor whatever floor is open.
     page->openFloor("1");
