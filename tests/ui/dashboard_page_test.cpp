@@ -198,7 +198,7 @@ TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
     EXPECT_EQ(opener.opened[1].host(), "www.instagram.com");
     opener.answer = false;
     click("contact-facebook");
-    EXPECT_EQ(toast->message(), "تعذر فتح الرابط");
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تعذر فتح الرابط"; }));
     app().about()->setLinkOpener(nullptr);
 }
 

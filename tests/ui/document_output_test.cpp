@@ -2,7 +2,10 @@
 
 #include "documents/document_records.h"
 #include "documents/hotel_documents.h"
+#include "support/qt_test_support.h"
 #include "support/write_failures.h"
+#include "common/futures.h"
+#include "ui/shared/desktop_opener.h"
 #include "ui/shared/document_output.h"
 
 #include <QApplication>
@@ -252,10 +255,10 @@ TEST_F(DocumentOutputPrint, TheDialogProposesA4UnderTheJobNameAndCancelPrintsNot
 
 class FakeOpener : public FileOpener {
 public:
-    bool open(const QString &path) override
+    QFuture<bool> open(const QString &path) override
     {
         opened << path;
-        return result;
+        return readyFuture(result);
     }
     QStringList opened;
     bool result = true;
@@ -368,7 +371,7 @@ TEST_F(DocumentOutputShare, AFileNotWrittenWholeIsNotHandedOverAndTheEarlierCopy
         ShareFolder folder(folderPath(), test::deviceWithRoom(c.room));
         EXPECT_THROW(folder.write(c.bytes, name), DocumentError);
         FakeOpener opener;
-        EXPECT_FALSE(shareDocument(c.bytes, name, folder, opener));
+        EXPECT_FALSE(shareDocument(c.bytes, name, folder, opener).result());
         EXPECT_TRUE(opener.opened.isEmpty());
         EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
         EXPECT_EQ(entriesOf(folderPath()), QStringList{name});
@@ -384,10 +387,50 @@ TEST(DocumentOutputShareOnAFullDisk, ASharedFileFailsAndTheEarlierCopyStays)
     const QString path = folder.write("%PDF earlier", QStringLiteral("a.pdf"));
     disk.fill();
     FakeOpener opener;
-    EXPECT_FALSE(shareDocument("%PDF later", QStringLiteral("a.pdf"), folder, opener));
+    EXPECT_FALSE(shareDocument("%PDF later", QStringLiteral("a.pdf"), folder, opener).result());
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The desktop's own opener, a script first on the PATH: what it answers is what the user is told.
+TEST(DesktopOpener, TheOpenersExitStatusTellsWhetherItOpened)
+{
+    QTemporaryDir bin;
+    const QString script = bin.filePath(QStringLiteral("xdg-open"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    const struct {
+        const char *name;
+        int status;
+        QUrl link;
+        QString argument;
+    } cases[] = {
+        {"a link opened", 0, QUrl(QStringLiteral("https://wa.me/9647700000000")),
+         QStringLiteral("https://wa.me/9647700000000")},
+        {"no method available", 3, QUrl(QStringLiteral("https://www.instagram.com/qorvix")),
+         QStringLiteral("https://www.instagram.com/qorvix")},
+        {"no program for PDF files", 4, QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pdf")),
+         QStringLiteral("/tmp/a b.pdf")},
+        {"a file opened", 0, QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pdf")), QStringLiteral("/tmp/a b.pdf")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\nexit %1\n").arg(c.status).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(script + QStringLiteral(".argument"));
+
+        const QFuture<bool> opened = openOnDesktop(c.link);
+        ASSERT_TRUE(test::waitUntil([&] { return opened.isFinished(); }));
+        EXPECT_EQ(opened.result(), c.status == 0);
+        EXPECT_EQ(QString::fromUtf8(contentsOf(script + QStringLiteral(".argument"))), c.argument);
+    }
+    qputenv("PATH", path);
+}
+#endif
 
 TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
 {
@@ -395,8 +438,9 @@ TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
     for (const bool opens : {true, false}) {
         FakeOpener opener;
         opener.result = opens;
-        EXPECT_EQ(shareDocument(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), folder, opener),
-                  opens);
+        EXPECT_EQ(
+            shareDocument(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), folder, opener).result(),
+            opens);
         ASSERT_EQ(opener.opened.size(), 1);
         EXPECT_EQ(contentsOf(opener.opened.first()), receiptPdf());
     }
@@ -405,7 +449,7 @@ TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
     ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("taken"))).open(QIODevice::WriteOnly));
     ShareFolder blocked(dir.filePath(QStringLiteral("taken/share")));
     FakeOpener opener;
-    EXPECT_FALSE(shareDocument(receiptPdf(), QStringLiteral("a.pdf"), blocked, opener));
+    EXPECT_FALSE(shareDocument(receiptPdf(), QStringLiteral("a.pdf"), blocked, opener).result());
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 

@@ -3,6 +3,8 @@
 #include "common/atomic_file.h"
 #include "documents/hotel_documents.h"
 #include "documents/pdf_file_name.h"
+#include "common/futures.h"
+#include "desktop_opener.h"
 #include "file_dialog.h"
 
 #include <QDesktopServices>
@@ -157,9 +159,9 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
 
 FileOpener::~FileOpener() = default;
 
-bool DesktopFileOpener::open(const QString &path)
+QFuture<bool> DesktopFileOpener::open(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openOnDesktop(QUrl::fromLocalFile(path));
 }
 
 ShareFolder::ShareFolder(QString dir, SaveFileFactory makeFile) : m_dir(std::move(dir)), m_makeFile(std::move(makeFile))
@@ -213,13 +215,13 @@ QString ShareFolder::write(const QByteArray &bytes, const QString &fileName)
     return path;
 }
 
-bool shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener)
+QFuture<bool> shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener)
 {
     QString path;
     try {
         path = folder.write(bytes, fileName);
     } catch (const DocumentError &) {
-        return false;
+        return readyFuture(false);
     }
     return opener.open(path);
 }

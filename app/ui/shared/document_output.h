@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFuture>
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -52,13 +53,13 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
 class FileOpener {
 public:
     virtual ~FileOpener();
-    // Hands the file to the program the desktop associates with it.
-    virtual bool open(const QString &path) = 0;
+    // Hands the file to the program the desktop associates with it; whether one took it.
+    virtual QFuture<bool> open(const QString &path) = 0;
 };
 
 class DesktopFileOpener : public FileOpener {
 public:
-    bool open(const QString &path) override;
+    QFuture<bool> open(const QString &path) override;
 };
 
 // A private folder (0700) that shared files are written into under their own names. Another
@@ -84,6 +85,6 @@ private:
 
 // Writes the document into the folder and opens it with the desktop's handler, from where the
 // user mails or copies it. False when either step failed.
-bool shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener);
+QFuture<bool> shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener);
 
 }  // namespace rivanta
