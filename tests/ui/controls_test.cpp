@@ -74,18 +74,40 @@ TEST(Formatters, StatusLabelsAndActionGradients)
         EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
 }
 
-TEST(Formatters, PeopleAreCountedAsArabicCountsThem)
+TEST(Formatters, CountsAgreeAsArabicCountsThem)
 {
+    // People, days, nights, rooms.
     const struct {
-        const char *count, *text;
+        const char *count;
+        const char *text[4];
     } cases[] = {
-        {"1", "شخص واحد"},  {"2", "شخصان"},      {"3", "3 أشخاص"},   {"10", "10 أشخاص"},
-        {"11", "11 شخصًا"}, {"100", "100 شخصًا"}, {"0", "0 أشخاص"},   {"-1", "-1 أشخاص"},
+        {"1", {"شخص واحد", "يوم واحد", "ليلة واحدة", "غرفة واحدة"}},
+        {"2", {"شخصان", "يومان", "ليلتان", "غرفتان"}},
+        {"3", {"3 أشخاص", "3 أيام", "3 ليالٍ", "3 غرف"}},
+        {"10", {"10 أشخاص", "10 أيام", "10 ليالٍ", "10 غرف"}},
+        {"11", {"11 شخصًا", "11 يومًا", "11 ليلة", "11 غرفة"}},
+        {"99", {"99 شخصًا", "99 يومًا", "99 ليلة", "99 غرفة"}},
+        // From a hundred on, the last two digits decide.
+        {"100", {"100 شخص", "100 يوم", "100 ليلة", "100 غرفة"}},
+        {"102", {"102 شخص", "102 يوم", "102 ليلة", "102 غرفة"}},
+        {"103", {"103 أشخاص", "103 أيام", "103 ليالٍ", "103 غرف"}},
+        {"111", {"111 شخصًا", "111 يومًا", "111 ليلة", "111 غرفة"}},
+        {"3650", {"3650 شخصًا", "3650 يومًا", "3650 ليلة", "3650 غرفة"}},
+        {"0", {"0 أشخاص", "0 أيام", "0 ليالٍ", "0 غرف"}},
+        {"-1", {"-1 أشخاص", "-1 أيام", "-1 ليالٍ", "-1 غرف"}},
         // Whatever else stored data holds is shown as it is, with the plural.
-        {"2.5", "2.5 أشخاص"}, {"two", "two أشخاص"}, {"", " أشخاص"},
+        {"2.5", {"2.5 أشخاص", "2.5 أيام", "2.5 ليالٍ", "2.5 غرف"}},
+        {"two", {"two أشخاص", "two أيام", "two ليالٍ", "two غرف"}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(people(QString(c.count)), QString(c.text)) << c.count;
+    const Counted kinds[] = {Counted::People, Counted::Days, Counted::Nights, Counted::Rooms};
+    for (const auto &c : cases) {
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(counted(QString(c.count), kinds[k]), QString(c.text[k])) << c.count << " " << k;
+    }
+    EXPECT_EQ(people(QString("11")), "11 شخصًا");
+    EXPECT_EQ(days(1), "يوم واحد");
+    EXPECT_EQ(nights(4), "4 ليالٍ");
+    EXPECT_EQ(rooms(7), "7 غرف");
 }
 
 // The blurred shadow under rounded boxes: full under the box, half at its edge, fading to
