@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/text.h"
+#include "ui/shared/text_face.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -56,6 +57,7 @@ public:
     Q_INVOKABLE static QString nights(const QString &count) { return counted(count, Counted::Nights); }
     Q_INVOKABLE static QString rooms(const QString &count) { return counted(count, Counted::Rooms); }
     Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }
+    Q_INVOKABLE static QString face(const QString &text) { return faceFor(text); }
 };
 
 }  // namespace rivanta

@@ -41,7 +41,7 @@ Column {
             id: input
             objectName: "settings-" + field.key
             text: field.text
-            font.family: HotelApp.theme.fontFamily
+            font.family: Format.face(text)
             font.pixelSize: 15
             color: HotelApp.theme.text
             wrapMode: TextEdit.Wrap
