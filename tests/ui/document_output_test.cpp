@@ -216,6 +216,90 @@ TEST_F(DocumentOutputPrint, PrintsThePagesInThePrintersRange)
     }
 }
 
+// Standard output of a poppler or zbar tool; empty when it fails.
+QString toolOutput(const char *tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    EXPECT_FALSE(program.isEmpty()) << tool << " is not installed";
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the printout's code says, read from a 150-dpi scan of its page.
+QString codeAt150Dpi(const QString &pdf, const QTemporaryDir &dir)
+{
+    const QString scan = dir.filePath(QStringLiteral("scan"));
+    toolOutput("pdftoppm", {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                            QStringLiteral("-singlefile"), pdf, scan});
+    return toolOutput("zbarimg", {QStringLiteral("--quiet"), QStringLiteral("--raw"), scan + QStringLiteral(".pgm")})
+        .trimmed();
+}
+
+TEST_F(DocumentOutputPrint, PrintingToAFileWritesThePdfItselfWhoseCodeScans)
+{
+    {
+        auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5)));
+        printDocument(*printer, receiptPdf());
+    }
+    EXPECT_EQ(contentsOf(output()), receiptPdf());
+    EXPECT_EQ(modeOf(output()), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(codeAt150Dpi(output(), dir), HotelDocumentService::verificationUri(test::receiptRecord()));
+
+    auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer->setOutputFileName(dir.filePath(QStringLiteral("not-a-pdf.pdf")));
+    EXPECT_THROW(printDocument(*printer, "receipt"), DocumentError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("not-a-pdf.pdf"))));
+}
+
+// A printer that takes no PDF gets the page as an image: lossless, at the printer's resolution.
+TEST_F(DocumentOutputPrint, ThePageAsAnImageIsLosslessAtThePrintersResolution)
+{
+    const struct {
+        int resolution, expected;
+    } cases[] = {{300, 300}, {600, 600}, {1200, 600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.resolution);
+        {
+            auto printer =
+                filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            printer->setResolution(c.resolution);
+            printPdf(*printer, receiptPdf());
+        }
+        // pdfimages: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+        const QStringList rows = toolOutput("pdfimages", {QStringLiteral("-list"), output()}).split(u'\n');
+        ASSERT_GE(rows.size(), 3);
+        const QStringList image = rows[2].simplified().split(u' ');
+        ASSERT_GE(image.size(), 14) << rows[2].toStdString();
+        EXPECT_EQ(image[2], "image");
+        EXPECT_NE(image[8], "jpeg") << rows[2].toStdString();
+        EXPECT_NEAR(image[12].toDouble(), c.expected, 2);
+        EXPECT_EQ(codeAt150Dpi(output(), dir), HotelDocumentService::verificationUri(test::receiptRecord()));
+    }
+}
+
+TEST(DocumentOutputCups, TheDialogsChoicesBecomeTheJobsOptions)
+{
+    using Options = QList<QPair<QByteArray, QByteArray>>;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    EXPECT_EQ(cupsJobOptions(printer), (Options{{"media", "A4"}, {"sides", "one-sided"}}));
+
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF()));
+    printer.setCopyCount(3);
+    printer.setCollateCopies(true);
+    printer.setColorMode(QPrinter::GrayScale);
+    EXPECT_EQ(cupsJobOptions(printer), (Options{{"media", "A5"},
+                                                {"copies", "3"},
+                                                {"Collate", "True"},
+                                                {"sides", "one-sided"},  // a file printer has one side
+                                                {"landscape", ""},
+                                                {"print-color-mode", "monochrome"}}));
+}
+
 TEST_F(DocumentOutputPrint, BytesThatAreNotAPdfPrintNothing)
 {
     auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
