@@ -110,6 +110,12 @@ QString isolatedLeftToRight(const QString &text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+QString firstStrongIsolated(const QString &text)
+{
+    // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 QString badgeLetter(const QString &name)
 {
     const QString trimmed = name.trimmed();

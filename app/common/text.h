@@ -32,6 +32,10 @@ QString westernNumberText(const QString &typed);
 // text around it does not reorder it.
 QString isolatedLeftToRight(const QString &text);
 
+// Wraps a piece of data that keeps its own direction, from its first strong letter, and stands as
+// one unit among its neighbours: "A12" in a right-to-left list of rooms stays in its place.
+QString firstStrongIsolated(const QString &text);
+
 // The letter a name's badge shows: its first character as a reader sees it (a surrogate pair or a
 // letter with its marks stays whole), spaces before the name ignored. "" for a blank name.
 QString badgeLetter(const QString &name);

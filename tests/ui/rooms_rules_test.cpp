@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <limits>
 
@@ -289,6 +290,43 @@ TEST_F(RoomsPageFixture, RowsFollowTheStoreWithoutAReset)
     EXPECT_EQ(changed.size(), 0);
 }
 
+// Room numbers as a floor card lists them, each isolated.
+QString numbers(const QStringList &list)
+{
+    QStringList isolated;
+    for (const QString &number : list)
+        isolated << QChar(0x2068) + number + QChar(0x2069);
+    return isolated.join(QStringLiteral(" ، "));
+}
+
+// Whether `shown`, laid out right to left, has the numbers in `stored` order from right to left.
+bool readsInOrder(const QString &shown, const QStringList &stored)
+{
+    QTextLayout layout(shown);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    qreal previous = std::numeric_limits<qreal>::max();
+    for (const QString &number : stored) {
+        const int at = int(shown.indexOf(number));
+        const qreal x = line.cursorToX(at + 1);  // inside the number, where no run boundary blurs it
+        if (!(x < previous))
+            return false;
+        previous = x;
+    }
+    return true;
+}
+
+TEST(RoomsRules, AFloorCardListsItsRoomsInStoredOrderFromRightToLeft)
+{
+    const QStringList stored{"101", "102", "A12", "110", "ج5"};
+    EXPECT_FALSE(readsInOrder(stored.join(QStringLiteral(" ، ")), stored));  // "110" would come before "A12"
+    EXPECT_TRUE(readsInOrder(numbers(stored), stored));
+}
+
 TEST_F(RoomsPageFixture, FloorRowsCountRoomsByStatus)
 {
     FloorRowsModel &floors = *page->floors();
@@ -301,7 +339,7 @@ TEST_F(RoomsPageFixture, FloorRowsCountRoomsByStatus)
                  {"available", 1, 1},
                  {"occupied", 1, 0},
                  {"maintenance", 1, 0},
-                 {"numbers", "101 ، 102 ، 103", "201"},
+                 {"numbers", numbers({"101", "102", "103"}), numbers({"201"})},
                  {"floorId", "1", "2"}};
     for (const auto &c : cases) {
         EXPECT_EQ(floors.value(0, c.role), c.first) << c.role;

@@ -172,7 +172,8 @@ void FloorRowsModel::show(const HotelStore &store)
         c.available += s == QLatin1String("available");
         c.occupied += s == QLatin1String("occupied");
         c.maintenance += s == QLatin1String("maintenance");
-        c.numbers << displayText((*room)["number"]);
+        // Each number its own unit, so "A12" and the digits after it keep the stored order.
+        c.numbers << firstStrongIsolated(displayText((*room)["number"]));
     }
     std::vector<Row> rows;
     rows.reserve(store.floors().size());
