@@ -20,7 +20,7 @@ TEST(Formatters, MoneyIsThousandsRoundedHalfAwayFromZero)
     const struct {
         double amount;
         const char *number;
-    } cases[] = {{25000, "25"}, {1234567, "1,235"}, {1500, "2"},     {400, "0"},    {-1500, "-2"},
+    } cases[] = {{25000, "25"}, {1234567, "1,235"}, {1500, "2"},     {400, "0"},    {-1500, "\u2066-2\u2069"},
                  {999, "1"},    {499, "0"},         {-400, "0"},     {500, "1"},    {85000.5, "85"},
                  {0, "0"},      {1e12, "1,000,000,000"}};
     for (const auto &c : cases) {
@@ -94,7 +94,8 @@ TEST(Formatters, CountsAgreeAsArabicCountsThem)
         {"111", {"111 شخصًا", "111 يومًا", "111 ليلة", "111 غرفة"}},
         {"3650", {"3650 شخصًا", "3650 يومًا", "3650 ليلة", "3650 غرفة"}},
         {"0", {"0 أشخاص", "0 أيام", "0 ليالٍ", "0 غرف"}},
-        {"-1", {"-1 أشخاص", "-1 أيام", "-1 ليالٍ", "-1 غرف"}},
+        // A minus stays in front of its digits in right-to-left text.
+        {"-1", {"\u2066-1\u2069 أشخاص", "\u2066-1\u2069 أيام", "\u2066-1\u2069 ليالٍ", "\u2066-1\u2069 غرف"}},
         // Whatever else stored data holds is shown as it is, with the plural.
         {"2.5", {"2.5 أشخاص", "2.5 أيام", "2.5 ليالٍ", "2.5 غرف"}},
         {"two", {"two أشخاص", "two أيام", "two ليالٍ", "two غرف"}},
@@ -436,24 +437,34 @@ namespace {
 
 // Kurdish letters that Cairo lacks are drawn by the shipped Noto Sans Arabic, whatever fonts the
 // machine has, at every weight the screens use.
-TEST_F(ControlsTest, KurdishLettersComeFromTheShippedFallback)
+TEST_F(ControlsTest, AKurdishNameIsDrawnWholeInTheShippedFaceThatHasItsLetters)
 {
     start();
-    for (const char *weight : {"Font.Normal", "Font.Bold"}) {
-        SCOPED_TRACE(weight);
-        QQuickItem *text = place(QByteArray("HotelText { text: \"ڕێبوار ئەحمەد\"; font.weight: ") + weight + " }");
-        ASSERT_NE(text, nullptr);
-        QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        QStringList families;
-        for (const QGlyphRun &run : layout.glyphRuns())
-            families << run.rawFont().familyName();
-        families.removeDuplicates();
-        families.sort();
-        EXPECT_EQ(families, (QStringList{"Cairo", "Noto Sans Arabic"}));
-        delete text;
+    const struct {
+        const char *text;
+        QStringList faces;
+    } cases[] = {
+        // Letters from two faces would not join: the whole name comes from Noto Sans Arabic.
+        {"ڕێبوار ئەحمەد", {"Noto Sans Arabic"}},
+        {"أحمد علي", {"Cairo"}},
+    };
+    for (const auto &c : cases) {
+        for (const char *weight : {"Font.Normal", "Font.Bold"}) {
+            SCOPED_TRACE(std::string(c.text) + " " + weight);
+            QQuickItem *text =
+                place(QByteArray("HotelText { text: \"") + c.text + "\"; font.weight: " + weight + " }");
+            ASSERT_NE(text, nullptr);
+            QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QStringList families;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                families << run.rawFont().familyName();
+            families.removeDuplicates();
+            EXPECT_EQ(families, c.faces);
+            delete text;
+        }
     }
 }
 

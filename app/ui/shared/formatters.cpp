@@ -21,18 +21,24 @@ std::optional<long long> roundedWhole(double value)
     return (long long)rounded;
 }
 
+// A number for right-to-left text: a negative one kept left to right, so "-3" never reads "3-".
+QString signedNumber(const QString &number)
+{
+    return number.startsWith(u'-') ? isolatedLeftToRight(number) : number;
+}
+
 }  // namespace
 
 QString groupedRounded(double value)
 {
     const auto whole = roundedWhole(value);
-    return whole ? groupedNumber(*whole) : kUnshown;
+    return whole ? signedNumber(groupedNumber(*whole)) : kUnshown;
 }
 
 QString money(double amount)
 {
     const auto whole = roundedWhole(amount / 1000.0);
-    return whole ? groupedNumber(*whole) + QStringLiteral(" ألف دينار عراقي") : kUnshown;
+    return whole ? signedNumber(groupedNumber(*whole)) + QStringLiteral(" ألف دينار عراقي") : kUnshown;
 }
 
 QString date(const QString &timeStamp)
@@ -98,7 +104,7 @@ QString counted(long long count, Counted what)
         return QString::fromUtf16(words.one);
     if (count == 2)
         return QString::fromUtf16(words.two);
-    const QString number = QString::number(count);
+    const QString number = signedNumber(QString::number(count));
     if (count < 1)
         return withNumber(number, words.plural);
     const long long lastTwo = count % 100;
