@@ -8,6 +8,9 @@
 #include "ui/shell/hotel_app.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
+#include <map>
+
 namespace rivanta::test {
 namespace {
 
@@ -181,6 +184,38 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     QTest::qWait(900);
     EXPECT_EQ(find("stat-current-guests-value")->property("target").toDouble(), 0.0);
     EXPECT_EQ(find("booking-row-1"), nullptr);
+}
+
+// A wiped hotel's figures count up from nothing as at a first start, never down from the old ones.
+TEST_F(PagesTest, AfterAResetTheFiguresCountUpFromNothing)
+{
+    seed();
+    start(1366, 900);
+    const QStringList cards{"stat-occupancy-value", "stat-available-value", "stat-current-guests-value"};
+    const auto shown = [&](const QString &card) { return find(card)->property("shown").toDouble(); };
+    const auto target = [&](const QString &card) { return find(card)->property("target").toDouble(); };
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(cards.begin(), cards.end(), [&](const QString &c) { return shown(c) == target(c); });
+    }));
+    for (const QString &card : cards)
+        EXPECT_GT(target(card), 0) << card.toStdString();  // figures the reset takes down
+
+    home->navigate(3);
+    click("reset-database");
+    ASSERT_TRUE(confirm->isOpen());
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen() && home->page() == 0; }));
+    std::map<QString, double> above;  // how far each number went over its new target
+    ASSERT_TRUE(waitUntil([&] {
+        bool settled = true;
+        for (const QString &card : cards) {
+            above[card] = std::max(above[card], shown(card) - target(card));
+            settled = settled && shown(card) == target(card);
+        }
+        return settled;
+    }));
+    for (const QString &card : cards)
+        EXPECT_LE(above[card], 0) << card.toStdString();
 }
 
 TEST_F(PagesTest, ContactButtonsOpenTheirLinks)

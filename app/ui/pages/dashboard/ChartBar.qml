@@ -23,9 +23,20 @@ Item {
     readonly property var stops: HotelApp.theme.chartBarGradient(index, today)
 
     Behavior on shown {
+        id: growing
         NumberAnimation { duration: bar.duration; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: shown = Qt.binding(() => bar.barHeight)
+    // After a reset the bars rise from the base again.
+    Connections {
+        target: HotelApp.dashboard
+        function onStartedAfresh() {
+            growing.enabled = false
+            bar.shown = 0
+            growing.enabled = true
+            bar.shown = Qt.binding(() => bar.barHeight)
+        }
+    }
 
     Accessible.role: Accessible.StaticText
     Accessible.name: day + "، " + tip
