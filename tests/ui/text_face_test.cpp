@@ -10,7 +10,9 @@
 #include "ui/shared/reservation_dialogs.h"
 #include "ui_fixture.h"
 
+#include <QDialogButtonBox>
 #include <QGlyphRun>
+#include <QPushButton>
 #include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
@@ -55,6 +57,27 @@ TEST(TextFace, ATextWithALetterCairoLacksIsDrawnWholeInOneFace)
     // What the choice mends: in Cairo the Kurdish letters come from another face.
     EXPECT_GT(facesDrawing(kKurdish, QFont(QStringLiteral("Cairo"))).size(), 1);
     EXPECT_EQ(facesDrawing(kKurdish, QFont(faceFor(kKurdish))), QSet<QString>{QStringLiteral("Noto Sans Arabic")});
+}
+
+// Qt's own dialogs: Arabic where its catalogue leaves English or a cut word; the rest as it has it.
+TEST(QtTexts, TheDialogsOwnTextsReadWhole)
+{
+    registerAppResources();
+    const struct {
+        const char *context, *source, *disambiguation;
+        const char *text;
+    } cases[] = {
+        {"QFileDialog", "Save As", nullptr, "حفظ باسم"},
+        {"QPlatformTheme", "Cancel", nullptr, "إلغاء"},
+        {"QAbstractFileIconProvider", "Folder", "All other platforms", "مجلد"},
+        {"QAbstractFileIconProvider", "File", nullptr, "ملف"},
+        {"QPlatformTheme", "OK", nullptr, "حسنًا"},  // the catalogue's own
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source, c.disambiguation), QString::fromUtf8(c.text))
+            << c.source;
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "إلغاء");
 }
 
 class KurdishNameTest : public UiFixture {
