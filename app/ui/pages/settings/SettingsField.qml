@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Rivanta
 
 // A labelled input of the hotel form, bound to one of the home state's texts. Several lines make
-// a text area that grows to that many lines.
+// a text area that many lines high, which scrolls beyond them.
 Column {
     id: field
 
@@ -37,36 +37,42 @@ Column {
     }
     Component {
         id: area
-        TextArea {
-            id: input
-            objectName: "settings-" + field.key
-            text: field.text
-            font.family: Format.face(text)
-            font.pixelSize: 15
-            color: HotelApp.theme.text
-            wrapMode: TextEdit.Wrap
-            horizontalAlignment: TextEdit.AlignLeft
-            leftPadding: HotelApp.theme.inputPaddingH
-            rightPadding: HotelApp.theme.inputPaddingH
-            topPadding: 12
-            bottomPadding: 12
-            selectByMouse: true
-            implicitHeight: Math.max(contentHeight, field.lines * fontMetrics.lineSpacing) + topPadding + bottomPadding
-            Accessible.name: field.label
-            onTextChanged: if (activeFocus && text !== field.text) field.edited(text)
-            // Tab moves on rather than typing a tab into the note.
-            KeyNavigation.priority: KeyNavigation.BeforeItem
-            Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); }
-            Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); }
-            FontMetrics {
-                id: fontMetrics
-                font: input.font
-            }
-            background: Rectangle {
-                radius: HotelApp.theme.inputRadius
-                color: HotelApp.theme.inputFill
-                border.width: 1
-                border.color: input.activeFocus ? HotelApp.theme.inputFocusedBorder : HotelApp.theme.inputBorder
+        // As high as its lines; a longer note scrolls inside rather than growing the page.
+        ScrollView {
+            id: scroller
+            objectName: "settings-" + field.key + "-scroller"
+            implicitHeight: field.lines * fontMetrics.lineSpacing + input.topPadding + input.bottomPadding
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+            TextArea {
+                id: input
+                objectName: "settings-" + field.key
+                text: field.text
+                font.family: Format.face(text)
+                font.pixelSize: 15
+                color: HotelApp.theme.text
+                wrapMode: TextEdit.Wrap
+                horizontalAlignment: TextEdit.AlignLeft
+                leftPadding: HotelApp.theme.inputPaddingH
+                rightPadding: HotelApp.theme.inputPaddingH
+                topPadding: 12
+                bottomPadding: 12
+                selectByMouse: true
+                Accessible.name: field.label
+                onTextChanged: if (activeFocus && text !== field.text) field.edited(text)
+                // Tab moves on rather than typing a tab into the note.
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); }
+                Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); }
+                FontMetrics {
+                    id: fontMetrics
+                    font: input.font
+                }
+                background: Rectangle {
+                    radius: HotelApp.theme.inputRadius
+                    color: HotelApp.theme.inputFill
+                    border.width: 1
+                    border.color: input.activeFocus ? HotelApp.theme.inputFocusedBorder : HotelApp.theme.inputBorder
+                }
             }
         }
     }
