@@ -58,7 +58,7 @@ TEST_F(SettingsViewTest, TheNoteFieldStaysThreeLinesHighAndScrolls)
     ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
     home->navigate(3);
     QQuickItem *note = find("settings-note");
-    QQuickItem *scroller = find("settings-note-scroller");
+    QQuickItem *scroller = find("settings-note-frame");
     ASSERT_NE(note, nullptr);
     ASSERT_NE(scroller, nullptr);
     ASSERT_TRUE(waitUntil([&] { return scroller->height() > 0; }));
