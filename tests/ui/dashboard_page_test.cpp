@@ -73,7 +73,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
 
 // A bar reacts to the pointer on the bar only, not in the empty column above it, and its tool
 // tip names the day.
-TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
+TEST_F(PagesTest, ChartBarsReactOnTheBarAndShowTheirFiguresInTheAppsBox)
 {
     seed();
     start(1366, 900);
@@ -99,7 +99,14 @@ TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
         if (c.over) {
             QObject *toolTip = tip->property("item").value<QObject *>();
             ASSERT_NE(toolTip, nullptr);
-            EXPECT_TRUE(toolTip->property("text").toString().startsWith("أحد\n")) << toolTip->property("text").toString().toStdString();
+            // The day's figures alone (the day is under the bar), in the app's rounded box, inside the chart.
+            EXPECT_EQ(toolTip->property("text").toString(), bar->property("tip").toString());
+            auto *box = toolTip->property("background").value<QQuickItem *>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->property("radius").toReal(), 12);
+            ASSERT_TRUE(waitUntil([&] { return toolTip->property("opened").toBool(); }));
+            const QQuickItem *chart = find("weekly-chart");
+            EXPECT_GE(box->mapToScene({0, 0}).y(), chart->mapToScene({0, 0}).y());
         }
     }
 }
