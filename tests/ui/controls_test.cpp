@@ -111,6 +111,29 @@ TEST(Formatters, CountsAgreeAsArabicCountsThem)
     EXPECT_EQ(rooms(7), "7 غرف");
 }
 
+// Where `word` starts on a line holding `text`, laid out in the direction its text gives.
+qreal startOf(const QString &text, const QString &word)
+{
+    QTextLayout layout(text);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.cursorToX(int(text.indexOf(word)) + 1);
+}
+
+TEST(Formatters, ANameStartingWithALatinWordReadsFromTheRight)
+{
+    const QString mixed = QStringLiteral("Sara أحمد");
+    // Left as it is, the Latin word decides: "Sara" would stand left of "أحمد".
+    EXPECT_LT(startOf(mixed, "Sara"), startOf(mixed, "أحمد"));
+    const QString shown = rightToLeftLine(mixed);
+    EXPECT_GT(startOf(shown, "Sara"), startOf(shown, "أحمد"));
+    EXPECT_EQ(shown, QChar(0x200F) + mixed);
+    // Nothing to mend: Arabic first, or no Arabic at all.
+    for (const QString &plain : {QStringLiteral("أحمد Sara"), QStringLiteral("Sara Ahmed"), QString()})
+        EXPECT_EQ(rightToLeftLine(plain), plain) << plain.toStdString();
+}
+
 // The blurred shadow under rounded boxes: full under the box, half at its edge, fading to
 // nothing at the image's border, the same on both sides; nonsense asked of it gives no image.
 TEST(SoftShadow, FadesFromTheBoxEdgeToNothing)

@@ -2,6 +2,7 @@
 
 #include "store/time_stamp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -122,6 +123,14 @@ QString counted(const QString &count, Counted what)
     if (whole)
         return counted(n, what);
     return withNumber(count, wordsFor(what).plural);
+}
+
+QString rightToLeftLine(const QString &text)
+{
+    const bool holdsRightToLeft = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    return holdsRightToLeft && !text.isRightToLeft() ? QChar(0x200F) + text : text;
 }
 
 QString actionGradient(const QString &label)

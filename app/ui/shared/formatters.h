@@ -37,6 +37,11 @@ inline QString people(const QString &count) { return counted(count, Counted::Peo
 inline QString days(long long count) { return counted(count, Counted::Days); }
 inline QString nights(long long count) { return counted(count, Counted::Nights); }
 inline QString rooms(long long count) { return counted(count, Counted::Rooms); }
+// A name as a line of this right-to-left interface shows it: one that starts with a Latin word
+// but holds Arabic letters ("Sara أحمد") gets a right-to-left mark in front, so it reads from the
+// right as its Arabic neighbours do instead of taking its direction from its first letter. Any
+// other text is returned as it is.
+QString rightToLeftLine(const QString &text);
 // Background of a primary button, from its label: "red", "green" or "indigo".
 QString actionGradient(const QString &label);
 
@@ -58,6 +63,7 @@ public:
     Q_INVOKABLE static QString rooms(const QString &count) { return counted(count, Counted::Rooms); }
     Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }
     Q_INVOKABLE static QString face(const QString &text) { return faceFor(text); }
+    Q_INVOKABLE static QString rightToLeft(const QString &text) { return rightToLeftLine(text); }
 };
 
 }  // namespace rivanta
