@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -482,7 +483,9 @@ TEST(DesktopOpener, TheOpenersExitStatusTellsWhetherItOpened)
 {
     QTemporaryDir bin;
     const QString script = bin.filePath(QStringLiteral("xdg-open"));
+    // The PATH as it was comes back however the test ends.
     const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
     const struct {
         const char *name;
@@ -512,7 +515,6 @@ TEST(DesktopOpener, TheOpenersExitStatusTellsWhetherItOpened)
         EXPECT_EQ(opened.result(), c.status == 0);
         EXPECT_EQ(QString::fromUtf8(contentsOf(script + QStringLiteral(".argument"))), c.argument);
     }
-    qputenv("PATH", path);
 }
 #endif
 
