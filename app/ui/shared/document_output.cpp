@@ -1,10 +1,10 @@
 #include "document_output.h"
 
 #include "common/atomic_file.h"
-#include "documents/hotel_documents.h"
-#include "documents/pdf_file_name.h"
 #include "common/futures.h"
 #include "desktop_opener.h"
+#include "documents/hotel_documents.h"
+#include "documents/pdf_file_name.h"
 #include "file_dialog.h"
 
 #include <QDesktopServices>
@@ -164,8 +164,7 @@ QList<QPair<QByteArray, QByteArray>> cupsJobOptions(QPrinter &printer)
         add("sides", "one-sided");
         break;
     case QPrinter::DuplexAuto:
-        add("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge"
-                                                                               : "two-sided-short-edge");
+        add("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge");
         break;
     case QPrinter::DuplexLongSide:
         add("sides", "two-sided-long-edge");
@@ -202,8 +201,8 @@ void sendToCups(const QByteArray &printerName, const QByteArray &title,
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printerName.constData(), title.constData(), count, cupsOptions);
     bool sent = job > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, printerName.constData(), job, title.constData(),
                                              CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
-    sent = sent && cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) ==
-                       HTTP_STATUS_CONTINUE;
+    sent = sent &&
+           cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
     sent = job > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, printerName.constData()) == IPP_STATUS_OK && sent;
     cupsFreeOptions(count, cupsOptions);
     if (!sent)
