@@ -314,6 +314,12 @@ QByteArray HotelDocumentService::build(const Json &document, const QString &font
             {QStringLiteral("الإجمالي"), printedAmount(field(document, "total"))},
             {QStringLiteral("المبلغ المدفوع"), printedAmount(field(document, "paid"))},
         };
+        // What is still owed, from the printed figures so that the three rows add up.
+        std::int64_t remaining = 0;
+        if (!__builtin_sub_overflow(wholeAmount(field(document, "total")), wholeAmount(field(document, "paid")),
+                                    &remaining) &&
+            remaining > 0)
+            page.amountRows.push_back({QStringLiteral("المبلغ المتبقي"), printedAmount(Json(remaining))});
     }
 
     const DocumentInfo info{page.title + u' ' + number, QStringLiteral("Rivanta from Qorvix"),

@@ -1,5 +1,6 @@
 #include "room_form.h"
 
+#include "common/text.h"
 #include "store/numbers.h"
 
 #include <charconv>
@@ -52,12 +53,12 @@ bool isPlainDecimal(std::string_view s, bool &whole)
 
 std::int64_t parseRoomCapacity(const QString &text)
 {
-    return parseDecimalInteger(text.trimmed().toStdString()).value_or(0);
+    return parseDecimalInteger(westernNumberText(text).toStdString()).value_or(0);
 }
 
 Json parseRoomPrice(const QString &text)
 {
-    const std::string trimmed = text.trimmed().toStdString();
+    const std::string trimmed = westernNumberText(text).toStdString();
     bool whole = false;
     if (!isPlainDecimal(trimmed, whole))
         return 0;
@@ -72,6 +73,20 @@ Json parseRoomPrice(const QString &text)
     if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
         return 0;
     return value;
+}
+
+QString roomFormProblem(const QString &number, const QString &capacity, const QString &price)
+{
+    // The store's own limits (it checks them again); here each is named after its field.
+    constexpr double lowestPrice = 1000;
+    if (number.trimmed().isEmpty())
+        return QStringLiteral("أدخل رقم الغرفة");
+    if (parseRoomCapacity(capacity) < 1)
+        return QStringLiteral("سعة الغرفة غير صحيحة: أدخل عدداً صحيحاً من 1 فأكثر");
+    const Json read = parseRoomPrice(price);
+    if (!(read.get<double>() >= lowestPrice))
+        return QStringLiteral("سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار");
+    return {};
 }
 
 }  // namespace rivanta

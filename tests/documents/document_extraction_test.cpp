@@ -216,7 +216,8 @@ TEST_F(DocumentExtraction, TaggedInArabicWithTheMetadataKept)
         for (const char *kind : {"/Document", "/H1", "/H2", "/P", "/Table", "/TR", "/TH", "/TD"})
             EXPECT_GE(kinds.count(kind), 1u) << kind;
         EXPECT_EQ(kinds.count("/Table"), invoice ? 2u : 1u);
-        EXPECT_EQ(kinds.count("/TR"), invoice ? 10u : 5u);
+        // The invoice's six stay rows and five amounts, the last what is still owed.
+        EXPECT_EQ(kinds.count("/TR"), invoice ? 11u : 5u);
         EXPECT_EQ(kinds.count("/TH"), kinds.count("/TR"));
         EXPECT_EQ(kinds.count("/TD"), kinds.count("/TR"));
         EXPECT_EQ(figureTexts, std::vector<std::string>{"u:رمز التحقق"});

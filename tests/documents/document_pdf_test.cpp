@@ -129,6 +129,38 @@ TEST_F(DocumentPdf, ReceiptHasFiveBookingRowsAndInvoiceAddsCheckoutAndAmounts)
     }
 }
 
+TEST_F(DocumentPdf, InvoiceShowsWhatIsStillOwedUnderThePaidAmount)
+{
+    struct Case {
+        const char *name;
+        Json total, paid;
+        const char *remaining;  // nullptr: no such row
+    };
+    const Case cases[] = {
+        {"part paid", 46900000, 70000, "46,830,000"},
+        {"nothing paid", 75000, 0, "75,000"},
+        {"amounts stored as text", "75000", "25000", "50,000"},
+        {"fully paid", 75000, 75000, nullptr},
+        {"paid more than due", 75000, 100000, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json document = invoiceRecord();
+        document["total"] = c.total;
+        document["paid"] = c.paid;
+        const std::string text = test::pdfText(write(document));
+        if (c.remaining) {
+            expectInOrder(text, {"الإجمالي", "المبلغ المدفوع", std::string("المبلغ المتبقي ") + c.remaining + " د.ع",
+                                 "Rivanta - From Qorvix"});
+        } else {
+            EXPECT_FALSE(containsLoosely(text, "المبلغ المتبقي")) << text;
+            expectInOrder(text, {"المبلغ المدفوع", "Rivanta - From Qorvix"});
+        }
+    }
+    // A receipt has no amounts at all.
+    EXPECT_FALSE(containsLoosely(test::pdfText(write(receiptRecord())), "المبلغ المتبقي"));
+}
+
 TEST_F(DocumentPdf, UnreadableAmountsAndDatesPrintZeroAndDash)
 {
     Json document = invoiceRecord();

@@ -214,7 +214,7 @@ TEST_F(RoomTest, FloorsAreFoundByIdAmongManyAndAfterChanges)
     EXPECT_EQ(store->floorName(6), "F6");
 }
 
-TEST(RoomForm, ReadsOnlyPlainDecimalNumbers)
+TEST(RoomForm, ReadsDecimalNumbersAsPeopleTypeThem)
 {
     const struct {
         const char *text;
@@ -236,14 +236,33 @@ TEST(RoomForm, ReadsOnlyPlainDecimalNumbers)
         {"inf", 0, 0},
         {"-Infinity", 0, 0},
         {"0x10", 0, 0},
-        {"85,000", 0, 0},
+        // Thousands separators between groups of three, one kind at a time.
+        {"85,000", 85000, 85000},
+        {"1,250,000", 1250000, 1250000},
+        {"1,000.5", 0, 1000.5},
+        {"٨٥٬٠٠٠", 85000, 85000},
+        {"٨٥،٠٠٠", 85000, 85000},
+        {"1 000", 1000, 1000},
+        {"85,5", 0, 0},
+        {"8,5000", 0, 0},
+        {",000", 0, 0},
+        {"1,,000", 0, 0},
+        {"1,000 000", 0, 0},
+        {"1.000,5", 0, 0},
+        {"1,000e3", 0, 1000000.0},
+        // Arabic-Indic and Eastern digits, as Arabic, Kurdish and Persian keyboards give them.
+        {"٣", 3, 3},
+        {"٨٥٠٠٠", 85000, 85000},
+        {"۸۵۰۰۰", 85000, 85000},
+        {"٨٥٠٠٠٫٥", 0, 85000.5},
+        {"\u200f٣\u200f", 3, 3},
+        {"−2", -2, -2},
+        {"٣a", 0, 0},
         {"abc", 0, 0},
         {"", 0, 0},
         {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
         {"9223372036854775808", 0, 0},
         {"99999999999999999999", 0, 0},
-        {"٣", 0, 0},
-        {"1 000", 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

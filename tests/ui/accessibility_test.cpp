@@ -408,8 +408,8 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
     const struct {
         const char *card, *name, *description;
     } floors[] = {
-        {"floor-1-button", "فتح الطابق 1", "2 غرفة في هذا الطابق، متاحة 2، محجوزة 0، صيانة 0"},
-        {"floor-2-button", "فتح الطابق 2", "2 غرفة في هذا الطابق، متاحة 1، محجوزة 1، صيانة 0"},
+        {"floor-1-button", "فتح الطابق 1", "غرفتان في هذا الطابق، متاحة 2، محجوزة 0، صيانة 0"},
+        {"floor-2-button", "فتح الطابق 2", "غرفتان في هذا الطابق، متاحة 1، محجوزة 1، صيانة 0"},
     };
     for (const auto &floor : floors) {
         QQuickItem *card = find(floor.card);

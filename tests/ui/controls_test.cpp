@@ -20,7 +20,7 @@ TEST(Formatters, MoneyIsThousandsRoundedHalfAwayFromZero)
     const struct {
         double amount;
         const char *number;
-    } cases[] = {{25000, "25"}, {1234567, "1,235"}, {1500, "2"},     {400, "0"},    {-1500, "-2"},
+    } cases[] = {{25000, "25"}, {1234567, "1,235"}, {1500, "2"},     {400, "0"},    {-1500, "\u2066-2\u2069"},
                  {999, "1"},    {499, "0"},         {-400, "0"},     {500, "1"},    {85000.5, "85"},
                  {0, "0"},      {1e12, "1,000,000,000"}};
     for (const auto &c : cases) {
@@ -74,18 +74,64 @@ TEST(Formatters, StatusLabelsAndActionGradients)
         EXPECT_EQ(actionGradient(c.label), QString(c.gradient)) << c.label;
 }
 
-TEST(Formatters, PeopleAreCountedAsArabicCountsThem)
+TEST(Formatters, CountsAgreeAsArabicCountsThem)
 {
+    // People, days, nights, rooms.
     const struct {
-        const char *count, *text;
+        const char *count;
+        const char *text[4];
     } cases[] = {
-        {"1", "شخص واحد"},  {"2", "شخصان"},      {"3", "3 أشخاص"},   {"10", "10 أشخاص"},
-        {"11", "11 شخصًا"}, {"100", "100 شخصًا"}, {"0", "0 أشخاص"},   {"-1", "-1 أشخاص"},
+        {"1", {"شخص واحد", "يوم واحد", "ليلة واحدة", "غرفة واحدة"}},
+        {"2", {"شخصان", "يومان", "ليلتان", "غرفتان"}},
+        {"3", {"3 أشخاص", "3 أيام", "3 ليالٍ", "3 غرف"}},
+        {"10", {"10 أشخاص", "10 أيام", "10 ليالٍ", "10 غرف"}},
+        {"11", {"11 شخصًا", "11 يومًا", "11 ليلة", "11 غرفة"}},
+        {"99", {"99 شخصًا", "99 يومًا", "99 ليلة", "99 غرفة"}},
+        // From a hundred on, the last two digits decide.
+        {"100", {"100 شخص", "100 يوم", "100 ليلة", "100 غرفة"}},
+        {"102", {"102 شخص", "102 يوم", "102 ليلة", "102 غرفة"}},
+        {"103", {"103 أشخاص", "103 أيام", "103 ليالٍ", "103 غرف"}},
+        {"111", {"111 شخصًا", "111 يومًا", "111 ليلة", "111 غرفة"}},
+        {"3650", {"3650 شخصًا", "3650 يومًا", "3650 ليلة", "3650 غرفة"}},
+        {"0", {"0 أشخاص", "0 أيام", "0 ليالٍ", "0 غرف"}},
+        // A minus stays in front of its digits in right-to-left text.
+        {"-1", {"\u2066-1\u2069 أشخاص", "\u2066-1\u2069 أيام", "\u2066-1\u2069 ليالٍ", "\u2066-1\u2069 غرف"}},
         // Whatever else stored data holds is shown as it is, with the plural.
-        {"2.5", "2.5 أشخاص"}, {"two", "two أشخاص"}, {"", " أشخاص"},
+        {"2.5", {"2.5 أشخاص", "2.5 أيام", "2.5 ليالٍ", "2.5 غرف"}},
+        {"two", {"two أشخاص", "two أيام", "two ليالٍ", "two غرف"}},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(people(QString(c.count)), QString(c.text)) << c.count;
+    const Counted kinds[] = {Counted::People, Counted::Days, Counted::Nights, Counted::Rooms};
+    for (const auto &c : cases) {
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(counted(QString(c.count), kinds[k]), QString(c.text[k])) << c.count << " " << k;
+    }
+    EXPECT_EQ(people(QString("11")), "11 شخصًا");
+    EXPECT_EQ(days(1), "يوم واحد");
+    EXPECT_EQ(nights(4), "4 ليالٍ");
+    EXPECT_EQ(rooms(7), "7 غرف");
+}
+
+// Where `word` starts on a line holding `text`, laid out in the direction its text gives.
+qreal startOf(const QString &text, const QString &word)
+{
+    QTextLayout layout(text);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.cursorToX(int(text.indexOf(word)) + 1);
+}
+
+TEST(Formatters, ANameStartingWithALatinWordReadsFromTheRight)
+{
+    const QString mixed = QStringLiteral("Sara أحمد");
+    // Left as it is, the Latin word decides: "Sara" would stand left of "أحمد".
+    EXPECT_LT(startOf(mixed, "Sara"), startOf(mixed, "أحمد"));
+    const QString shown = rightToLeftLine(mixed);
+    EXPECT_GT(startOf(shown, "Sara"), startOf(shown, "أحمد"));
+    EXPECT_EQ(shown, QChar(0x200F) + mixed);
+    // Nothing to mend: Arabic first, or no Arabic at all.
+    for (const QString &plain : {QStringLiteral("أحمد Sara"), QStringLiteral("Sara Ahmed"), QString()})
+        EXPECT_EQ(rightToLeftLine(plain), plain) << plain.toStdString();
 }
 
 // The blurred shadow under rounded boxes: full under the box, half at its edge, fading to
@@ -414,24 +460,34 @@ namespace {
 
 // Kurdish letters that Cairo lacks are drawn by the shipped Noto Sans Arabic, whatever fonts the
 // machine has, at every weight the screens use.
-TEST_F(ControlsTest, KurdishLettersComeFromTheShippedFallback)
+TEST_F(ControlsTest, AKurdishNameIsDrawnWholeInTheShippedFaceThatHasItsLetters)
 {
     start();
-    for (const char *weight : {"Font.Normal", "Font.Bold"}) {
-        SCOPED_TRACE(weight);
-        QQuickItem *text = place(QByteArray("HotelText { text: \"ڕێبوار ئەحمەد\"; font.weight: ") + weight + " }");
-        ASSERT_NE(text, nullptr);
-        QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        QStringList families;
-        for (const QGlyphRun &run : layout.glyphRuns())
-            families << run.rawFont().familyName();
-        families.removeDuplicates();
-        families.sort();
-        EXPECT_EQ(families, (QStringList{"Cairo", "Noto Sans Arabic"}));
-        delete text;
+    const struct {
+        const char *text;
+        QStringList faces;
+    } cases[] = {
+        // Letters from two faces would not join: the whole name comes from Noto Sans Arabic.
+        {"ڕێبوار ئەحمەد", {"Noto Sans Arabic"}},
+        {"أحمد علي", {"Cairo"}},
+    };
+    for (const auto &c : cases) {
+        for (const char *weight : {"Font.Normal", "Font.Bold"}) {
+            SCOPED_TRACE(std::string(c.text) + " " + weight);
+            QQuickItem *text =
+                place(QByteArray("HotelText { text: \"") + c.text + "\"; font.weight: " + weight + " }");
+            ASSERT_NE(text, nullptr);
+            QTextLayout layout(text->property("text").toString(), text->property("font").value<QFont>());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QStringList families;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                families << run.rawFont().familyName();
+            families.removeDuplicates();
+            EXPECT_EQ(families, c.faces);
+            delete text;
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 #include "ui/shell/hotel_app.h"
 #include "ui_fixture.h"
 
+#include <algorithm>
+#include <map>
+
 namespace rivanta::test {
 namespace {
 
@@ -70,7 +73,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
 
 // A bar reacts to the pointer on the bar only, not in the empty column above it, and its tool
 // tip names the day.
-TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
+TEST_F(PagesTest, ChartBarsReactOnTheBarAndShowTheirFiguresInTheAppsBox)
 {
     seed();
     start(1366, 900);
@@ -96,7 +99,14 @@ TEST_F(PagesTest, ChartBarsReactOnTheBarAndNameTheDay)
         if (c.over) {
             QObject *toolTip = tip->property("item").value<QObject *>();
             ASSERT_NE(toolTip, nullptr);
-            EXPECT_TRUE(toolTip->property("text").toString().startsWith("أحد\n")) << toolTip->property("text").toString().toStdString();
+            // The day's figures alone (the day is under the bar), in the app's rounded box, inside the chart.
+            EXPECT_EQ(toolTip->property("text").toString(), bar->property("tip").toString());
+            auto *box = toolTip->property("background").value<QQuickItem *>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->property("radius").toReal(), 12);
+            ASSERT_TRUE(waitUntil([&] { return toolTip->property("opened").toBool(); }));
+            const QQuickItem *chart = find("weekly-chart");
+            EXPECT_GE(box->mapToScene({0, 0}).y(), chart->mapToScene({0, 0}).y());
         }
     }
 }
@@ -183,6 +193,38 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     EXPECT_EQ(find("booking-row-1"), nullptr);
 }
 
+// A wiped hotel's figures count up from nothing as at a first start, never down from the old ones.
+TEST_F(PagesTest, AfterAResetTheFiguresCountUpFromNothing)
+{
+    seed();
+    start(1366, 900);
+    const QStringList cards{"stat-occupancy-value", "stat-available-value", "stat-current-guests-value"};
+    const auto shown = [&](const QString &card) { return find(card)->property("shown").toDouble(); };
+    const auto target = [&](const QString &card) { return find(card)->property("target").toDouble(); };
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(cards.begin(), cards.end(), [&](const QString &c) { return shown(c) == target(c); });
+    }));
+    for (const QString &card : cards)
+        EXPECT_GT(target(card), 0) << card.toStdString();  // figures the reset takes down
+
+    home->navigate(3);
+    click("reset-database");
+    ASSERT_TRUE(confirm->isOpen());
+    confirm->accept();
+    ASSERT_TRUE(waitUntil([&] { return !confirm->isOpen() && home->page() == 0; }));
+    std::map<QString, double> above;  // how far each number went over its new target
+    ASSERT_TRUE(waitUntil([&] {
+        bool settled = true;
+        for (const QString &card : cards) {
+            above[card] = std::max(above[card], shown(card) - target(card));
+            settled = settled && shown(card) == target(card);
+        }
+        return settled;
+    }));
+    for (const QString &card : cards)
+        EXPECT_LE(above[card], 0) << card.toStdString();
+}
+
 TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
 {
     seed();
@@ -198,7 +240,7 @@ TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
     EXPECT_EQ(opener.opened[1].host(), "www.instagram.com");
     opener.answer = false;
     click("contact-facebook");
-    EXPECT_EQ(toast->message(), "تعذر فتح الرابط");
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تعذر فتح الرابط"; }));
     app().about()->setLinkOpener(nullptr);
 }
 

@@ -2,7 +2,10 @@
 
 #include "documents/document_records.h"
 #include "documents/hotel_documents.h"
+#include "support/qt_test_support.h"
 #include "support/write_failures.h"
+#include "common/futures.h"
+#include "ui/shared/desktop_opener.h"
 #include "ui/shared/document_output.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -213,6 +217,90 @@ TEST_F(DocumentOutputPrint, PrintsThePagesInThePrintersRange)
     }
 }
 
+// Standard output of a poppler or zbar tool; empty when it fails.
+QString toolOutput(const char *tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+    EXPECT_FALSE(program.isEmpty()) << tool << " is not installed";
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the printout's code says, read from a 150-dpi scan of its page.
+QString codeAt150Dpi(const QString &pdf, const QTemporaryDir &dir)
+{
+    const QString scan = dir.filePath(QStringLiteral("scan"));
+    toolOutput("pdftoppm", {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                            QStringLiteral("-singlefile"), pdf, scan});
+    return toolOutput("zbarimg", {QStringLiteral("--quiet"), QStringLiteral("--raw"), scan + QStringLiteral(".pgm")})
+        .trimmed();
+}
+
+TEST_F(DocumentOutputPrint, PrintingToAFileWritesThePdfItselfWhoseCodeScans)
+{
+    {
+        auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5)));
+        printDocument(*printer, receiptPdf());
+    }
+    EXPECT_EQ(contentsOf(output()), receiptPdf());
+    EXPECT_EQ(modeOf(output()), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(codeAt150Dpi(output(), dir), HotelDocumentService::verificationUri(test::receiptRecord()));
+
+    auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    printer->setOutputFileName(dir.filePath(QStringLiteral("not-a-pdf.pdf")));
+    EXPECT_THROW(printDocument(*printer, "receipt"), DocumentError);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("not-a-pdf.pdf"))));
+}
+
+// A printer that takes no PDF gets the page as an image: lossless, at the printer's resolution.
+TEST_F(DocumentOutputPrint, ThePageAsAnImageIsLosslessAtThePrintersResolution)
+{
+    const struct {
+        int resolution, expected;
+    } cases[] = {{300, 300}, {600, 600}, {1200, 600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.resolution);
+        {
+            auto printer =
+                filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            printer->setResolution(c.resolution);
+            printPdf(*printer, receiptPdf());
+        }
+        // pdfimages: page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+        const QStringList rows = toolOutput("pdfimages", {QStringLiteral("-list"), output()}).split(u'\n');
+        ASSERT_GE(rows.size(), 3);
+        const QStringList image = rows[2].simplified().split(u' ');
+        ASSERT_GE(image.size(), 14) << rows[2].toStdString();
+        EXPECT_EQ(image[2], "image");
+        EXPECT_NE(image[8], "jpeg") << rows[2].toStdString();
+        EXPECT_NEAR(image[12].toDouble(), c.expected, 2);
+        EXPECT_EQ(codeAt150Dpi(output(), dir), HotelDocumentService::verificationUri(test::receiptRecord()));
+    }
+}
+
+TEST(DocumentOutputCups, TheDialogsChoicesBecomeTheJobsOptions)
+{
+    using Options = QList<QPair<QByteArray, QByteArray>>;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    EXPECT_EQ(cupsJobOptions(printer), (Options{{"media", "A4"}, {"sides", "one-sided"}}));
+
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF()));
+    printer.setCopyCount(3);
+    printer.setCollateCopies(true);
+    printer.setColorMode(QPrinter::GrayScale);
+    EXPECT_EQ(cupsJobOptions(printer), (Options{{"media", "A5"},
+                                                {"copies", "3"},
+                                                {"Collate", "True"},
+                                                {"sides", "one-sided"},  // a file printer has one side
+                                                {"landscape", ""},
+                                                {"print-color-mode", "monochrome"}}));
+}
+
 TEST_F(DocumentOutputPrint, BytesThatAreNotAPdfPrintNothing)
 {
     auto printer = filePrinter(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -252,10 +340,10 @@ TEST_F(DocumentOutputPrint, TheDialogProposesA4UnderTheJobNameAndCancelPrintsNot
 
 class FakeOpener : public FileOpener {
 public:
-    bool open(const QString &path) override
+    QFuture<bool> open(const QString &path) override
     {
         opened << path;
-        return result;
+        return readyFuture(result);
     }
     QStringList opened;
     bool result = true;
@@ -368,7 +456,7 @@ TEST_F(DocumentOutputShare, AFileNotWrittenWholeIsNotHandedOverAndTheEarlierCopy
         ShareFolder folder(folderPath(), test::deviceWithRoom(c.room));
         EXPECT_THROW(folder.write(c.bytes, name), DocumentError);
         FakeOpener opener;
-        EXPECT_FALSE(shareDocument(c.bytes, name, folder, opener));
+        EXPECT_FALSE(shareDocument(c.bytes, name, folder, opener).result());
         EXPECT_TRUE(opener.opened.isEmpty());
         EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
         EXPECT_EQ(entriesOf(folderPath()), QStringList{name});
@@ -384,10 +472,51 @@ TEST(DocumentOutputShareOnAFullDisk, ASharedFileFailsAndTheEarlierCopyStays)
     const QString path = folder.write("%PDF earlier", QStringLiteral("a.pdf"));
     disk.fill();
     FakeOpener opener;
-    EXPECT_FALSE(shareDocument("%PDF later", QStringLiteral("a.pdf"), folder, opener));
+    EXPECT_FALSE(shareDocument("%PDF later", QStringLiteral("a.pdf"), folder, opener).result());
     EXPECT_TRUE(opener.opened.isEmpty());
     EXPECT_EQ(contentsOf(path), QByteArray("%PDF earlier"));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The desktop's own opener, a script first on the PATH: what it answers is what the user is told.
+TEST(DesktopOpener, TheOpenersExitStatusTellsWhetherItOpened)
+{
+    QTemporaryDir bin;
+    const QString script = bin.filePath(QStringLiteral("xdg-open"));
+    // The PATH as it was comes back however the test ends.
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    const struct {
+        const char *name;
+        int status;
+        QUrl link;
+        QString argument;
+    } cases[] = {
+        {"a link opened", 0, QUrl(QStringLiteral("https://wa.me/9647700000000")),
+         QStringLiteral("https://wa.me/9647700000000")},
+        {"no method available", 3, QUrl(QStringLiteral("https://www.instagram.com/qorvix")),
+         QStringLiteral("https://www.instagram.com/qorvix")},
+        {"no program for PDF files", 4, QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pdf")),
+         QStringLiteral("/tmp/a b.pdf")},
+        {"a file opened", 0, QUrl::fromLocalFile(QStringLiteral("/tmp/a b.pdf")), QStringLiteral("/tmp/a b.pdf")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\nexit %1\n").arg(c.status).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(script + QStringLiteral(".argument"));
+
+        const QFuture<bool> opened = openOnDesktop(c.link);
+        ASSERT_TRUE(test::waitUntil([&] { return opened.isFinished(); }));
+        EXPECT_EQ(opened.result(), c.status == 0);
+        EXPECT_EQ(QString::fromUtf8(contentsOf(script + QStringLiteral(".argument"))), c.argument);
+    }
+}
+#endif
 
 TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
 {
@@ -395,8 +524,9 @@ TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
     for (const bool opens : {true, false}) {
         FakeOpener opener;
         opener.result = opens;
-        EXPECT_EQ(shareDocument(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), folder, opener),
-                  opens);
+        EXPECT_EQ(
+            shareDocument(receiptPdf(), QStringLiteral("Rivanta-Guest-Checkin-R-2026-00001.pdf"), folder, opener).result(),
+            opens);
         ASSERT_EQ(opener.opened.size(), 1);
         EXPECT_EQ(contentsOf(opener.opened.first()), receiptPdf());
     }
@@ -405,7 +535,7 @@ TEST_F(DocumentOutputShare, SharingOpensTheWrittenFileOrReportsThatItCouldNot)
     ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("taken"))).open(QIODevice::WriteOnly));
     ShareFolder blocked(dir.filePath(QStringLiteral("taken/share")));
     FakeOpener opener;
-    EXPECT_FALSE(shareDocument(receiptPdf(), QStringLiteral("a.pdf"), blocked, opener));
+    EXPECT_FALSE(shareDocument(receiptPdf(), QStringLiteral("a.pdf"), blocked, opener).result());
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 

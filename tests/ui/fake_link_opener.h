@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/futures.h"
 #include "ui/pages/about/about_page.h"
 
 #include <QList>
@@ -10,10 +11,10 @@ namespace rivanta::test {
 // Records the links it is asked to open and answers as told.
 class FakeLinkOpener : public LinkOpener {
 public:
-    bool open(const QUrl &link) override
+    QFuture<bool> open(const QUrl &link) override
     {
         opened << link;
-        return answer;
+        return readyFuture(answer);
     }
     bool answer = true;
     QList<QUrl> opened;

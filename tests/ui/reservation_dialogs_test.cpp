@@ -269,7 +269,7 @@ TEST_F(ReservationDialogsTest, HeaderTilesAndSections)
     EXPECT_EQ(dialogs->headerLine(), "الغرفة 101 · داخل الفندق");
     EXPECT_EQ(dialogs->tileValues(),
               QStringList({"B-2025-1001", "0770", "A123", "الغرفة 101 · الطابق 1",
-                           date(QString::fromStdString(ago(2.5))), "لم يسجل الخروج", "3 يوم", money(60000)}));
+                           date(QString::fromStdString(ago(2.5))), "لم يسجل الخروج", "3 أيام", money(60000)}));
     // Two columns of tiles in a wide dialog.
     EXPECT_EQ(prop("booking-tile-0", "y").toReal(), prop("booking-tile-1", "y").toReal());
 
@@ -654,7 +654,7 @@ TEST_F(ReservationDialogsTest, DaysFollowTheClockWithoutAReset)
     EXPECT_EQ(dayBoxes(), QStringList({"paid-day-1002-1", "paid-day-1002-2"}));
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(resets.count(), 0);
-    EXPECT_EQ(dialogs->tileValues().value(6), "2 يوم");
+    EXPECT_EQ(dialogs->tileValues().value(6), "يومان");
 }
 
 TEST_F(ReservationDialogsTest, AStayOfYearsBuildsOnlyTheRowsOnScreen)

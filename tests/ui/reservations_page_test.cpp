@@ -1,5 +1,6 @@
 // The reservations page and the document preview in the real window, offscreen.
 
+#include "common/futures.h"
 #include "documents/hotel_documents.h"
 #include "documents/method_channel.h"
 #include "store/hotel_data.h"
@@ -370,10 +371,10 @@ TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
 
 class FakeOpener : public FileOpener {
 public:
-    bool open(const QString &path) override
+    QFuture<bool> open(const QString &path) override
     {
         opened << path;
-        return answer;
+        return readyFuture(answer);
     }
     QStringList opened;
     bool answer = true;  // false: the desktop has no program for the file
@@ -437,7 +438,7 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
     opener.answer = false;
     click("document-share");
     EXPECT_EQ(opener.opened.size(), 2);
-    EXPECT_EQ(toast->message(), "تعذر فتح الملف");
+    EXPECT_TRUE(waitUntil([&] { return toast->message() == "تعذر فتح الملف"; }));
 
     // Zoom for a small window: Ctrl with plus or minus, the buttons, back to the fitted page.
     QQuickItem *page = find("document-page");

@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <limits>
 
@@ -104,6 +105,7 @@ TEST(RoomsRules, RoomSearchOrder)
     } cases[] = {
         {hotel, "2", RoomSearch::Room, 2},              // a number beats a capacity
         {noRoomTwo, " 2 ", RoomSearch::Capacity, 0, 2}, // then the capacity
+        {noRoomTwo, "٢", RoomSearch::Capacity, 0, 2},   // typed on an Arabic keyboard
         {noCapacityTwo, "2", RoomSearch::Room, 1},      // then a partial number
         {hotel, "0", RoomSearch::Room, 3},              // 0 never selects by capacity: "301" contains it
         {noCapacityTwo, "0", RoomSearch::NotFound},
@@ -288,6 +290,43 @@ TEST_F(RoomsPageFixture, RowsFollowTheStoreWithoutAReset)
     EXPECT_EQ(changed.size(), 0);
 }
 
+// Room numbers as a floor card lists them, each isolated.
+QString numbers(const QStringList &list)
+{
+    QStringList isolated;
+    for (const QString &number : list)
+        isolated << QChar(0x2068) + number + QChar(0x2069);
+    return isolated.join(QStringLiteral(" ، "));
+}
+
+// Whether `shown`, laid out right to left, has the numbers in `stored` order from right to left.
+bool readsInOrder(const QString &shown, const QStringList &stored)
+{
+    QTextLayout layout(shown);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    qreal previous = std::numeric_limits<qreal>::max();
+    for (const QString &number : stored) {
+        const int at = int(shown.indexOf(number));
+        const qreal x = line.cursorToX(at + 1);  // inside the number, where no run boundary blurs it
+        if (!(x < previous))
+            return false;
+        previous = x;
+    }
+    return true;
+}
+
+TEST(RoomsRules, AFloorCardListsItsRoomsInStoredOrderFromRightToLeft)
+{
+    const QStringList stored{"101", "102", "A12", "110", "ج5"};
+    EXPECT_FALSE(readsInOrder(stored.join(QStringLiteral(" ، ")), stored));  // "110" would come before "A12"
+    EXPECT_TRUE(readsInOrder(numbers(stored), stored));
+}
+
 TEST_F(RoomsPageFixture, FloorRowsCountRoomsByStatus)
 {
     FloorRowsModel &floors = *page->floors();
@@ -300,7 +339,7 @@ TEST_F(RoomsPageFixture, FloorRowsCountRoomsByStatus)
                  {"available", 1, 1},
                  {"occupied", 1, 0},
                  {"maintenance", 1, 0},
-                 {"numbers", "101 ، 102 ، 103", "201"},
+                 {"numbers", numbers({"101", "102", "103"}), numbers({"201"})},
                  {"floorId", "1", "2"}};
     for (const auto &c : cases) {
         EXPECT_EQ(floors.value(0, c.role), c.first) << c.role;
@@ -479,9 +518,27 @@ TEST_F(RoomsPageFixture, RoomDialogSendsParsedFieldsToTheStore)
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[1].toMap()["text"], "1");
     EXPECT_EQ(fields[2].toMap()["text"], "85000");
-    form->submit({"  205 ", "abc", "85000"});
-    ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
-    EXPECT_EQ(form->errorText(), "أدخل رقم الغرفة والسعة والسعر بشكل صحيح");
+    // The red line names the field that is wrong; nothing reaches the store.
+    const struct {
+        QStringList texts;
+        const char *error;
+    } refused[] = {
+        {{"  ", "2", "85000"}, "أدخل رقم الغرفة"},
+        {{"205", "abc", "85000"}, "سعة الغرفة غير صحيحة: أدخل عدداً صحيحاً من 1 فأكثر"},
+        {{"205", "0", "85000"}, "سعة الغرفة غير صحيحة: أدخل عدداً صحيحاً من 1 فأكثر"},
+        {{"205", "٢", "85,5"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+        {{"205", "2", "999"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+        {{"205", "2", "nan"}, "سعر الليلة غير صحيح: أدخل مبلغاً لا يقل عن 1,000 دينار"},
+    };
+    const std::size_t roomsBefore = store->rooms().size();
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.texts.join(u'|').toStdString());
+        form->submit(c.texts);
+        ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
+        EXPECT_EQ(form->errorText(), c.error);
+        EXPECT_TRUE(form->isOpen());
+    }
+    EXPECT_EQ(store->rooms().size(), roomsBefore);
     form->submit({"101", "2", "85000"});
     ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
     EXPECT_EQ(form->errorText(), "رقم الغرفة موجود");
@@ -492,6 +549,16 @@ TEST_F(RoomsPageFixture, RoomDialogSendsParsedFieldsToTheStore)
     EXPECT_EQ(added["capacity"], 3);
     EXPECT_EQ(added["price"], 90000.5);
     EXPECT_EQ(added["floorId"], 2);  // the floor being viewed
+
+    // Digits as an Arabic keyboard gives them, and a grouped price, are stored as Western numbers.
+    page->openRoomDialog("");
+    form->submit({"٢٠٦", "٣", "٨٥٬٠٠٠"});
+    ASSERT_TRUE(waitUntil([&] { return !form->isOpen(); }));
+    const Json typed = store->rooms().back()->json();
+    EXPECT_EQ(typed["number"], "٢٠٦");  // a room number stays text, as typed
+    EXPECT_EQ(typed["capacity"], 3);
+    EXPECT_TRUE(typed["price"].is_number_integer());
+    EXPECT_EQ(typed["price"], 85000);
 
     // Editing keeps the room on its floor whatever floor is open.
     page->openFloor("1");

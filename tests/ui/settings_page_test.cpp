@@ -491,22 +491,28 @@ TEST_F(SettingsFixture, ContactLinksOpenOrAreToldAsNotOpened)
     about.setLinkOpener(&opener);
     const struct {
         const char *link;
-        bool answer, opened, asked;
+        bool answer, told, asked;
     } cases[] = {
-        {"https://wa.me/9647700000000", true, true, true},
-        {"https://www.instagram.com/qorvix", false, false, true},  // no program for it
-        {"http://[::1", true, false, false},                        // does not parse
-        {"no scheme at all", true, false, false},
-        {"", true, false, false},
+        {"https://wa.me/9647700000000", true, false, true},
+        {"https://www.instagram.com/qorvix", false, true, true},  // no program for it
+        {"http://[::1", true, true, false},                        // does not parse
+        {"no scheme at all", true, true, false},
+        {"", true, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
         toast->show("");
         opener.opened.clear();
         opener.answer = c.answer;
-        EXPECT_EQ(about.openContact(c.link), c.opened);
+        about.openContact(c.link);
         EXPECT_EQ(opener.opened.size(), c.asked ? 1 : 0);
-        EXPECT_EQ(toast->message(), c.opened ? "" : "تعذر فتح الرابط");
+        // The desktop's answer arrives after the call.
+        if (c.told) {
+            EXPECT_TRUE(waitUntil([&] { return toast->message() == "تعذر فتح الرابط"; }));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(toast->message(), "");
+        }
     }
 }
 

@@ -51,6 +51,35 @@ TEST_F(SettingsViewTest, TheBackupCardShowsTheFolderTheLastCopyAndTheDailySwitch
     EXPECT_TRUE(find("backup-daily")->property("checked").toBool());
 }
 
+// The receipt note is three lines high however long it gets; beyond them it scrolls, keeping the
+// line being typed in view.
+TEST_F(SettingsViewTest, TheNoteFieldStaysThreeLinesHighAndScrolls)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
+    home->navigate(3);
+    QQuickItem *note = find("settings-note");
+    QQuickItem *scroller = find("settings-note-frame");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(scroller, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return scroller->height() > 0; }));
+    const qreal threeLines = scroller->height();
+    click("settings-note");
+    for (int line = 1; line <= 8; ++line) {
+        for (const char c : QByteArray("line ") + QByteArray::number(line))
+            QTest::keyClick(view.get(), c);
+        if (line < 8)
+            QTest::keyClick(view.get(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return note->property("lineCount").toInt() == 8; }));
+    EXPECT_EQ(scroller->height(), threeLines);
+    // The last line, where the cursor is, lies inside the visible part.
+    const QRectF cursor = note->property("cursorRectangle").toRectF();
+    const QPointF inScroller = note->mapToItem(scroller, cursor.bottomLeft());
+    EXPECT_GT(inScroller.y(), 0);
+    EXPECT_LE(inScroller.y(), scroller->height());
+    EXPECT_TRUE(home->hotelForm().value(4).endsWith("line 8"));
+}
+
 // The window's back keys are shortcuts of the whole application; pressed in a file dialog they
 // close the dialog and leave the page where it was (going back would destroy the button that
 // waits for the dialog).

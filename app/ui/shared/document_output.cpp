@@ -1,6 +1,8 @@
 #include "document_output.h"
 
 #include "common/atomic_file.h"
+#include "common/futures.h"
+#include "desktop_opener.h"
 #include "documents/hotel_documents.h"
 #include "documents/pdf_file_name.h"
 #include "file_dialog.h"
@@ -13,10 +15,18 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
+#include <QtConcurrent>
+
+#if RIVANTA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+#include <cstdio>
 
 #include <algorithm>
 
@@ -24,8 +34,9 @@ namespace rivanta {
 
 namespace {
 
-// Sharper than any printer shows a receipt; more would only slow the spooler down.
-constexpr int kMaxPrintDpi = 300;
+// A printer's own resolution, up to where an A4 page's image (140 MB at 600 dpi) still fits in
+// memory comfortably; a PDF file printer claims 1200.
+constexpr int kMaxPrintDpi = 600;
 
 void printPages(QPrinter &printer, const PdfPages &pages)
 {
@@ -43,21 +54,24 @@ void printPages(QPrinter &printer, const PdfPages &pages)
     QPainter painter;
     if (!painter.begin(&printer))
         throw DocumentError("the printer cannot be drawn on");
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A code's squares must stay sharp: a PDF file printer would otherwise store JPEG, and mark
+    // the image for smoothing.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
 
     // The painter's origin is the corner of the printable area unless the printer draws on the
     // whole sheet.
     QRectF area = printer.pageRect(QPrinter::DevicePixel);
     if (!printer.fullPage())
         area.moveTopLeft(QPointF(0, 0));
-    const double dpi = std::min(kMaxPrintDpi, printer.resolution());
+    // The image has a pixel for each of the printer's dots, or fewer beyond the limit.
+    const double scale = std::min(1.0, double(kMaxPrintDpi) / std::max(1, printer.resolution()));
 
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage())
             throw DocumentError("the printer refused a new page");
         const QSizeF points = pages.pageSizePoints(page);
-        const QSize pixels = (points * dpi / 72.0).toSize().expandedTo(QSize(1, 1));
         const QSizeF fitted = points.scaled(area.size(), Qt::KeepAspectRatio);
+        const QSize pixels = (fitted * scale).toSize().expandedTo(QSize(1, 1));
         const QRectF target(area.topLeft() +
                                 QPointF((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2),
                             fitted);
@@ -134,6 +148,93 @@ void printPdf(QPrinter &printer, const QByteArray &bytes)
     printPages(printer, pages);
 }
 
+QList<QPair<QByteArray, QByteArray>> cupsJobOptions(QPrinter &printer)
+{
+    QList<QPair<QByteArray, QByteArray>> options;
+    const auto add = [&options](const QByteArray &name, const QByteArray &value) { options.append({name, value}); };
+    const QPageLayout layout = printer.pageLayout();
+    add("media", layout.pageSize().key().toLocal8Bit());
+    if (printer.copyCount() > 1) {
+        add("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            add("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        add("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        add("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        add("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        add("sides", "two-sided-short-edge");
+        break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape)
+        add("landscape", "");
+    if (printer.colorMode() == QPrinter::GrayScale)
+        add("print-color-mode", "monochrome");
+    // What the dialog's options page set, kept by Qt's CUPS engine under this key (its
+    // PPK_CupsOptions) as name, value, name, value...
+    if (QPrintEngine *engine = printer.printEngine()) {
+        const QStringList more = engine->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)).toStringList();
+        for (qsizetype i = 0; i + 1 < more.size(); i += 2)
+            add(more[i].toLocal8Bit(), more[i + 1].toLocal8Bit());
+    }
+    return options;
+}
+
+#if RIVANTA_HAVE_CUPS
+namespace {
+
+// One job holding the PDF; its outcome only goes to the log, as no one waits for it.
+void sendToCups(const QByteArray &printerName, const QByteArray &title,
+                const QList<QPair<QByteArray, QByteArray>> &options, const QByteArray &bytes)
+{
+    cups_option_t *cupsOptions = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &cupsOptions);
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, printerName.constData(), title.constData(), count, cupsOptions);
+    bool sent = job > 0 && cupsStartDocument(CUPS_HTTP_DEFAULT, printerName.constData(), job, title.constData(),
+                                             CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
+    sent = sent &&
+           cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+    sent = job > 0 && cupsFinishDocument(CUPS_HTTP_DEFAULT, printerName.constData()) == IPP_STATUS_OK && sent;
+    cupsFreeOptions(count, cupsOptions);
+    if (!sent)
+        std::fprintf(stderr, "Rivanta: the printer %s did not take the job: %s\n", printerName.constData(),
+                     cupsLastErrorString());
+}
+
+}  // namespace
+#endif
+
+void printDocument(QPrinter &printer, const QByteArray &bytes)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!PdfPages().load(bytes))
+            throw DocumentError("the document to print is not a readable PDF");
+        if (!writeFileAtomically(printer.outputFileName(), bytes))
+            throw DocumentError("the file to print to cannot be written");
+        return;
+    }
+#if RIVANTA_HAVE_CUPS
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
+        if (!PdfPages().load(bytes))
+            throw DocumentError("the document to print is not a readable PDF");
+        // CUPS names the printer without the instance ("office/duplex" is a setting of "office").
+        const QByteArray name = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
+        (void)QtConcurrent::run(sendToCups, name, printer.docName().toUtf8(), cupsJobOptions(printer), bytes);
+        return;
+    }
+#endif
+    printPdf(printer, bytes);
+}
+
 bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *parent)
 {
     PdfPages pages;
@@ -148,7 +249,7 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
     if (execOverWindow(dialog, parent) != QDialog::Accepted)
         return false;
     try {
-        printPages(printer, pages);
+        printDocument(printer, bytes);
     } catch (const DocumentError &) {
         return false;
     }
@@ -157,9 +258,9 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
 
 FileOpener::~FileOpener() = default;
 
-bool DesktopFileOpener::open(const QString &path)
+QFuture<bool> DesktopFileOpener::open(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openOnDesktop(QUrl::fromLocalFile(path));
 }
 
 ShareFolder::ShareFolder(QString dir, SaveFileFactory makeFile) : m_dir(std::move(dir)), m_makeFile(std::move(makeFile))
@@ -213,13 +314,13 @@ QString ShareFolder::write(const QByteArray &bytes, const QString &fileName)
     return path;
 }
 
-bool shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener)
+QFuture<bool> shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener)
 {
     QString path;
     try {
         path = folder.write(bytes, fileName);
     } catch (const DocumentError &) {
-        return false;
+        return readyFuture(false);
     }
     return opener.open(path);
 }

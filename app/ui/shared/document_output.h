@@ -6,7 +6,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFuture>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -40,10 +43,21 @@ private:
     std::unique_ptr<QPdfDocument> m_document;
 };
 
-// Every page in the printer's range, as an image of at most 300 dpi, as large as the printable
-// area allows with its shape kept, centred. Throws DocumentError when the bytes are not a PDF
-// or the printer cannot be drawn on.
+// Every page in the printer's range, as a lossless image at the printer's resolution (600 dpi at
+// most), as large as the printable area allows with its shape kept, centred. Throws
+// DocumentError when the bytes are not a PDF or the printer cannot be drawn on.
 void printPdf(QPrinter &printer, const QByteArray &bytes);
+
+// The print dialog's choices as the options of a CUPS job, named as Qt's own CUPS printing names
+// them: media, copies, Collate, sides, landscape, print-color-mode, then what the dialog's own
+// options page set (pages per sheet, page ranges, banners...).
+QList<QPair<QByteArray, QByteArray>> cupsJobOptions(QPrinter &printer);
+
+// Where the platform takes a PDF the PDF itself goes: to a file it is written as it is, to a CUPS
+// printer it is sent as a job with the dialog's options (from a thread of its own, so a slow
+// spooler never holds the window). Any other printer gets printPdf's images. Throws
+// DocumentError when the bytes are not a PDF or the file or the job cannot be made.
+void printDocument(QPrinter &printer, const QByteArray &bytes);
 
 // The system print dialog (A4 proposed, the job named `jobName`), modal over `parent`, then the
 // pages. True when something was sent to the printer.
@@ -52,13 +66,13 @@ bool printWithDialog(const QByteArray &bytes, const QString &jobName, QWindow *p
 class FileOpener {
 public:
     virtual ~FileOpener();
-    // Hands the file to the program the desktop associates with it.
-    virtual bool open(const QString &path) = 0;
+    // Hands the file to the program the desktop associates with it; whether one took it.
+    virtual QFuture<bool> open(const QString &path) = 0;
 };
 
 class DesktopFileOpener : public FileOpener {
 public:
-    bool open(const QString &path) override;
+    QFuture<bool> open(const QString &path) override;
 };
 
 // A private folder (0700) that shared files are written into under their own names. Another
@@ -84,6 +98,6 @@ private:
 
 // Writes the document into the folder and opens it with the desktop's handler, from where the
 // user mails or copies it. False when either step failed.
-bool shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener);
+QFuture<bool> shareDocument(const QByteArray &bytes, const QString &fileName, ShareFolder &folder, FileOpener &opener);
 
 }  // namespace rivanta

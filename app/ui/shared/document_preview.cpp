@@ -242,8 +242,11 @@ void DocumentPreview::share()
         return;
     const QByteArray bytes = m_session->bytes;
     // No program for PDF files (or no file to hand it): say so rather than do nothing.
-    if (!shareDocument(bytes, HotelDocumentService::fileName(m_session->document), *m_shareFolder, *m_opener))
-        m_toast.show(QStringLiteral("تعذر فتح الملف"));
+    shareDocument(bytes, HotelDocumentService::fileName(m_session->document), *m_shareFolder, *m_opener)
+        .then(this, [this](bool opened) {
+            if (!opened)
+                m_toast.show(QStringLiteral("تعذر فتح الملف"));
+        });
 }
 
 }  // namespace rivanta

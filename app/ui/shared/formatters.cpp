@@ -2,6 +2,7 @@
 
 #include "store/time_stamp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,18 +22,24 @@ std::optional<long long> roundedWhole(double value)
     return (long long)rounded;
 }
 
+// A number for right-to-left text: a negative one kept left to right, so "-3" never reads "3-".
+QString signedNumber(const QString &number)
+{
+    return number.startsWith(u'-') ? isolatedLeftToRight(number) : number;
+}
+
 }  // namespace
 
 QString groupedRounded(double value)
 {
     const auto whole = roundedWhole(value);
-    return whole ? groupedNumber(*whole) : kUnshown;
+    return whole ? signedNumber(groupedNumber(*whole)) : kUnshown;
 }
 
 QString money(double amount)
 {
     const auto whole = roundedWhole(amount / 1000.0);
-    return whole ? groupedNumber(*whole) + QStringLiteral(" ألف دينار عراقي") : kUnshown;
+    return whole ? signedNumber(groupedNumber(*whole)) + QStringLiteral(" ألف دينار عراقي") : kUnshown;
 }
 
 QString date(const QString &timeStamp)
@@ -59,24 +66,71 @@ QString statusLabel(const QString &status)
     return status;
 }
 
-QString people(long long count)
+namespace {
+
+struct CountWords {
+    const char16_t *one, *two, *plural, *accusative, *singular;
+};
+
+const CountWords &wordsFor(Counted what)
 {
-    if (count == 1)
-        return QStringLiteral("شخص واحد");
-    if (count == 2)
-        return QStringLiteral("شخصان");
-    if (count >= 11)
-        return QString::number(count) + QStringLiteral(" شخصًا");
-    return QString::number(count) + QStringLiteral(" أشخاص");
+    static const CountWords people{u"شخص واحد", u"شخصان", u"أشخاص", u"شخصًا", u"شخص"};
+    static const CountWords days{u"يوم واحد", u"يومان", u"أيام", u"يومًا", u"يوم"};
+    static const CountWords nights{u"ليلة واحدة", u"ليلتان", u"ليالٍ", u"ليلة", u"ليلة"};
+    static const CountWords rooms{u"غرفة واحدة", u"غرفتان", u"غرف", u"غرفة", u"غرفة"};
+    switch (what) {
+    case Counted::People:
+        return people;
+    case Counted::Days:
+        return days;
+    case Counted::Nights:
+        return nights;
+    case Counted::Rooms:
+        break;
+    }
+    return rooms;
 }
 
-QString people(const QString &count)
+QString withNumber(const QString &number, const char16_t *noun)
+{
+    return number + u' ' + QString::fromUtf16(noun);
+}
+
+}  // namespace
+
+QString counted(long long count, Counted what)
+{
+    const CountWords &words = wordsFor(what);
+    if (count == 1)
+        return QString::fromUtf16(words.one);
+    if (count == 2)
+        return QString::fromUtf16(words.two);
+    const QString number = signedNumber(QString::number(count));
+    if (count < 1)
+        return withNumber(number, words.plural);
+    const long long lastTwo = count % 100;
+    if (lastTwo >= 3 && lastTwo <= 10)
+        return withNumber(number, words.plural);
+    if (lastTwo >= 11)
+        return withNumber(number, words.accusative);
+    return withNumber(number, words.singular);
+}
+
+QString counted(const QString &count, Counted what)
 {
     bool whole = false;
     const long long n = count.toLongLong(&whole);
-    if (whole && n > 0)
-        return people(n);
-    return count + QStringLiteral(" أشخاص");
+    if (whole)
+        return counted(n, what);
+    return withNumber(count, wordsFor(what).plural);
+}
+
+QString rightToLeftLine(const QString &text)
+{
+    const bool holdsRightToLeft = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    return holdsRightToLeft && !text.isRightToLeft() ? QChar(0x200F) + text : text;
 }
 
 QString actionGradient(const QString &label)

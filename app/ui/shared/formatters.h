@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/text.h"
+#include "ui/shared/text_face.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -21,11 +22,26 @@ QString date(const QString &timeStamp);
 QString dateTime(const QDateTime &moment);
 // Room status to its Arabic label.
 QString statusLabel(const QString &status);
-// A number of people in Arabic counting: "شخص واحد", "شخصان", "3 أشخاص" up to ten, "11 شخصًا"
-// beyond. A count that is not a whole number above zero (stored data may hold anything) keeps
-// the plural: "2.5 أشخاص".
-QString people(long long count);
-QString people(const QString &count);
+// What a count counts, for `counted`.
+enum class Counted { People, Days, Nights, Rooms };
+// A count with its noun as Arabic agrees them: one and two are the noun alone ("شخص واحد",
+// "شخصان"); 3 to 10 take the plural ("3 أشخاص"); 11 to 99 the singular accusative ("11 شخصًا");
+// from 100 on the last two digits decide as above, a round hundred or one or two past it taking
+// the singular ("100 شخص", "103 أشخاص", "111 شخصًا"). Zero and negatives keep the plural.
+QString counted(long long count, Counted what);
+// The same for a count as stored data holds it: one that is not a whole number (stored data may
+// hold anything) is shown as it is, with the plural: "2.5 أشخاص".
+QString counted(const QString &count, Counted what);
+inline QString people(long long count) { return counted(count, Counted::People); }
+inline QString people(const QString &count) { return counted(count, Counted::People); }
+inline QString days(long long count) { return counted(count, Counted::Days); }
+inline QString nights(long long count) { return counted(count, Counted::Nights); }
+inline QString rooms(long long count) { return counted(count, Counted::Rooms); }
+// A name as a line of this right-to-left interface shows it: one that starts with a Latin word
+// but holds Arabic letters ("Sara أحمد") gets a right-to-left mark in front, so it reads from the
+// right as its Arabic neighbours do instead of taking its direction from its first letter. Any
+// other text is returned as it is.
+QString rightToLeftLine(const QString &text);
 // Background of a primary button, from its label: "red", "green" or "indigo".
 QString actionGradient(const QString &label);
 
@@ -42,7 +58,12 @@ public:
     Q_INVOKABLE static QString date(const QString &timeStamp) { return rivanta::date(timeStamp); }
     Q_INVOKABLE static QString statusLabel(const QString &status) { return rivanta::statusLabel(status); }
     Q_INVOKABLE static QString people(const QString &count) { return rivanta::people(count); }
+    Q_INVOKABLE static QString days(const QString &count) { return counted(count, Counted::Days); }
+    Q_INVOKABLE static QString nights(const QString &count) { return counted(count, Counted::Nights); }
+    Q_INVOKABLE static QString rooms(const QString &count) { return counted(count, Counted::Rooms); }
     Q_INVOKABLE static QString actionGradient(const QString &label) { return rivanta::actionGradient(label); }
+    Q_INVOKABLE static QString face(const QString &text) { return faceFor(text); }
+    Q_INVOKABLE static QString rightToLeft(const QString &text) { return rightToLeftLine(text); }
 };
 
 }  // namespace rivanta

@@ -239,6 +239,7 @@ void HotelHomeState::resetAfterDatabaseReset()
     m_page = pageNumber(Page::Dashboard);
     m_pageHistory = {m_page};
     resetViewState(Reset::Everything);
+    emit databaseReset();
     emit viewChanged();
     scrollToTop();
 }

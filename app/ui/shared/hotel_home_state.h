@@ -163,6 +163,8 @@ signals:
     void searchFocusRequested();
     // QML jumps the page body to its top.
     void scrollToTopRequested();
+    // The database was reset; sent before the view changes to the first page.
+    void databaseReset();
 
 private:
     // Sets one view-state field and notifies when it changed.

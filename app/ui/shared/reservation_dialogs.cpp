@@ -310,7 +310,7 @@ void ReservationDialogs::refresh()
                    date(displayText(r["checkin"])),
                    checkout.is_null() || displayText(checkout).isEmpty() ? QStringLiteral("لم يسجل الخروج")
                                                                          : date(displayText(checkout)),
-                   QString::number(days) + QStringLiteral(" يوم"),
+                   rivanta::days(days),
                    price};
     shown.remaining = money(numberOrZero(m_store.remaining(r)));
     for (const QString &type : {kReceipt, kInvoice}) {

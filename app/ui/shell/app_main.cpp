@@ -57,6 +57,36 @@ public:
     }
 };
 
+// Where Qt's Arabic catalogue falls short in its own dialogs: "احفظ كَ‍" (cut by its joiner), a
+// bare "ألغِ" whose mark the face draws apart, and texts it leaves in English ("Folder"). Asked
+// before the catalogue; anything else goes on to it.
+class QtTextMends : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        struct Mend {
+            const char *context, *source;
+            const char16_t *text;
+        };
+        static constexpr Mend mends[] = {
+            {"QFileDialog", "Save As", u"حفظ باسم"},
+            {"QPlatformTheme", "Cancel", u"إلغاء"},
+            {"QAbstractFileIconProvider", "Folder", u"مجلد"},
+            {"QAbstractFileIconProvider", "File", u"ملف"},
+            {"QAbstractFileIconProvider", "Drive", u"قرص"},
+            {"QAbstractFileIconProvider", "Shortcut", u"اختصار"},
+            {"QAbstractFileIconProvider", "Unknown", u"غير معروف"},
+        };
+        for (const Mend &mend : mends) {
+            if (qstrcmp(context, mend.context) == 0 && qstrcmp(source, mend.source) == 0)
+                return QString::fromUtf16(mend.text);
+        }
+        return {};
+    }
+};
+
 // Everything the running application owns, destroyed with the view: the store before the
 // preferences it writes to, whose destructor lets queued writes finish.
 class Session : public QObject {
@@ -181,6 +211,8 @@ void registerAppResources()
         else
             delete translator;
     }
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(new QtTextMends(QCoreApplication::instance()));
 }
 
 std::optional<std::string> storedWindowState(const QQuickView &view)

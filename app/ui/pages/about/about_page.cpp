@@ -2,11 +2,10 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
+#include "ui/shared/desktop_opener.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"
-
-#include <QDesktopServices>
 
 // The contact details and links come from the build (RIVANTA_CONTACT_* in app/ui/CMakeLists.txt).
 
@@ -14,7 +13,7 @@ namespace rivanta {
 
 LinkOpener::~LinkOpener() = default;
 
-bool DesktopLinkOpener::open(const QUrl &link) { return QDesktopServices::openUrl(link); }
+QFuture<bool> DesktopLinkOpener::open(const QUrl &link) { return openOnDesktop(link); }
 
 const MakerPresentation &makerPresentation()
 {
@@ -73,14 +72,18 @@ QVariantList AboutPage::contacts() const
 
 QString AboutPage::rights() const { return rightsLine(localDateTime(m_store.clock().nowMicros()).date().year()); }
 
-bool AboutPage::openContact(const QString &link)
+void AboutPage::openContact(const QString &link)
 {
     const QUrl url(link, QUrl::StrictMode);
     // A link that does not parse is one that could not be opened, not a silent no-op.
-    const bool opened = url.isValid() && !url.scheme().isEmpty() && m_opener && m_opener->open(url);
-    if (!opened)
+    if (!url.isValid() || url.scheme().isEmpty() || !m_opener) {
         m_toast.show(QStringLiteral("تعذر فتح الرابط"));
-    return opened;
+        return;
+    }
+    m_opener->open(url).then(this, [this](bool opened) {
+        if (!opened)
+            m_toast.show(QStringLiteral("تعذر فتح الرابط"));
+    });
 }
 
 }  // namespace rivanta

@@ -2,6 +2,7 @@
 
 #include "ui/shared/line_rules.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -18,13 +19,13 @@ class ToastService;
 class LinkOpener {
 public:
     virtual ~LinkOpener();
-    // Whether the link was handed over.
-    virtual bool open(const QUrl &link) = 0;
+    // Whether a program took the link.
+    virtual QFuture<bool> open(const QUrl &link) = 0;
 };
 
 class DesktopLinkOpener : public LinkOpener {
 public:
-    bool open(const QUrl &link) override;
+    QFuture<bool> open(const QUrl &link) override;
 };
 
 // One of the maker's contact channels.
@@ -71,8 +72,9 @@ public:
     QVariantList contacts() const;
     QString rights() const;
 
-    // Opens the link; a link that cannot be read or opened is told as "تعذر فتح الرابط".
-    Q_INVOKABLE bool openContact(const QString &link);
+    // Opens the link; a link that cannot be read, or that no program takes, is told as
+    // "تعذر فتح الرابط" once the desktop has answered.
+    Q_INVOKABLE void openContact(const QString &link);
     // Whether the contact buttons share a line at this card width.
     Q_INVOKABLE static bool sideBySide(qreal contentWidth) { return sharesLine(contentWidth); }
 

@@ -23,9 +23,20 @@ Item {
     readonly property var stops: HotelApp.theme.chartBarGradient(index, today)
 
     Behavior on shown {
+        id: growing
         NumberAnimation { duration: bar.duration; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: shown = Qt.binding(() => bar.barHeight)
+    // After a reset the bars rise from the base again.
+    Connections {
+        target: HotelApp.dashboard
+        function onStartedAfresh() {
+            growing.enabled = false
+            bar.shown = 0
+            growing.enabled = true
+            bar.shown = Qt.binding(() => bar.barHeight)
+        }
+    }
 
     Accessible.role: Accessible.StaticText
     Accessible.name: day + "، " + tip
@@ -118,12 +129,34 @@ Item {
         active: hover.hovered
         // qmllint disable unqualified
         sourceComponent: ToolTip {
-            // Above the bar's value label, not at the top of its column.
+            id: tip
+            objectName: "chart-tooltip"
+            // Above the bar's value label, but never above the chart, over its heading.
             x: (bar.width - width) / 2
-            y: bar.height - bar.base - bar.shown - height - 26
+            y: Math.max(0, bar.height - bar.base - bar.shown - height - 26)
             visible: true
             delay: 300
-            text: bar.day + "\n" + bar.tip
+            text: bar.tip
+            topPadding: 8
+            bottomPadding: 8
+            leftPadding: 14
+            rightPadding: 14
+            // The app's own pop-up: the toast's rounded dark box and soft shadow.
+            background: Rectangle {
+                radius: 12
+                color: HotelApp.theme.toast
+                SoftShadow {
+                    radius: 12
+                }
+            }
+            contentItem: HotelText {
+                text: tip.text
+                size: 11
+                color: "white"
+                wrapMode: Text.NoWrap
+                horizontalAlignment: Text.AlignHCenter
+                exposed: false  // the tool tip itself carries the text
+            }
         }
         // qmllint enable unqualified
     }

@@ -25,9 +25,20 @@ Item {
     Accessible.name: format(target) // qmllint disable type
 
     Behavior on shown {
+        id: counting
         NumberAnimation { duration: 760; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: shown = Qt.binding(() => metric.target)
+    // After a reset the count starts from nothing again.
+    Connections {
+        target: HotelApp.dashboard
+        function onStartedAfresh() {
+            counting.enabled = false
+            metric.shown = 0
+            counting.enabled = true
+            metric.shown = Qt.binding(() => metric.target)
+        }
+    }
 
     HotelText {
         id: label

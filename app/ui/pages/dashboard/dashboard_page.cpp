@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rivanta {
 
@@ -79,6 +80,7 @@ DashboardPage::DashboardPage(HotelStore &store, HotelHomeState &home, QObject *p
     connect(&store, &HotelStore::changed, this, &DashboardPage::refresh);
     connect(&home, &HotelHomeState::viewChanged, this, &DashboardPage::refresh);
     connect(&home, &HotelHomeState::clockTickChanged, this, &DashboardPage::refresh);
+    connect(&home, &HotelHomeState::databaseReset, this, [this] { m_afresh = true; });
     refresh();
 }
 
@@ -104,6 +106,8 @@ void DashboardPage::refresh()
         latest.push_back(*it);
     m_latest.show(std::move(latest));
     emit figuresChanged();
+    if (std::exchange(m_afresh, false))
+        emit startedAfresh();
 }
 
 void DashboardPage::openAvailableRooms()

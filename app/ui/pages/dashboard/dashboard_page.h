@@ -97,10 +97,14 @@ public:
 
 signals:
     void figuresChanged();
+    // The figures are those of a hotel reset: they count up from nothing, as at the first
+    // showing, not down from what was shown before.
+    void startedAfresh();
 
 private:
     HotelStore &m_store;
     HotelHomeState &m_home;
+    bool m_afresh = false;
     DashboardFigures m_figures;
     QVariantList m_bars;
     BookingRowsModel m_latest;

@@ -30,7 +30,7 @@ DeleteRegion {
         holdable: true
         hasMenu: true
         semanticLabel: "فتح " + card.name
-        accessibleDescription: card.roomCount + " غرفة في هذا الطابق، متاحة " + card.available + "، محجوزة "
+        accessibleDescription: Format.rooms(card.roomCount) + " في هذا الطابق، متاحة " + card.available + "، محجوزة "
             + card.occupied + "، صيانة " + card.maintenance
         onTapped: HotelApp.rooms.openFloor(card.floorId)
         onHeld: point => HotelApp.rooms.askDeleteFloor(card.floorId, point)
@@ -82,7 +82,7 @@ DeleteRegion {
                         Muted {
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
-                            text: card.roomCount + " غرفة في هذا الطابق"
+                            text: Format.rooms(card.roomCount) + " في هذا الطابق"
                         }
                         Muted {
                             objectName: "floor-numbers-" + card.floorId

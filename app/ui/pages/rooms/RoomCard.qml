@@ -98,7 +98,7 @@ DeleteRegion {
             anchors.topMargin: 8
             width: parent.width
             height: 90
-            RoomDetail { label: "اسم النزيل"; value: card.guest }
+            RoomDetail { label: "اسم النزيل"; value: Format.rightToLeft(card.guest) }
             RoomDetail { label: "سعة الغرفة"; value: card.capacity }
             RoomDetail { label: "سعر الليلة"; value: card.price }
         }

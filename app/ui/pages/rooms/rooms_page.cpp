@@ -3,6 +3,7 @@
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "store/room_form.h"
+#include "store/store_error.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
@@ -102,7 +103,7 @@ RoomSearch findRoom(const RecordList &rooms, const QString &text)
         if (displayText((*room)["number"]).toLower() == q || guestOf(*room) == q)
             return {RoomSearch::Room, 0, room};
     }
-    const std::optional<std::int64_t> k = parseDecimalInteger(q.toStdString());
+    const std::optional<std::int64_t> k = parseDecimalInteger(westernNumberText(q).toStdString());
     if (k && *k > 0) {
         const QString wanted = QString::number(*k);
         if (std::any_of(rooms.begin(), rooms.end(), [&](const RecordPtr &r) { return capacityText(r->json()) == wanted; }))
@@ -171,7 +172,8 @@ void FloorRowsModel::show(const HotelStore &store)
         c.available += s == QLatin1String("available");
         c.occupied += s == QLatin1String("occupied");
         c.maintenance += s == QLatin1String("maintenance");
-        c.numbers << displayText((*room)["number"]);
+        // Each number its own unit, so "A12" and the digits after it keep the stored order.
+        c.numbers << firstStrongIsolated(displayText((*room)["number"]));
     }
     std::vector<Row> rows;
     rows.reserve(store.floors().size());
@@ -462,6 +464,9 @@ void RoomsPage::openRoomDialog(const QString &roomId)
                     const RecordPtr edited = roomId.isEmpty() ? nullptr : room(roomId);
                     if (!roomId.isEmpty() && !edited)
                         return vanished();
+                    if (const QString problem = roomFormProblem(texts.value(0), texts.value(1), texts.value(2));
+                        !problem.isEmpty())
+                        return startOperation([problem]() -> QFuture<void> { throw StoreError(problem); });
                     return m_store.saveRoom(edited, texts.value(0).trimmed(), parseRoomCapacity(texts.value(1)),
                                             parseRoomPrice(texts.value(2)), floorId);
                 });

@@ -161,7 +161,7 @@ DeleteRegion {
                         anchors.right: parent.right
                         anchors.rightMargin: 15
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.guest
+                        text: Format.rightToLeft(row.guest)
                         size: 11.5
                         font.weight: Font.Bold
                         elide: Text.ElideRight

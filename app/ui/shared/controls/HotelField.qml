@@ -20,7 +20,7 @@ TextField {
     bottomPadding: HotelApp.theme.inputPaddingV
     verticalAlignment: TextInput.AlignVCenter
     horizontalAlignment: TextInput.AlignLeft  // the start: right, mirrored
-    font.family: HotelApp.theme.fontFamily
+    font.family: Format.face(text)
     font.pixelSize: size
     color: HotelApp.theme.text
     // The hint has a size of its own (below), which the built-in placeholder cannot take.

@@ -26,7 +26,8 @@ Text {
         && (buttonName === text || buttonName.split(/\s*[،,]\s*/).includes(text))
 
     color: HotelApp.theme.text
-    font.family: HotelApp.theme.fontFamily
+    // A text with a letter Cairo lacks is drawn whole in a face that has it, so its letters join.
+    font.family: Format.face(text)
     font.pixelSize: size
     font.letterSpacing: 0
     lineHeight: Math.round(size * factor)

@@ -54,7 +54,7 @@ HotelDialog {
                 HotelText {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
-                    text: dialog.dialogs.guest
+                    text: Format.rightToLeft(dialog.dialogs.guest)
                     Accessible.role: Accessible.Heading
                     size: 20
                     factor: 1.4
