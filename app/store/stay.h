@@ -16,6 +16,8 @@ enum class StayStatus { CheckedIn, CheckedOut, Reserved, Cancelled, Unknown };
 
 StayStatus stayStatusOf(std::string_view text);
 StayStatus stayStatusOf(const Json &value);
+inline StayStatus stayStatusOf(const std::string &text) { return stayStatusOf(std::string_view(text)); }
+inline StayStatus stayStatusOf(const char *text) { return stayStatusOf(std::string_view(text)); }
 // The stored text; Unknown has none and gives "".
 const char *stayStatusText(StayStatus status);
 
