@@ -146,6 +146,12 @@ public:
     std::optional<QDate> nextArrival(const QString &room, QDate from) const;
     // A booking ahead on the room that has not ended before today.
     bool hasBookingsAhead(const Record &room) const;
+    // Each stay, booked ahead, in the hotel or gone, that held a room on a day of [first, end),
+    // with its days (a cancelled booking holds none; a guest in the hotel holds at least today).
+    // Stays wholly before or after are passed over
+    // on their stored moments, without working out local days.
+    using StayVisit = std::function<void(const RecordPtr &stay, StayStatus status, const StayRange &days)>;
+    void forEachStayIn(QDate first, QDate end, const StayVisit &visit) const;
 
     // Rooms and floors. `room` null in saveRoom adds a room; `price` is a JSON number (see
     // parseRoomPrice), so a whole price stays an integer.

@@ -136,4 +136,34 @@ bool HotelStore::hasBookingsAhead(const Record &room) const
     });
 }
 
+void HotelStore::forEachStayIn(QDate first, QDate end, const StayVisit &visit) const
+{
+    const StayRange window{first, end, false};
+    const QDate tomorrow = today().addDays(1);
+    // A day before and after: a moment's local day is only known once worked out.
+    const std::int64_t from = first.addDays(-1).startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
+    const std::int64_t to = end.addDays(1).startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
+    for (const RecordPtr &reservation : m_reservations) {
+        const ReservationFacts &facts = reservation->facts<ReservationFacts>();
+        switch (facts.status) {
+        case StayStatus::Cancelled:
+            continue;
+        case StayStatus::Reserved:
+            break;
+        default:
+            if (!facts.checkin || *facts.checkin >= to)
+                continue;
+            if (!facts.open && facts.checkout && *facts.checkout < from)
+                continue;
+            break;
+        }
+        std::optional<StayRange> range = rangeOf(facts);
+        // A guest past her expected departure is still here, as for the overlap rules.
+        if (range && facts.status == StayStatus::CheckedIn && !range->open && range->to < tomorrow)
+            range->to = tomorrow;
+        if (range && range->overlaps(window))
+            visit(reservation, facts.status, *range);
+    }
+}
+
 }  // namespace rivanta

@@ -37,6 +37,7 @@ struct StayRange {
     QDate from, to;
     bool open = false;
 
+    bool operator==(const StayRange &) const = default;
     bool overlaps(const StayRange &other) const
     {
         const bool startsBeforeOtherEnds = other.open || from < other.to;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/pages/about/about_page.h"
+#include "ui/pages/calendar/calendar_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
 #include "ui/shared/booking_ahead.h"
@@ -55,6 +56,7 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::ReservationDialogs *reservationDialogs READ reservationDialogs CONSTANT)
     Q_PROPERTY(rivanta::BookingAhead *bookingAhead READ bookingAhead CONSTANT)
     Q_PROPERTY(rivanta::DashboardPage *dashboard READ dashboard CONSTANT)
+    Q_PROPERTY(rivanta::CalendarPage *calendar READ calendar CONSTANT)
     Q_PROPERTY(rivanta::SettingsPage *settings READ settings CONSTANT)
     Q_PROPERTY(rivanta::AboutPage *about READ about CONSTANT)
 
@@ -82,6 +84,7 @@ public:
     ReservationDialogs *reservationDialogs() const { return m_reservationDialogs.get(); }
     BookingAhead *bookingAhead() const { return m_bookingAhead.get(); }
     DashboardPage *dashboard() const { return m_dashboard.get(); }
+    CalendarPage *calendar() const { return m_calendar.get(); }
     SettingsPage *settings() const { return m_settings.get(); }
     AboutPage *about() const { return m_about.get(); }
 
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<ReservationDialogs> m_reservationDialogs;
     std::unique_ptr<BookingAhead> m_bookingAhead;
     std::unique_ptr<DashboardPage> m_dashboard;
+    std::unique_ptr<CalendarPage> m_calendar;
     std::unique_ptr<QtDataFileDialogs> m_fileDialogs;
     std::unique_ptr<SettingsPage> m_settings;
     std::unique_ptr<DesktopLinkOpener> m_linkOpener;
