@@ -35,13 +35,14 @@ PageList {
         return -1;
     }
     function placeCursor(line: int, day: int) {
-        cursorLine = line;
-        cursorDay = day;
         positionViewAtIndex(line, ListView.Contain);
+        // The new place takes the focus before the old one stops being the Tab stop.
         // itemAtIndex gives an Item to qmllint; the lines are CalendarRows.
         const item = itemAtIndex(line);
         if (item)
             item.focusCell(day); // qmllint disable
+        cursorLine = line;
+        cursorDay = day;
     }
     function move(line: int, day: int, lineStep: int, dayStep: int) {
         let nextDay = day + dayStep;
