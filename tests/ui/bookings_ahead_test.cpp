@@ -3,7 +3,11 @@
 
 #include "store/hotel_data.h"
 #include "store/memory_preferences.h"
+#include "ui/pages/dashboard/dashboard_page.h"
+#include "ui/pages/reservations/reservations_page.h"
+#include "ui/pages/settings/data_files.h"
 #include "ui/shared/booking_ahead.h"
+#include "ui/shared/booking_rows_model.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/reservation_dialogs.h"
 #include "ui/shell/hotel_app.h"
@@ -60,7 +64,7 @@ protected:
 
     // Today is 2025-03-05. Rooms 101 and 102 at 60,000; 101 booked for [10, 13) by سعاد, who
     // gave no identity number; 102 booked for today by منى, who did.
-    void startApp(int width = 1280, int height = 1100)  // tall enough for no dialog to scroll
+    void startApp(Json more = Json::array(), int width = 1280, int height = 1100)  // tall enough for no dialog to scroll
     {
         clock.set(at("2025-03-05T10:00"));
         Json booked = stayJson(20, "101", "2025-03-05T10:00:00.000", nullptr, Json::array(), Json::object(), 60000,
@@ -77,10 +81,16 @@ protected:
         today["room"] = "102";
         today["arrival"] = "2025-03-05";
         today["departure"] = "2025-03-07";
+        Json stays = Json::array({booked, today});
+        for (const Json &stay : more)
+            stays.push_back(stay);
         prefs = std::make_unique<MemoryPreferences>(std::map<std::string, std::string>{
             {kDataKey, hotelText(Json::array({floorJson(1, 1)}),
-                                 Json::array({roomJson(1, "101", 1), roomJson(2, "102", 1), roomJson(3, "103", 1)}),
-                                 Json::array({booked, today}))},
+                                 Json::array({roomJson(1, "101", 1), roomJson(2, "102", 1), roomJson(3, "103", 1),
+                                              roomJson(4, "104", 1, 60000, "occupied", "علي حسن"),
+                                              roomJson(5, "105", 1, 60000, "occupied", "علي حسن"),
+                                              roomJson(6, "106", 1, 60000, "occupied", "علي حسن")}),
+                                 stays)},
             {kThemeKey, "light"}});
         registerAppResources();
         owned = std::make_unique<HotelStore>(*prefs, clock);
@@ -167,7 +177,7 @@ TEST_F(BookingsAheadTest, TheDialogBooksFreeRoomsForTheTypedDates)
 
     // Two more nights reach سعاد's booking: 101 is no longer offered.
     type("ahead-departure", "١١/٠٣/٢٠٢٥");
-    EXPECT_EQ(optionValues(), QStringList({"102", "103"}));
+    EXPECT_EQ(optionValues(), QStringList({"102", "103", "104", "105", "106"}));
     EXPECT_EQ(app->bookingAhead()->chosenRoom(), "102");
     EXPECT_EQ(textOf("ahead-summary"), "3 ليالٍ · المجموع 180 ألف دينار عراقي");
     // The day buttons step the departure; the arrival moves it on when it would pass it.
@@ -282,6 +292,94 @@ TEST_F(BookingsAheadTest, AWalkInSeesTheNextArrivalAndMayGiveADeparture)
     press("form-submit");
     ASSERT_TRUE(toastSays("تم الحفظ بنجاح"));
     EXPECT_EQ((*store->reservations().back())["departure"], "2025-03-10");
+}
+
+// 104's guest leaves today, 105's should have left yesterday, 106's leaves tomorrow; a guest due
+// yesterday (in 103) has not come yet; one cancelled booking for today.
+Json comingsAndGoings()
+{
+    auto leaving = [](std::int64_t id, const char *room, const char *departure) {
+        Json stay = stayJson(id, room, "2025-03-01T10:00:00.000");
+        stay["departure"] = departure;
+        return stay;
+    };
+    Json late = stayJson(32, "103", "2025-03-01T10:00:00.000", nullptr, Json::array(), Json::object(), 60000, 1,
+                         "رنا");
+    late["checkin"] = nullptr;
+    late["status"] = "reserved";
+    late["arrival"] = "2025-03-04";
+    late["departure"] = "2025-03-07";
+    Json cancelled = late;
+    cancelled["id"] = 33;
+    cancelled["status"] = "cancelled";
+    cancelled["arrival"] = "2025-03-05";
+    return Json::array({leaving(30, "104", "2025-03-05"), leaving(31, "105", "2025-03-04"),
+                        leaving(34, "106", "2025-03-06"), late, cancelled});
+}
+
+TEST_F(BookingsAheadTest, TheDashboardListsTodaysArrivalsAndDeparturesAndChecksIn)
+{
+    startApp(comingsAndGoings());
+    const TodayStays stays = todayStays(*store);
+    auto ids = [](const std::vector<TodayStay> &list) {
+        QStringList out;
+        for (const TodayStay &s : list)
+            out << s.id;
+        return out;
+    };
+    EXPECT_EQ(ids(stays.arrivals), QStringList({"32", "21"}));  // the late one first
+    EXPECT_EQ(ids(stays.departures), QStringList({"31", "30"}));
+    DashboardPage *dashboard = app->dashboard();
+    EXPECT_EQ(dashboard->arrivals().value(0).toMap().value("line").toString(), "الغرفة 103 · كان موعده 04/03/2025");
+    EXPECT_EQ(dashboard->arrivals().value(1).toMap().value("line").toString(), "الغرفة 102");
+
+    // منى checks in from the dashboard, and leaves its list.
+    ASSERT_TRUE(waitUntil([&] { return find("arrival-21") && find("arrival-21")->isVisible(); }, 2000));
+    press("arrival-21");
+    ASSERT_TRUE(toastSays("تم تسجيل الوصول"));
+    EXPECT_EQ(HotelStore::status(*stay(21)), StayStatus::CheckedIn);
+    EXPECT_EQ(dashboard->arrivals().size(), 1);
+    press("departure-30");
+    ASSERT_TRUE(waitUntil([&] { return app->reservationDialogs()->checkoutOpen(); }, 2000));
+}
+
+TEST_F(BookingsAheadTest, TheTableShowsBookingsAheadAndTheExportsCarryTheirDays)
+{
+    startApp(comingsAndGoings());
+    home->navigate(pageNumber(Page::Reservations));
+    BookingRowsModel *rows = app->reservations()->rows();
+    ASSERT_TRUE(waitUntil([&] { return rows->count() == 7; }, 2000));
+    auto rowOf = [&](const char *id) {
+        for (int i = 0; i < rows->count(); ++i) {
+            if (rows->value(i, "reservationId") == id)
+                return i;
+        }
+        return -1;
+    };
+    const int booked = rowOf("20"), cancelled = rowOf("33"), in = rowOf("30");
+    EXPECT_EQ(rows->value(booked, "statusLabel"), "محجوز");
+    EXPECT_EQ(rows->value(booked, "statusKind"), "reserved");
+    EXPECT_EQ(rows->value(booked, "checkin"), "10/03/2025");  // the arrival
+    EXPECT_EQ(rows->value(booked, "days"), 3);                // nights
+    EXPECT_FALSE(rows->value(booked, "checkedIn").toBool());
+    EXPECT_TRUE(rows->value(booked, "summary").toString().contains("الوصول 10/03/2025"));
+    EXPECT_EQ(rows->value(cancelled, "statusLabel"), "ملغى");
+    EXPECT_EQ(rows->value(in, "statusLabel"), "داخل الفندق");
+
+    // The search finds a booking ahead; the current guests are those in the hotel only.
+    BookingSearch search;
+    const RecordList found = bookingRows(store->reservations(), search, "سعاد", true, false);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ((*found[0])["id"], 20);
+    for (const RecordPtr &r : bookingRows(store->reservations(), search, "", false, true))
+        EXPECT_EQ(HotelStore::status(*r), StayStatus::CheckedIn);
+
+    const QStringList lines = QString::fromUtf8(reservationsCsv(*store)).split("\r\n");
+    EXPECT_TRUE(lines[0].endsWith("\"تاريخ الوصول\",\"المغادرة المتوقعة\""));
+    EXPECT_TRUE(lines[1].contains("\"محجوز\""));
+    EXPECT_TRUE(lines[1].endsWith("\"2025-03-10\",\"2025-03-13\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[3].endsWith("\"\",\"2025-03-05\"")) << lines[3].toStdString();  // a walk-in's expected day
+    EXPECT_TRUE(lines[7].contains("\"ملغى\""));
 }
 
 }  // namespace

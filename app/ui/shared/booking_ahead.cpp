@@ -56,6 +56,32 @@ QString typedDate(QDate date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString exportedStatus(StayStatus status)
+{
+    switch (status) {
+    case StayStatus::CheckedIn:
+        return QStringLiteral("داخل الفندق");
+    case StayStatus::Reserved:
+        return QStringLiteral("محجوز");
+    case StayStatus::Cancelled:
+        return QStringLiteral("ملغى");
+    default:
+        return QStringLiteral("تم تسجيل المغادرة");
+    }
+}
+
+QString exportedArrival(const Record &reservation)
+{
+    const std::optional<QDate> arrival = stayDateOf(reservation["arrival"]);
+    return arrival ? QString::fromStdString(formatStayDate(*arrival)) : QString();
+}
+
+QString exportedDeparture(const Record &reservation)
+{
+    const std::optional<QDate> departure = stayDateOf(reservation["departure"]);
+    return departure ? QString::fromStdString(formatStayDate(*departure)) : QString();
+}
+
 QString nightsLabel(qint64 nights)
 {
     if (nights == 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/record.h"
+#include "store/stay.h"
 
 #include <QDate>
 #include <QFuture>
@@ -25,6 +26,13 @@ class ToastService;
 std::optional<QDate> parseTypedDate(const QString &text);
 // "dd/MM/yyyy", the way dates are shown and typed.
 QString typedDate(QDate date);
+// A stay's state in words as the exports write it: "داخل الفندق", "تم تسجيل المغادرة", "محجوز", "ملغى".
+QString exportedStatus(StayStatus status);
+// The days a stay books as the exports write them ("yyyy-MM-dd"): a booking ahead's arrival, and
+// its departure or a guest's expected one; empty when there is none.
+QString exportedArrival(const Record &reservation);
+QString exportedDeparture(const Record &reservation);
+
 // "3 ليالٍ" in Arabic counting.
 QString nightsLabel(qint64 nights);
 
