@@ -287,6 +287,32 @@ void BM_LoadLongStay(benchmark::State &state)
     state.counters["MB"] = double(prefs.getString(kDataKey)->size()) / 1e6;
 }
 
+// The overlap check a booking ahead runs (its dialog, at each keystroke, for every room): warm,
+// and the first one after a change, which builds the index of the stays holding rooms again.
+void BM_OverlapCheck(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    const StayRange week{today.addDays(7), today.addDays(14), false};
+    benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+}
+
+void BM_OverlapCheckAfterChange(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    const StayRange week{today.addDays(7), today.addDays(14), false};
+    const RecordPtr info = hotel.store.rooms().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        info->edit([](Json &) {});  // any record replaced makes the index stale
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+    }
+}
+
 #define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_OpenPreferencesFile)->SIZES;
@@ -298,6 +324,8 @@ BENCHMARK(BM_WeeklyRevenue)->SIZES;
 BENCHMARK(BM_SetDayPaid)->SIZES;
 BENCHMARK(BM_StartFromFile)->SIZES;
 BENCHMARK(BM_ChangeWrittenToFile)->SIZES;
+BENCHMARK(BM_OverlapCheck)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCheckAfterChange)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
 // Paid days 20 000 and 80 000; 1 in the writer's layout, 0 spaced out.
 BENCHMARK(BM_LoadLongStay)->ArgsProduct({{20000, 80000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
