@@ -175,10 +175,20 @@ TEST_F(BookingsAheadTest, TheDialogBooksFreeRoomsForTheTypedDates)
     EXPECT_EQ(app->bookingAhead()->chosenRoom(), "101");
     EXPECT_EQ(textOf("ahead-summary"), "ليلة واحدة · المجموع 60 ألف دينار عراقي");
 
-    // Two more nights reach سعاد's booking: 101 is no longer offered.
+    // Two more nights reach سعاد's booking: 101 stays chosen, said to be taken, and the store
+    // refuses it; busy rooms not chosen are not offered.
     type("ahead-departure", "١١/٠٣/٢٠٢٥");
+    EXPECT_EQ(optionValues(), QStringList({"101", "102", "103", "104", "105", "106"}));
+    EXPECT_EQ(app->bookingAhead()->chosenRoom(), "101");
+    EXPECT_EQ(textOf("ahead-summary"), "3 ليالٍ · الغرفة محجوزة في هذه الفترة");
+    EXPECT_TRUE(app->bookingAhead()->roomOptions().value(0).toList().value(1).toString().endsWith(
+        " · محجوزة في هذه الفترة"));
+    find("اسم النزيل")->setProperty("text", "ليلى");
+    find("رقم الهاتف")->setProperty("text", "0790");
+    press("form-submit");
+    ASSERT_TRUE(waitUntil([&] { return textOf("form-error") == "الغرفة محجوزة في هذه الفترة"; }, 2000));
+    app->bookingAhead()->chooseRoom("102");
     EXPECT_EQ(optionValues(), QStringList({"102", "103", "104", "105", "106"}));
-    EXPECT_EQ(app->bookingAhead()->chosenRoom(), "102");
     EXPECT_EQ(textOf("ahead-summary"), "3 ليالٍ · المجموع 180 ألف دينار عراقي");
     // The day buttons step the departure; the arrival moves it on when it would pass it.
     press("ahead-departure-earlier");
@@ -186,8 +196,8 @@ TEST_F(BookingsAheadTest, TheDialogBooksFreeRoomsForTheTypedDates)
     type("ahead-arrival", "12/03/2025");
     EXPECT_EQ(textOf("ahead-departure"), "14/03/2025");
 
-    // The store's refusal shows in the red line and keeps the dialog open.
-    find("اسم النزيل")->setProperty("text", "ليلى");
+    // The store's refusals show in the red line and keep the dialog open.
+    find("رقم الهاتف")->setProperty("text", "");
     press("form-submit");
     ASSERT_TRUE(waitUntil([&] { return textOf("form-error") == "يرجى إكمال البيانات"; }, 2000));
     find("رقم الهاتف")->setProperty("text", "0790");
@@ -201,11 +211,13 @@ TEST_F(BookingsAheadTest, TheDialogBooksFreeRoomsForTheTypedDates)
     EXPECT_EQ(textOf("ahead-summary"), "تاريخ المغادرة يجب أن يكون بعد تاريخ الوصول");
     ahead->setDepartureText("08/03/2025");
     EXPECT_EQ(textOf("ahead-departure"), "08/03/2025");
+    EXPECT_EQ(textOf("ahead-summary"), "3 ليالٍ · الغرفة محجوزة في هذه الفترة");  // 102 is منى's from today
+    ahead->chooseRoom("103");
     press("form-submit");
     ASSERT_TRUE(toastSays("تم حفظ الحجز"));
     const RecordPtr made = store->reservations().back();
     EXPECT_EQ((*made)["guest"], "ليلى");
-    EXPECT_EQ((*made)["room"], "103");  // 102 is منى's from today
+    EXPECT_EQ((*made)["room"], "103");
     EXPECT_EQ((*made)["arrival"], "2025-03-05");
     EXPECT_EQ((*made)["departure"], "2025-03-08");
     EXPECT_FALSE(app->form()->isOpen());

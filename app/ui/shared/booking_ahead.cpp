@@ -169,28 +169,35 @@ void BookingAhead::update()
     const StayRange range{ranged ? *arrival : QDate(), ranged ? *departure : QDate(), false};
 
     s.options.clear();
-    bool chosenListed = false;
+    bool chosenListed = false, chosenBusy = false;
     Json chosenPrice;
     QString first;
     Json firstPrice;
     for (const RecordPtr &room : m_store.rooms()) {
         const Json &r = room->json();
         const QString number = displayText(r["number"]);
-        // Until the dates make a range every room is listed; the store has the last word.
-        if (ranged && m_store.overlappingStay(number, range))
+        // Until the dates make a range every room is listed; the store has the last word. The
+        // room chosen stays chosen when the days no longer suit it (the desk is told, rather than
+        // the booking moved to another room unseen); other busy rooms are not offered.
+        const bool busy = ranged && m_store.overlappingStay(number, range);
+        const bool chosen = number == s.room;
+        if (busy && !chosen)
             continue;
         const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
-        const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
-                              QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
-                              people(displayText(r["capacity"])) + QStringLiteral(" · ") +
-                              money(numberOrZero(r["price"])) + QStringLiteral(" / ليلة");
+        QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
+                        QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
+                        people(displayText(r["capacity"])) + QStringLiteral(" · ") + money(numberOrZero(r["price"])) +
+                        QStringLiteral(" / ليلة");
+        if (busy)
+            label += QStringLiteral(" · محجوزة في هذه الفترة");
         s.options.append(QVariant(QVariantList{number, label}));
-        if (first.isEmpty()) {
+        if (first.isEmpty() && !busy) {
             first = number;
             firstPrice = r["price"];
         }
-        if (number == s.room) {
+        if (chosen) {
             chosenListed = true;
+            chosenBusy = busy;
             chosenPrice = r["price"];
         }
     }
@@ -205,7 +212,9 @@ void BookingAhead::update()
     } else {
         const qint64 nights = arrival->daysTo(*departure);
         s.summary = nightsLabel(nights);
-        if (!s.room.isEmpty())
+        if (chosenBusy)
+            s.summary += QStringLiteral(" · الغرفة محجوزة في هذه الفترة");
+        else if (!s.room.isEmpty())
             s.summary += QStringLiteral(" · المجموع ") + money(double(nights) * numberOrZero(chosenPrice));
         else
             s.summary += QStringLiteral(" · ") + kNoRoomFree;
