@@ -246,7 +246,8 @@ TEST_F(BookingsAheadTest, ADetailsDialogChecksInAndCancels)
     press("booking-check-in");
     ASSERT_TRUE(waitUntil([&] { return app->form()->isOpen(); }, 2000));
     EXPECT_EQ(app->form()->key(), "checkin-identity-dialog");
-    EXPECT_TRUE(app->form()->note().startsWith("موعد وصول سعاد هو 10/03/2025."));
+    EXPECT_TRUE(app->form()->note().startsWith(QStringLiteral("موعد وصول \u2068سعاد\u2069 هو 10/03/2025.")))
+        << app->form()->note().toStdString();
     QTest::qWait(200);
     press("form-submit");
     ASSERT_TRUE(waitUntil([&] { return textOf("form-error") == "يرجى إكمال البيانات"; }, 2000));

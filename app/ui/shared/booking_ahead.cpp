@@ -37,6 +37,12 @@ QString westernDigits(const QString &text)
     return out;
 }
 
+// A name inside an Arabic sentence keeps its own direction, a Latin name included.
+QString isolatedName(const QString &name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
+}
+
 }  // namespace
 
 std::optional<QDate> parseTypedDate(const QString &text)
@@ -303,7 +309,7 @@ QFuture<void> BookingAhead::checkIn(const RecordPtr &reservation)
 {
     if (!reservation || HotelStore::status(*reservation) != StayStatus::Reserved)
         return readyFuture();
-    const QString guest = displayText((*reservation)["guest"]);
+    const QString guest = isolatedName(displayText((*reservation)["guest"]));
     const std::optional<StayRange> range = m_store.stayRange(*reservation);
     const bool early = range && range->from > m_store.today();
     const QString earlyLine = early ? QStringLiteral("موعد وصول ") + guest + QStringLiteral(" هو ") +

@@ -138,11 +138,14 @@ Item {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
+                // Each day a faint box of its own, so a free one reads as something to click.
                 background: Rectangle {
                     color: cell.hovered && (row.cellStays[cell.index] || "") === "" ? HotelApp.theme.rowHover : "transparent"
                     radius: 6
                     anchors.fill: parent
                     anchors.margins: 3
+                    border.width: 1
+                    border.color: HotelApp.theme.divider
                 }
                 contentItem: Item {}
                 Rectangle {
