@@ -142,7 +142,8 @@ public:
     // The first stay other than `ignore`, booked ahead or in the hotel, that holds `room` on a day
     // of `range`, or null. A guest still in the hotel holds her room at least until tomorrow.
     const Record *overlappingStay(const QString &room, const StayRange &range, const Record *ignore = nullptr) const;
-    // The earliest arrival on or after `from` of a booking ahead on `room`.
+    // The arrival of the first booking ahead on `room` that holds a day on or after `from` (a
+    // guest due earlier who has not come yet included).
     std::optional<QDate> nextArrival(const QString &room, QDate from) const;
     // A booking ahead on the room that has not ended before today.
     bool hasBookingsAhead(const Record &room) const;

@@ -118,7 +118,8 @@ std::optional<QDate> HotelStore::nextArrival(const QString &room, QDate from) co
     if (found == byRoom.end())
         return std::nullopt;
     for (const StayIndex::Entry &entry : found->second) {
-        if (entry.status == StayStatus::Reserved && entry.range.from >= from)
+        // A guest due earlier who has not come still holds her days.
+        if (entry.status == StayStatus::Reserved && entry.range.to > from)
             return entry.range.from;
     }
     return std::nullopt;

@@ -177,6 +177,8 @@ TEST_F(BookingTest, AWalkInMayStayOnlyUntilTheNextArrival)
     EXPECT_EQ(outcome(store->bookAhead("سارة", "0790", "", "101", day("2025-03-08"), day("2025-03-10"))), kBooked);
     EXPECT_EQ(store->nextArrival("101", day("2025-03-05")), day("2025-03-10"));
     EXPECT_EQ(store->nextArrival("201", day("2025-03-05")), std::nullopt);
+    EXPECT_EQ(store->nextArrival("101", day("2025-03-12")), day("2025-03-10"));  // not come yet, still hers
+    EXPECT_EQ(store->nextArrival("203", day("2025-03-05")), std::nullopt);      // ended last month
     // A room with no booking takes an open-ended guest as before.
     EXPECT_EQ(outcome(store->book("منى", "77", "0780", "201")), "");
     EXPECT_FALSE(written()["reservations"].back().contains("departure"));
