@@ -313,6 +313,20 @@ void BM_OverlapCheckAfterChange(benchmark::State &state)
     }
 }
 
+// The stays of two weeks, as the calendar and the dashboard's arrivals and departures ask for them.
+void BM_StaysOfTwoWeeks(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    for (auto _ : state) {
+        int count = 0;
+        hotel.store.forEachStayIn(today, today.addDays(14), [&](const RecordPtr &, StayStatus, const StayRange &) {
+            ++count;
+        });
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 #define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_OpenPreferencesFile)->SIZES;
@@ -324,6 +338,7 @@ BENCHMARK(BM_WeeklyRevenue)->SIZES;
 BENCHMARK(BM_SetDayPaid)->SIZES;
 BENCHMARK(BM_StartFromFile)->SIZES;
 BENCHMARK(BM_ChangeWrittenToFile)->SIZES;
+BENCHMARK(BM_StaysOfTwoWeeks)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapCheck)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapCheckAfterChange)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
 // Paid days 20 000 and 80 000; 1 in the writer's layout, 0 spaced out.
