@@ -178,8 +178,9 @@ Item {
                 color: kind === "ahead" ? HotelApp.theme.featureIconColor(0)
                      : kind === "in" ? HotelApp.theme.featureIconColor(1)
                      : HotelApp.theme.secondaryFill
-                border.width: modelData.clash ? 2 : 0
-                border.color: HotelApp.theme.danger
+                // A stay gone by is grey with an outline, so it shows on a light page too.
+                border.width: modelData.clash ? 2 : kind === "left" ? 1 : 0
+                border.color: modelData.clash ? HotelApp.theme.danger : HotelApp.theme.cardBorder
                 Row {
                     anchors.fill: parent
                     anchors.leftMargin: 8

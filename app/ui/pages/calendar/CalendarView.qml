@@ -138,8 +138,8 @@ PageList {
                                  : parent.modelData[0] === "in" ? HotelApp.theme.featureIconColor(1)
                                  : parent.modelData[0] === "left" ? HotelApp.theme.secondaryFill
                                  : "transparent"
-                            border.width: parent.modelData[0] === "clash" ? 2 : 0
-                            border.color: HotelApp.theme.danger
+                            border.width: parent.modelData[0] === "clash" ? 2 : parent.modelData[0] === "left" ? 1 : 0
+                            border.color: parent.modelData[0] === "clash" ? HotelApp.theme.danger : HotelApp.theme.cardBorder
                         }
                         HotelText {
                             anchors.verticalCenter: parent.verticalCenter
