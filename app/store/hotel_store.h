@@ -134,6 +134,9 @@ public:
     // made without one (and is needed then).
     QFuture<void> checkIn(const RecordPtr &reservation, const QString &idno = {});
     QFuture<void> cancelBooking(const RecordPtr &reservation);
+    // A guest in the hotel tells when she expects to leave (invalid: not known, open-ended); the
+    // days up to then must be free of other stays, from then on the room can be booked ahead.
+    QFuture<void> setExpectedDeparture(const RecordPtr &reservation, QDate departure);
     static StayStatus status(const Record &reservation);
     QDate today() const;
     // The days a stay holds its room (a guest still in the hotel from her check-in day, to her

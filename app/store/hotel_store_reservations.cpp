@@ -186,6 +186,28 @@ QFuture<void> HotelStore::cancelBooking(const RecordPtr &reservation)
     return save();
 }
 
+QFuture<void> HotelStore::setExpectedDeparture(const RecordPtr &reservation, QDate departure)
+{
+    if (status(*reservation) != StayStatus::CheckedIn)
+        return readyFuture();
+    const std::optional<StayRange> stay = stayRange(*reservation);
+    const QDate from = stay ? stay->from : today();
+    if (departure.isValid() && departure <= from)
+        return detail::failedFuture(kDepartureNotAfterArrival);
+    if (departure.isValid() && departure < today())
+        return detail::failedFuture(kArrivalPast);
+    if (overlappingStayOn(detail::roomKey((*reservation)["room"]), StayRange{from, departure, !departure.isValid()},
+                          reservation.get()))
+        return detail::failedFuture(kRoomBooked);
+    reservation->edit([&](Json &r) {
+        if (departure.isValid())
+            r["departure"] = formatStayDate(departure);
+        else
+            r.erase("departure");
+    });
+    return save();
+}
+
 QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
 {
     if ((*reservation)["status"] != "checked-in")

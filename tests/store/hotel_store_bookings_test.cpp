@@ -207,6 +207,36 @@ TEST_F(BookingTest, CheckingInPutsTheGuestInHerRoom)
     EXPECT_EQ(HotelStore::status(*booking), StayStatus::CheckedIn);
 }
 
+TEST_F(BookingTest, AGuestInTheHotelTellsWhenSheLeaves)
+{
+    const struct {
+        std::int64_t stay;
+        const char *departure, *refusal;
+    } cases[] = {
+        {21, "2025-03-09", ""},          // 102, open-ended until now
+        {21, "2025-03-03", kNotAfter},   // her check-in day
+        {21, "2025-03-04", kPast},       // gone by
+        {22, "", ""},                    // 103 open-ended again: nothing booked there
+        {23, "2025-03-05", ""},          // 104 past her day: leaving today
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.stay) + " " + c.departure);
+        openAndLoad(bookedHotel());
+        EXPECT_EQ(outcome(store->setExpectedDeparture(stay(c.stay), day(c.departure))), QString::fromUtf8(c.refusal));
+    }
+    // Once 102's guest says when she leaves, the room can be booked from that day.
+    openAndLoad(bookedHotel());
+    EXPECT_EQ(outcome(store->bookAhead("منى", "0780", "", "102", day("2025-03-09"), day("2025-03-11"))), kBooked);
+    ASSERT_EQ(outcome(store->setExpectedDeparture(stay(21), day("2025-03-09"))), "");
+    EXPECT_EQ(written()["reservations"][1]["departure"], "2025-03-09");
+    EXPECT_EQ(outcome(store->bookAhead("منى", "0780", "", "102", day("2025-03-09"), day("2025-03-11"))), "");
+    // ...and may not then stay open-ended or past it.
+    EXPECT_EQ(outcome(store->setExpectedDeparture(stay(21), QDate())), kBooked);
+    EXPECT_EQ(outcome(store->setExpectedDeparture(stay(21), day("2025-03-10"))), kBooked);
+    ASSERT_EQ(outcome(store->setExpectedDeparture(stay(22), QDate())), "");
+    EXPECT_FALSE(stay(22)->has("departure"));
+}
+
 TEST_F(BookingTest, CheckInRefusals)
 {
     const struct {

@@ -356,6 +356,25 @@ TEST_F(BookingsAheadTest, TheDashboardListsTodaysArrivalsAndDeparturesAndChecksI
     ASSERT_TRUE(waitUntil([&] { return app->reservationDialogs()->checkoutOpen(); }, 2000));
 }
 
+TEST_F(BookingsAheadTest, AGuestInTheHotelIsToldHerExpectedDepartureFromHerDetails)
+{
+    startApp(comingsAndGoings());
+    app->reservationDialogs()->openDetails("30");
+    ASSERT_TRUE(waitUntil([&] { return find("booking-expected-departure") && find("booking-expected-departure")->isVisible(); }, 2000));
+    EXPECT_FALSE(find("booking-check-in")->isVisible());
+    EXPECT_EQ(app->reservationDialogs()->tileValues().value(5), "متوقعة 05/03/2025");
+    QTest::qWait(300);
+    press("booking-expected-departure");
+    ASSERT_TRUE(waitUntil([&] { return app->form()->isOpen(); }, 2000));
+    EXPECT_EQ(app->form()->key(), "expected-departure-dialog");
+    QTest::qWait(300);
+    EXPECT_EQ(textOf("تاريخ المغادرة المتوقع"), "05/03/2025");
+    find("تاريخ المغادرة المتوقع")->setProperty("text", "٠٧/٠٣/٢٠٢٥");
+    press("form-submit");
+    ASSERT_TRUE(toastSays("تم حفظ تاريخ المغادرة"));
+    EXPECT_EQ((*stay(30))["departure"], "2025-03-07");
+}
+
 TEST_F(BookingsAheadTest, TheTableShowsBookingsAheadAndTheExportsCarryTheirDays)
 {
     startApp(comingsAndGoings());

@@ -350,6 +350,30 @@ QFuture<void> BookingAhead::cancel(const RecordPtr &reservation)
                          QStringLiteral("إلغاء الحجز"), QStringLiteral("event_busy"));
 }
 
+QFuture<void> BookingAhead::expectedDepartureDialog(const RecordPtr &reservation)
+{
+    if (!reservation || HotelStore::status(*reservation) != StayStatus::CheckedIn)
+        return readyFuture();
+    const std::optional<QDate> known = stayDateOf((*reservation)["departure"]);
+    const QList<FormDialogState::Field> fields{
+        {QStringLiteral("تاريخ المغادرة المتوقع"), known ? typedDate(*known) : QString(), true, 10}};
+    return m_form.open(
+        QStringLiteral("expected-departure-dialog"), QStringLiteral("تاريخ المغادرة المتوقع"), fields,
+        QStringLiteral("حفظ"),
+        [this, reservation](const QStringList &texts) -> QFuture<void> {
+            QDate departure;
+            if (!texts.value(0).trimmed().isEmpty()) {
+                const std::optional<QDate> typed = parseTypedDate(texts.value(0));
+                if (!typed)
+                    throw StoreError(kDateUnreadable);
+                departure = *typed;
+            }
+            return m_store.setExpectedDeparture(reservation, departure);
+        },
+        QStringLiteral("يُحجز للنزيل ما قبل هذا اليوم، وتُتاح الغرفة للحجز المسبق منه. اتركه فارغاً إن لم يُعرف بعد."),
+        {}, QStringLiteral("تم حفظ تاريخ المغادرة"));
+}
+
 void BookingAhead::cancel(const QString &reservationId)
 {
     if (const RecordPtr reservation = findRecord(m_store.reservations(), reservationId, LookFrom::Newest))

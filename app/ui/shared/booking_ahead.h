@@ -74,6 +74,8 @@ public:
     // "إلغاء الحجز", after its question.
     QFuture<void> cancel(const RecordPtr &reservation);
     Q_INVOKABLE void cancel(const QString &reservationId);
+    // A guest in the hotel: her expected departure, asked on the form dialog (empty: not known).
+    QFuture<void> expectedDepartureDialog(const RecordPtr &reservation);
 
     QVariantList roomOptions() const;
     QString chosenRoom() const;

@@ -287,6 +287,15 @@ void ReservationDialogs::cancelShown()
     m_cancel(record);
 }
 
+void ReservationDialogs::expectedDepartureShown()
+{
+    const RecordPtr record = m_details;
+    if (!record || !m_shown.inHotel || !m_expectedDeparture)
+        return;
+    closeDetails();
+    m_expectedDeparture(record);
+}
+
 void ReservationDialogs::setSection(int section)
 {
     section = std::clamp(section, 0, 2);
@@ -367,8 +376,10 @@ void ReservationDialogs::refresh()
         shown.tiles[6] = range ? nightsLabel(range->from.daysTo(range->to)) : QStringLiteral("-");
         // The price the room had when it was booked.
         shown.tiles[7] = money(numberOrZero(r["rate"]));
-    } else if (stayStatus == StayStatus::CheckedIn && range && !range->open) {
-        shown.tiles[5] = QStringLiteral("متوقعة ") + typedDate(range->to);
+    } else if (stayStatus == StayStatus::CheckedIn) {
+        shown.inHotel = true;
+        if (range && !range->open)
+            shown.tiles[5] = QStringLiteral("متوقعة ") + typedDate(range->to);
     }
     shown.remaining = money(numberOrZero(m_store.remaining(r)));
     for (const QString &type : {kReceipt, kInvoice}) {

@@ -94,6 +94,8 @@ class ReservationDialogs : public QObject {
     Q_PROPERTY(QStringList tileLabels READ shownTileLabels NOTIFY detailsChanged)
     // A booking ahead not yet come: the dialog offers check-in and cancelling.
     Q_PROPERTY(bool bookedAhead READ bookedAhead NOTIFY detailsChanged)
+    // A guest in the hotel: her expected departure can be told or changed.
+    Q_PROPERTY(bool inHotel READ inHotel NOTIFY detailsChanged)
     Q_PROPERTY(QStringList tileIcons READ tileIcons CONSTANT)
     Q_PROPERTY(QStringList tileValues READ tileValues NOTIFY detailsChanged)
     Q_PROPERTY(rivanta::PaymentDaysModel *days READ days CONSTANT)
@@ -133,12 +135,14 @@ public:
     // "تسجيل الوصول" and "إلغاء الحجز" on a booking ahead: the dialog gives way to their questions.
     Q_INVOKABLE void checkInShown();
     Q_INVOKABLE void cancelShown();
+    Q_INVOKABLE void expectedDepartureShown();
     // Who carries those two out (the program's BookingAhead).
     using BookingAction = std::function<void(const RecordPtr &reservation)>;
-    void setBookingActions(BookingAction checkIn, BookingAction cancel)
+    void setBookingActions(BookingAction checkIn, BookingAction cancel, BookingAction expectedDeparture = {})
     {
         m_checkIn = std::move(checkIn);
         m_cancel = std::move(cancel);
+        m_expectedDeparture = std::move(expectedDeparture);
     }
     // A day's check box: asks the store; the box then shows what the store holds.
     Q_INVOKABLE void setDayPaid(int day, bool paid);
@@ -167,6 +171,7 @@ public:
     static QStringList aheadTileLabels();
     QStringList shownTileLabels() const { return m_shown.labels; }
     bool bookedAhead() const { return m_shown.bookedAhead; }
+    bool inHotel() const { return m_shown.inHotel; }
     static QStringList tileIcons();
     QStringList tileValues() const { return m_shown.tiles; }
     PaymentDaysModel *days() { return &m_days; }
@@ -195,7 +200,7 @@ private:
         int accent = 0;
         QStringList tiles, labels;
         QVariantList cards;
-        bool bookedAhead = false;
+        bool bookedAhead = false, inHotel = false;
         bool operator==(const Shown &) const = default;
     };
 
@@ -216,7 +221,7 @@ private:
     ToastService &m_toast;
     DeleteMenuState &m_deleteMenu;
     OpenDocument m_openDocument;
-    BookingAction m_checkIn, m_cancel;
+    BookingAction m_checkIn, m_cancel, m_expectedDeparture;
     // The stay whose details are open.
     RecordPtr m_details;
     DialogState m_detailsDialog;

@@ -51,7 +51,8 @@ HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     m_bookingAhead = std::make_unique<BookingAhead>(store, *m_home, *m_toast, *m_confirm, *m_form);
     m_reservationDialogs->setBookingActions(
         [this](const RecordPtr &reservation) { m_bookingAhead->checkIn(reservation); },
-        [this](const RecordPtr &reservation) { m_bookingAhead->cancel(reservation); });
+        [this](const RecordPtr &reservation) { m_bookingAhead->cancel(reservation); },
+        [this](const RecordPtr &reservation) { m_bookingAhead->expectedDepartureDialog(reservation); });
     m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_toast, *m_form, *m_reservationDialogs);
     m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
     m_calendar = std::make_unique<CalendarPage>(store, *m_home, *m_toast, *m_bookingAhead, *m_reservationDialogs);

@@ -170,16 +170,27 @@ HotelDialog {
                     NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
                 }
 
-                // A booking ahead not yet come: the guest arrives, or the booking is called off.
+                // A booking ahead not yet come: the guest arrives, or the booking is called off. A
+                // guest in the hotel: when she expects to leave.
                 Flow {
                     id: bookingActions
                     objectName: "booking-ahead-actions"
-                    visible: dialog.dialogs.bookedAhead
+                    visible: dialog.dialogs.bookedAhead || dialog.dialogs.inHotel
                     width: parent.width
                     height: visible ? implicitHeight : 0
                     spacing: 10
                     ActionButton {
+                        objectName: "booking-expected-departure"
+                        visible: dialog.dialogs.inHotel
+                        label: "تاريخ المغادرة المتوقع"
+                        icon: "event"
+                        secondary: true
+                        expandOnMobile: false
+                        onTapped: dialog.dialogs.expectedDepartureShown()
+                    }
+                    ActionButton {
                         objectName: "booking-check-in"
+                        visible: dialog.dialogs.bookedAhead
                         label: "تسجيل الوصول"
                         icon: "login"
                         expandOnMobile: false
@@ -187,6 +198,7 @@ HotelDialog {
                     }
                     ActionButton {
                         objectName: "booking-cancel"
+                        visible: dialog.dialogs.bookedAhead
                         label: "إلغاء الحجز"
                         icon: "event_busy"
                         secondary: true
