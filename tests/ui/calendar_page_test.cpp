@@ -315,6 +315,14 @@ TEST_F(CalendarPageTest, ANarrowWindowShowsAWeek)
     EXPECT_EQ(find("calendar-cell-101-7"), nullptr);
     resize(1366, 900);
     EXPECT_EQ(app->calendar()->dayCount(), 14);
+    settle();
+    QQuickItem *book = find("calendar-book-ahead");
+    QQuickItem *next = find("calendar-next");
+    ASSERT_TRUE(book && next);
+    // Back on one line: "حجز مسبق" at the end (left), as wide as its label, beside the week's buttons.
+    EXPECT_EQ(book->width(), book->implicitWidth());
+    EXPECT_LT(book->mapToScene(QPointF()).x(), 100);
+    EXPECT_NEAR(book->mapToScene(QPointF()).y(), next->mapToScene(QPointF()).y(), 40);
 }
 
 }  // namespace

@@ -113,8 +113,10 @@ PageList {
                 ActionButton {
                     id: bookButton
                     objectName: "calendar-book-ahead"
-                    anchors.right: controls.stacked ? undefined : parent.right
-                    anchors.left: controls.stacked ? parent.left : undefined
+                    // Placed by x, not by anchors that change sides: an item anchored on both sides
+                    // for a moment keeps that width after.
+                    readonly property bool mirrored: LayoutMirroring.enabled
+                    x: mirrored || controls.stacked ? 0 : parent.width - width
                     y: controls.stacked ? weekControls.height + 10 : 0
                     label: "حجز مسبق"
                     icon: "event_available"
