@@ -102,6 +102,15 @@ std::string bookingNumberOf(const Json &reservation, const Clock &clock)
     if (const auto it = reservation.find("checkin"); it != reservation.end() && it->is_string())
         checkin = parseTimeStamp(it->get<std::string>());
     const std::int64_t now = clock.nowMicros();
+    // A booking ahead is numbered from the year of its arrival.
+    if (!checkin) {
+        if (const auto it = reservation.find("arrival"); it != reservation.end()) {
+            if (const auto arrival = stayDateOf(*it)) {
+                const auto id = reservation.find("id");
+                return formatBookingNumber(arrival->year(), id == reservation.end() || id->is_null() ? Json(now) : *id);
+            }
+        }
+    }
     const int year = localYear(checkin.value_or(now));
     // Without an id the tail comes from now, as a fresh id would.
     const auto id = reservation.find("id");
@@ -733,6 +742,7 @@ void HotelStore::timeZoneChanged()
 {
     forgetLocalTimeOffsets();
     Record::forgetAllFacts();
+    m_stayIndex.reset();  // check-in days are local days
 }
 
 bool HotelStore::followSystemTimeZone()

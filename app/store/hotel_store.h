@@ -4,6 +4,7 @@
 #include "store/json.h"
 #include "store/preferences_store.h"
 #include "store/record.h"
+#include "store/stay.h"
 #include "store/store_error.h"
 
 #include <QDate>
@@ -26,6 +27,7 @@ inline constexpr const char *kThemeKey = "rivanta_theme";
 namespace detail {
 struct RoomIndex;
 struct FloorIndex;
+struct StayIndex;
 }
 
 // One day of the weekly revenue series.
@@ -117,13 +119,44 @@ public:
     // When each of the reservation's paid days counts as revenue, as the daily figures count it.
     std::vector<std::int64_t> paidDayMoments(const Record &reservation) const;
 
-    // Reservations.
-    QFuture<void> book(const QString &guest, const QString &idno, const QString &phone, const QString &room);
+    // Reservations. `departure` is the walk-in's expected leaving day, none when invalid.
+    QFuture<void> book(const QString &guest, const QString &idno, const QString &phone, const QString &room,
+                       QDate departure = {});
     QFuture<void> checkout(const RecordPtr &reservation);
     QFuture<void> deleteGuest(const RecordPtr &reservation);
     QFuture<Json> issueDocument(const RecordPtr &reservation, const QString &type);
     static std::optional<Json> documentFor(const Record &reservation, const QString &type);
     static std::optional<std::string> documentNumber(const Record &reservation, const QString &type);
+
+    // Bookings ahead: a room held for [arrival, departure) without the guest in it yet.
+    QFuture<void> bookAhead(const QString &guest, const QString &phone, const QString &idno, const QString &room,
+                            QDate arrival, QDate departure);
+    // The guest of a booking ahead has come: she is in the hotel from now. `idno` fills a booking
+    // made without one (and is needed then).
+    QFuture<void> checkIn(const RecordPtr &reservation, const QString &idno = {});
+    QFuture<void> cancelBooking(const RecordPtr &reservation);
+    // A guest in the hotel tells when she expects to leave (invalid: not known, open-ended); the
+    // days up to then must be free of other stays, from then on the room can be booked ahead.
+    QFuture<void> setExpectedDeparture(const RecordPtr &reservation, QDate departure);
+    static StayStatus status(const Record &reservation);
+    QDate today() const;
+    // The days a stay holds its room (a guest still in the hotel from her check-in day, to her
+    // expected departure or open-ended; one who left to her check-out day); none when unreadable.
+    std::optional<StayRange> stayRange(const Record &reservation) const;
+    // The first stay other than `ignore`, booked ahead or in the hotel, that holds `room` on a day
+    // of `range`, or null. A guest still in the hotel holds her room at least until tomorrow.
+    const Record *overlappingStay(const QString &room, const StayRange &range, const Record *ignore = nullptr) const;
+    // The arrival of the first booking ahead on `room` that holds a day on or after `from` (a
+    // guest due earlier who has not come yet included).
+    std::optional<QDate> nextArrival(const QString &room, QDate from) const;
+    // A booking ahead on the room that has not ended before today.
+    bool hasBookingsAhead(const Record &room) const;
+    // Each stay, booked ahead, in the hotel or gone, that held a room on a day of [first, end),
+    // with its days (a cancelled booking holds none; a guest in the hotel holds at least today).
+    // Stays wholly before or after are passed over
+    // on their stored moments, without working out local days.
+    using StayVisit = std::function<void(const RecordPtr &stay, StayStatus status, const StayRange &days)>;
+    void forEachStayIn(QDate first, QDate end, const StayVisit &visit) const;
 
     // Rooms and floors. `room` null in saveRoom adds a room; `price` is a JSON number (see
     // parseRoomPrice), so a whole price stays an integer.
@@ -187,8 +220,12 @@ private:
     std::deque<PendingWrite> m_pendingWrite;
     bool m_writing = false;
 
+    const detail::StayIndex &stayIndex() const;
+    const Record *overlappingStayOn(const std::string &roomKey, const StayRange &range, const Record *ignore) const;
+
     mutable std::unique_ptr<detail::RoomIndex> m_roomIndex;
     mutable std::unique_ptr<detail::FloorIndex> m_floorIndex;
+    mutable std::unique_ptr<detail::StayIndex> m_stayIndex;
     QByteArray m_timeZone;  // the zone followSystemTimeZone saw last
 };
 

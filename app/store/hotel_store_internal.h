@@ -6,6 +6,7 @@
 #include "store/json.h"
 #include "store/record.h"
 #include "store/store_error.h"
+#include "store/stay.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -61,7 +62,8 @@ struct ReservationFacts {
     explicit ReservationFacts(const Json &reservation);
     explicit ReservationFacts(const RecordVersion &version)
         : ReservationFacts(version.fields(
-              {"id", "checkin", "checkout", "room", "status", "rate", "paidDays", "paidAt", "documents"}))
+              {"id", "checkin", "checkout", "room", "status", "rate", "paidDays", "paidAt", "documents", "arrival",
+               "departure"}))
     {
     }
 
@@ -75,7 +77,9 @@ struct ReservationFacts {
     bool open = true;                      // `checkout` absent or null
     std::optional<std::int64_t> checkout;  // microseconds, when not open and readable
     std::string room;                      // roomKey of `room`
-    bool checkedIn = false;
+    StayStatus status = StayStatus::Unknown;
+    bool checkedIn = false;  // status is CheckedIn
+    std::optional<QDate> arrival, departure;  // readable `arrival` and `departure` dates
     Json ownRate;               // the stored `rate` when it is a number, else null
     std::vector<PaidDay> paid;  // numeric `paidDays` truncated, at least 1, unique, in list order
     std::optional<std::string> receiptNumber, invoiceNumber;
@@ -109,6 +113,19 @@ struct FloorIndex {
     std::uint64_t builtAt = 0;
     std::size_t floorCount = 0;
     std::unordered_map<std::int64_t, const Record *> byId;
+};
+
+// The stays that hold a room now or later (booked ahead, or in the hotel), by room key, so an
+// overlap check looks at one room's few stays. Built again after any record changed.
+struct StayIndex {
+    struct Entry {
+        StayRange range;  // a guest in the hotel: from the check-in day
+        const Record *stay;
+        StayStatus status;
+    };
+    std::uint64_t builtAt = 0;
+    std::size_t reservationCount = 0;
+    std::unordered_map<std::string, std::vector<Entry>> byRoom;
 };
 
 }  // namespace rivanta::detail

@@ -20,6 +20,10 @@ const QString kHotelDetailsMissing = QStringLiteral("أكمل معلومات ا�
 const QString kNotCheckedOut = QStringLiteral("يتوفر تسجيل خروج النزيل بعد تسجيل المغادرة");
 const QString kCannotIssue = QStringLiteral("تعذر إنشاء المستند");
 
+const QString kRoomBooked = QStringLiteral("الغرفة محجوزة في هذه الفترة");
+const QString kDepartureNotAfterArrival = QStringLiteral("تاريخ المغادرة يجب أن يكون بعد تاريخ الوصول");
+const QString kArrivalPast = QStringLiteral("لا يمكن الحجز في تاريخ مضى");
+
 const char *const kDefaultHotelName = "اسم الفندق";
 
 void freeRoom(Record &room)
@@ -51,7 +55,8 @@ std::int64_t freshId(std::int64_t now, const RecordList &records)
 
 }  // namespace
 
-QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const QString &phone, const QString &room)
+QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const QString &phone, const QString &room,
+                               QDate departure)
 {
     const QString name = guest.trimmed();
     if (name.isEmpty() || idno.trimmed().isEmpty() || phone.trimmed().isEmpty())
@@ -62,6 +67,12 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     if (!found || (**found)["status"] != "available")
         return detail::failedFuture(kRoomUnavailable);
     const RecordPtr chosen = *found;
+    const QDate arrival = today();
+    if (departure.isValid() && departure <= arrival)
+        return detail::failedFuture(kDepartureNotAfterArrival);
+    // Without an expected departure the stay is open-ended, so it may not reach a booking ahead.
+    if (overlappingStay(room, StayRange{arrival, departure, !departure.isValid()}))
+        return detail::failedFuture(kRoomBooked);
 
     const std::int64_t now = m_clock.nowMicros();
     Json reservation = Json::object();
@@ -78,12 +89,121 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     reservation["paidDays"] = Json::array();
     reservation["paidAt"] = Json::object();
     reservation["documents"] = Json::object();
+    if (departure.isValid())
+        reservation["departure"] = formatStayDate(departure);
     reservation["bookingNumber"] = _bookingNumber(reservation);
     m_reservations.push_back(makeRecord(std::move(reservation)));
 
     chosen->edit([&](Json &r) {
         r["status"] = "occupied";
         r["guest"] = name.toStdString();
+    });
+    return save();
+}
+
+QFuture<void> HotelStore::bookAhead(const QString &guest, const QString &phone, const QString &idno,
+                                    const QString &room, QDate arrival, QDate departure)
+{
+    const QString name = guest.trimmed();
+    if (name.isEmpty() || phone.trimmed().isEmpty() || !arrival.isValid() || !departure.isValid())
+        return detail::failedFuture(kIncomplete);
+    if (departure <= arrival)
+        return detail::failedFuture(kDepartureNotAfterArrival);
+    if (arrival < today())
+        return detail::failedFuture(kArrivalPast);
+    // A room under maintenance today may be ready by then; the calendar shows the clash.
+    const std::string number = room.toStdString();
+    const RecordPtr *found = findRoom(detail::roomKey(Json(number)));
+    if (!found)
+        return detail::failedFuture(kRoomUnavailable);
+    if (overlappingStay(room, StayRange{arrival, departure, false}))
+        return detail::failedFuture(kRoomBooked);
+
+    Json reservation = Json::object();
+    reservation["id"] = freshId(m_clock.nowMicros(), m_reservations);
+    reservation["guest"] = name.toStdString();
+    reservation["idno"] = idno.trimmed().toStdString();
+    reservation["phone"] = phone.trimmed().toStdString();
+    reservation["room"] = number;
+    reservation["floorId"] = (**found)["floorId"];
+    reservation["rate"] = (**found)["price"];
+    reservation["checkin"] = nullptr;
+    reservation["checkout"] = nullptr;
+    reservation["status"] = stayStatusText(StayStatus::Reserved);
+    reservation["arrival"] = formatStayDate(arrival);
+    reservation["departure"] = formatStayDate(departure);
+    reservation["paidDays"] = Json::array();
+    reservation["paidAt"] = Json::object();
+    reservation["documents"] = Json::object();
+    reservation["bookingNumber"] = _bookingNumber(reservation);
+    m_reservations.push_back(makeRecord(std::move(reservation)));
+    return save();
+}
+
+QFuture<void> HotelStore::checkIn(const RecordPtr &reservation, const QString &idno)
+{
+    if (status(*reservation) != StayStatus::Reserved)
+        return readyFuture();
+    const QString storedIdno = displayText((*reservation)["idno"]).trimmed();
+    const QString givenIdno = idno.trimmed();
+    if (storedIdno.isEmpty() && givenIdno.isEmpty())
+        return detail::failedFuture(kIncomplete);
+    const RecordPtr *found = findRoom(detail::roomKey((*reservation)["room"]));
+    if (!found || (**found)["status"] != "available")
+        return detail::failedFuture(kRoomUnavailable);
+    const RecordPtr room = *found;
+    // From today on: an early arrival must not run into another stay before the booked days.
+    const QDate from = today();
+    const std::optional<QDate> departure = reservation->facts<detail::ReservationFacts>().departure;
+    if (!departure || *departure <= from)
+        return detail::failedFuture(kDepartureNotAfterArrival);
+    if (overlappingStayOn(detail::roomKey((*reservation)["room"]), StayRange{from, *departure, false},
+                          reservation.get()))
+        return detail::failedFuture(kRoomBooked);
+
+    const std::string guest = displayText((*reservation)["guest"]).toStdString();
+    reservation->edit([&](Json &r) {
+        r["status"] = stayStatusText(StayStatus::CheckedIn);
+        r["checkin"] = formatTimeStamp(m_clock.nowMicros());
+        if (!givenIdno.isEmpty())
+            r["idno"] = givenIdno.toStdString();
+    });
+    room->edit([&](Json &r) {
+        r["status"] = "occupied";
+        r["guest"] = guest;
+    });
+    return save();
+}
+
+QFuture<void> HotelStore::cancelBooking(const RecordPtr &reservation)
+{
+    if (status(*reservation) != StayStatus::Reserved)
+        return readyFuture();
+    reservation->edit([&](Json &r) {
+        r["status"] = stayStatusText(StayStatus::Cancelled);
+        r["cancelledAt"] = formatTimeStamp(m_clock.nowMicros());
+    });
+    return save();
+}
+
+QFuture<void> HotelStore::setExpectedDeparture(const RecordPtr &reservation, QDate departure)
+{
+    if (status(*reservation) != StayStatus::CheckedIn)
+        return readyFuture();
+    const std::optional<StayRange> stay = stayRange(*reservation);
+    const QDate from = stay ? stay->from : today();
+    if (departure.isValid() && departure <= from)
+        return detail::failedFuture(kDepartureNotAfterArrival);
+    if (departure.isValid() && departure < today())
+        return detail::failedFuture(kArrivalPast);
+    if (overlappingStayOn(detail::roomKey((*reservation)["room"]), StayRange{from, departure, !departure.isValid()},
+                          reservation.get()))
+        return detail::failedFuture(kRoomBooked);
+    reservation->edit([&](Json &r) {
+        if (departure.isValid())
+            r["departure"] = formatStayDate(departure);
+        else
+            r.erase("departure");
     });
     return save();
 }

@@ -20,6 +20,8 @@ const QString kCheckOutFirst = QStringLiteral("سجّل خروج النزيل أ
 const QString kFloorNameEmpty = QStringLiteral("اكتب اسم الطابق");
 const QString kLastFloor = QStringLiteral("يجب أن يبقى طابق واحد على الأقل");
 const QString kFloorHasGuests = QStringLiteral("لا يمكن حذف طابق فيه نزلاء حالياً");
+const QString kRoomHasBookings = QStringLiteral("لا يمكن حذف غرفة عليها حجوزات قادمة");
+const QString kFloorHasBookings = QStringLiteral("لا يمكن حذف طابق عليه حجوزات قادمة");
 
 std::string defaultFloorName(std::int64_t number)
 {
@@ -153,6 +155,8 @@ QFuture<void> HotelStore::deleteRoom(const RecordPtr &room)
 {
     if (hasGuestIn(*room))
         return detail::failedFuture(kRoomHasGuest);
+    if (hasBookingsAhead(*room))
+        return detail::failedFuture(kRoomHasBookings);
     _preserveRoomHistory(*room);
     std::erase_if(m_rooms, [&](const RecordPtr &r) { return sameId(*r, *room); });
     return save();
@@ -207,6 +211,8 @@ QFuture<void> HotelStore::deleteFloor(const RecordPtr &floor)
     const RecordList rooms = floorId ? roomsOnFloor(*floorId) : RecordList{};
     if (std::any_of(rooms.begin(), rooms.end(), [this](const RecordPtr &room) { return hasGuestIn(*room); }))
         return detail::failedFuture(kFloorHasGuests);
+    if (std::any_of(rooms.begin(), rooms.end(), [this](const RecordPtr &room) { return hasBookingsAhead(*room); }))
+        return detail::failedFuture(kFloorHasBookings);
     for (const RecordPtr &room : rooms)
         _preserveRoomHistory(*room);
     std::erase_if(m_rooms, [&](const RecordPtr &room) { return floorId && integerOf((*room)["floorId"]) == floorId; });

@@ -119,7 +119,10 @@ ReservationFacts::ReservationFacts(const Json &reservation)
     if (!open)
         checkout = stampOf(end);
     room = roomKey(field("room"));
-    checkedIn = field("status") == "checked-in";
+    status = stayStatusOf(field("status"));
+    checkedIn = status == StayStatus::CheckedIn;
+    arrival = stayDateOf(field("arrival"));
+    departure = stayDateOf(field("departure"));
     if (const Json &stored = field("rate"); stored.is_number())
         ownRate = stored;
 
@@ -168,12 +171,13 @@ ReservationFacts::ReservationFacts(const Json &reservation)
 std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_view text)
 {
     std::string_view id, phone, floorId, rate, bookingNumber, documents, paidDays, paidAt, checkin, checkout, room,
-        status;
+        status, arrival, departure;
     jsontext::forEachMember(text, [&](std::string_view key, std::string_view value) {
         for (auto [name, slot] : {std::pair{"id", &id}, {"phone", &phone}, {"floorId", &floorId}, {"rate", &rate},
                                   {"bookingNumber", &bookingNumber}, {"documents", &documents},
                                   {"paidDays", &paidDays}, {"paidAt", &paidAt}, {"checkin", &checkin},
-                                  {"checkout", &checkout}, {"room", &room}, {"status", &status}}) {
+                                  {"checkout", &checkout}, {"room", &room}, {"status", &status},
+                                  {"arrival", &arrival}, {"departure", &departure}}) {
             if (key == name) {
                 *slot = value;
                 break;
@@ -236,7 +240,18 @@ std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_vie
     if (!facts.open)
         facts.checkout = stamp(checkout);
     facts.room = room.empty() ? std::string("null") : std::string(room);
-    facts.checkedIn = status == "\"checked-in\"";
+    if (const auto inner = plain(status))
+        facts.status = stayStatusOf(*inner);
+    else if (present(status))
+        facts.status = stayStatusOf(jsontext::toJson(status));
+    facts.checkedIn = facts.status == StayStatus::CheckedIn;
+    auto date = [&](std::string_view value) -> std::optional<QDate> {
+        if (const auto inner = plain(value))
+            return parseStayDate(*inner);
+        return std::nullopt;  // a date never needs escapes
+    };
+    facts.arrival = date(arrival);
+    facts.departure = date(departure);
     if (!rate.empty() && (rate.front() == '-' || (rate.front() >= '0' && rate.front() <= '9')))
         facts.ownRate = jsontext::toJson(rate);
     // One walk over the documents, which can be the larger part of a stay: in the writer's form
@@ -261,6 +276,9 @@ std::optional<ReservationFacts> ReservationFacts::fromStoredText(std::string_vie
 
 std::int64_t ReservationFacts::days(std::int64_t now) const
 {
+    // A booking ahead has not begun: no days, nothing owed, nothing paid.
+    if (isBookingAhead(status))
+        return 0;
     // A stay whose moments cannot be read counts as one day rather than growing or failing.
     if (!checkin || (!open && !checkout))
         return 1;

@@ -287,6 +287,46 @@ void BM_LoadLongStay(benchmark::State &state)
     state.counters["MB"] = double(prefs.getString(kDataKey)->size()) / 1e6;
 }
 
+// The overlap check a booking ahead runs (its dialog, at each keystroke, for every room): warm,
+// and the first one after a change, which builds the index of the stays holding rooms again.
+void BM_OverlapCheck(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    const StayRange week{today.addDays(7), today.addDays(14), false};
+    benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+}
+
+void BM_OverlapCheckAfterChange(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    const StayRange week{today.addDays(7), today.addDays(14), false};
+    const RecordPtr info = hotel.store.rooms().front();
+    for (auto _ : state) {
+        state.PauseTiming();
+        info->edit([](Json &) {});  // any record replaced makes the index stale
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(hotel.store.overlappingStay(QStringLiteral("101"), week));
+    }
+}
+
+// The stays of two weeks, as the calendar and the dashboard's arrivals and departures ask for them.
+void BM_StaysOfTwoWeeks(benchmark::State &state)
+{
+    LoadedHotel hotel(int(state.range(0)));
+    const QDate today = localDateTime(kGeneratedNow).date();
+    for (auto _ : state) {
+        int count = 0;
+        hotel.store.forEachStayIn(today, today.addDays(14), [&](const RecordPtr &, StayStatus, const StayRange &) {
+            ++count;
+        });
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 #define SIZES Arg(1000)->Arg(10000)->Arg(35000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_OpenPreferencesFile)->SIZES;
@@ -298,6 +338,9 @@ BENCHMARK(BM_WeeklyRevenue)->SIZES;
 BENCHMARK(BM_SetDayPaid)->SIZES;
 BENCHMARK(BM_StartFromFile)->SIZES;
 BENCHMARK(BM_ChangeWrittenToFile)->SIZES;
+BENCHMARK(BM_StaysOfTwoWeeks)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCheck)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCheckAfterChange)->Arg(1000)->Arg(35000)->Unit(benchmark::kMicrosecond);
 // Paid days 20 000 and 80 000; 1 in the writer's layout, 0 spaced out.
 BENCHMARK(BM_LoadLongStay)->ArgsProduct({{20000, 80000}, {1, 0}})->Unit(benchmark::kMillisecond);
 

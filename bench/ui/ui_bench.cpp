@@ -6,6 +6,7 @@
 
 #include "hotel_generator.h"
 #include "ui/shell/app_main.h"
+#include "ui/pages/calendar/calendar_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
 #include "store/hotel_store.h"
@@ -585,6 +586,65 @@ BENCHMARK(BM_ManyRecordsStartToFrame)
     ->Iterations(3);
 
 }  // namespace
+
+// The calendar of 300 rooms (30 floors of 10) over 14 days at 35 000 stays: from the dashboard to
+// its first frame, a week forward to the next frame, and a booking ahead saved until the next frame
+// (cancelled and deleted again outside the timing).
+void BM_CalendarFirstFrame(benchmark::State &state)
+{
+    Run run(state, 30);
+    App &a = *run.app;
+    const int calendar = rivanta::pageNumber(rivanta::Page::Calendar);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.home->navigate(0);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.ResumeTiming();
+        a.home->navigate(calendar);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+    state.counters["lines"] = double(rivanta::hotelAppOf(a.view)->calendar()->model()->rowCount());
+}
+BENCHMARK(BM_CalendarFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_CalendarWeekForwardToFrame(benchmark::State &state)
+{
+    Run run(state, 30);
+    App &a = *run.app;
+    rivanta::CalendarPage &calendar = *rivanta::hotelAppOf(a.view)->calendar();
+    a.home->navigate(rivanta::pageNumber(rivanta::Page::Calendar));
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    for (auto _ : state) {
+        calendar.nextWeek();
+        benchmark::DoNotOptimize(a.view.grabWindow());
+    }
+}
+BENCHMARK(BM_CalendarWeekForwardToFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_BookAheadToCalendarFrame(benchmark::State &state)
+{
+    Run run(state, 30);
+    App &a = *run.app;
+    rivanta::HotelStore &store = *rivanta::storeOf(a.view);
+    // A room of its own: every generated room still holds its last guest, open-ended.
+    const QString free = QStringLiteral("9001");
+    store.saveRoom(nullptr, free, 2, 50000, (*store.floors().front())["id"].get<std::int64_t>());
+    QTest::qWait(400);
+    a.home->navigate(rivanta::pageNumber(rivanta::Page::Calendar));
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    const QDate arrival = store.today().addDays(3);
+    for (auto _ : state) {
+        store.bookAhead(QStringLiteral("نزيل قادم"), QStringLiteral("0770"), QString(), free, arrival,
+                        arrival.addDays(2));
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        QTest::qWait(300);
+        store.deleteGuest(store.reservations().back());
+        QTest::qWait(300);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BookAheadToCalendarFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char **argv)
 {

@@ -299,9 +299,11 @@ TEST_F(AccessibilityTest, ALowWindowScrollsTheSidebarToItsLastEntry)
 
     // The wheel over the sidebar brings it up, and a click on it works.
     const QPointF over = find("sidebar")->mapToScene(QPointF(100, 200));
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QWheelEvent wheel(over, view->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase,
                           false);
+        // Steps apart in time, as a wheel turns: one moment would read as a single step.
+        wheel.setTimestamp(ulong(1000 + 100 * i));
         QCoreApplication::sendEvent(view.get(), &wheel);
     }
     ASSERT_TRUE(waitUntil([&] { return inWindow(); }, 2000));

@@ -162,7 +162,7 @@ TEST_F(DataFilesTest, AmountsTooLargeForADoubleAreExportedFromTheRate)
     openAndLoad(hotelText(Json::array(), Json::array({roomJson(1, "101", 1, 1e308)}),
                           Json::array({stayJson(1, "101", "2025-03-01T10:00:00.000", nullptr, {1}, {}, 1e308)})));
     const QStringList row = QString::fromUtf8(reservationsCsv(*store)).section("\r\n", 1, 1).split(',');
-    ASSERT_EQ(row.size(), 16);
+    ASSERT_EQ(row.size(), 18);
     // Days, rate, total, paid, remaining.
     EXPECT_EQ(row.mid(9, 5), (QStringList{"\"3\"", "\"1e+308\"", "\"3e+308\"", "\"1e+308\"", "\"2e+308\""}));
 }

@@ -155,7 +155,7 @@ TEST_F(HomeTest, LayoutTurnsNarrowAt800)
     }
 }
 
-TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
+TEST_F(HomeTest, TheDrawerHoldsTheCalendarAndAboutAndBackClosesOnlyIt)
 {
     start(700);
     click("nav-1");
@@ -166,7 +166,7 @@ TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(menu->parentItem())->text(QAccessible::Name), "القائمة");
     const QStringList entries = namesUnder(menu, "nav-").filter(QRegularExpression("^nav-\\d$"));
-    EXPECT_EQ(entries, QStringList{"nav-4"});
+    EXPECT_EQ(entries, QStringList({"nav-5", "nav-4"}));
 
     key(Qt::Key_Escape);
     QTest::qWait(400);

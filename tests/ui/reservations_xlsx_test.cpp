@@ -125,7 +125,7 @@ TEST_F(WorkbookFixture, ExportOffersExcelFirstAndWritesTypedCells)
     const Json &sheet = book["الحجوزات"];
     EXPECT_TRUE(sheet["rtl"].get<bool>());
     EXPECT_EQ(sheet["freeze"], "A2");
-    EXPECT_EQ(sheet["filter"], "A1:Q4");
+    EXPECT_EQ(sheet["filter"], "A1:S4");
     const Json &rows = sheet["rows"];
     ASSERT_EQ(rows.size(), 4u);
     std::vector<std::string> titles;
@@ -136,7 +136,7 @@ TEST_F(WorkbookFixture, ExportOffersExcelFirstAndWritesTypedCells)
     EXPECT_EQ(titles, (std::vector<std::string>{"رقم الحجز", "النزيل", "رقم الهوية", "الهاتف", "الغرفة", "الطابق",
                                                 "تاريخ الدخول", "تاريخ المغادرة", "آخر دفعة", "الحالة", "عدد الأيام",
                                                 "سعر اليوم", "المجموع", "المدفوع", "المتبقي", "رقم الوصل",
-                                                "رقم الفاتورة"}));
+                                                "رقم الفاتورة", "تاريخ الوصول", "المغادرة المتوقعة"}));
 
     auto expectCell = [](const Json &cell, const char *type, const Json &value, const char *format = nullptr) {
         EXPECT_EQ(cell["type"], type) << cell;

@@ -317,12 +317,13 @@ TEST_F(SettingsFixture, ExportReadsBackInPythonsCsvWithFormulasKeptAsText)
     const std::vector<std::string> titles{"رقم الحجز", "النزيل",       "رقم الهوية",     "الهاتف",
                                           "الغرفة",    "الطابق",       "تاريخ الدخول",   "تاريخ المغادرة",
                                           "الحالة",    "عدد الأيام",   "سعر اليوم",      "المجموع",
-                                          "المدفوع",   "المتبقي",      "رقم الوصل",      "رقم الفاتورة"};
+                                          "المدفوع",   "المتبقي",      "رقم الوصل",      "رقم الفاتورة",
+                                          "تاريخ الوصول", "المغادرة المتوقعة"};
     EXPECT_EQ(rows[0].get<std::vector<std::string>>(), titles);
     EXPECT_EQ(rows[1].get<std::vector<std::string>>(),
               (std::vector<std::string>{"B-2025-1", "'=HYPERLINK(\"x\")", "A123", "0770", "101", "1",
                                         "2025-03-01 12:00", "2025-03-03 12:00", "تم تسجيل المغادرة", "3", "60000",
-                                        "180000", "120000", "60000", "", "I-2025-00007"}));
+                                        "180000", "120000", "60000", "", "I-2025-00007", "", ""}));
     const auto second = rows[2].get<std::vector<std::string>>();
     EXPECT_EQ(second[1], "علي، \"الكبير\"\nحسن");  // quotes, commas and a line break survive
     EXPECT_EQ(second[3], "'+9647701234567");

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QCommandLineOption wait({"w", "wait"}, "Milliseconds to wait for animations before the shot (default 800).",
                             "ms", "800");
     QCommandLineOption out({"o", "out"}, "PNG file to write (default rivanta.png).", "file.png", "rivanta.png");
-    QCommandLineOption page({"p", "page"}, "Page to open: 0 dashboard, 1 reservations, 2 rooms, 3 settings, 4 about.",
+    QCommandLineOption page({"p", "page"}, "Page to open: 0 dashboard, 1 reservations, 2 rooms, 3 settings, 4 about, 5 calendar.",
                             "index");
     QCommandLineOption drawer("drawer", "Open the navigation drawer (narrow windows).");
     QCommandLineOption confirm("confirm", "Show a delete confirmation with a toast over it.");

@@ -2,6 +2,7 @@
 
 #include "store/hotel_store.h"
 #include "store/numbers.h"
+#include "ui/shared/booking_ahead.h"
 #include "ui/shared/formatters.h"
 
 #include <algorithm>
@@ -14,6 +15,34 @@ namespace rivanta {
 namespace {
 
 bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+
+QString statusLabelOf(StayStatus status)
+{
+    switch (status) {
+    case StayStatus::CheckedIn:
+        return QStringLiteral("داخل الفندق");
+    case StayStatus::Reserved:
+        return QStringLiteral("محجوز");
+    case StayStatus::Cancelled:
+        return QStringLiteral("ملغى");
+    default:
+        return QStringLiteral("تم الخروج");
+    }
+}
+
+QString statusKindOf(StayStatus status)
+{
+    switch (status) {
+    case StayStatus::CheckedIn:
+        return QStringLiteral("occupied");
+    case StayStatus::Reserved:
+        return QStringLiteral("reserved");
+    case StayStatus::Cancelled:
+        return QStringLiteral("cancelled");
+    default:
+        return QStringLiteral("available");
+    }
+}
 
 // `after` with `before` reaching it by removals only (or `before` from `after`): true when each
 // record of `part` appears in `whole` in the same order.
@@ -120,7 +149,8 @@ QHash<int, QByteArray> BookingRowsModel::roleNames() const
     return {{ReservationId, "reservationId"}, {Guest, "guest"},         {Initial, "initial"},
             {Idno, "idno"},                   {Phone, "phone"},         {Room, "room"},
             {Checkin, "checkin"},             {Days, "days"},           {CheckedIn, "checkedIn"},
-            {Remaining, "remaining"},         {Receipt, "receipt"},     {Summary, "summary"}};
+            {Remaining, "remaining"},         {Receipt, "receipt"},     {Summary, "summary"},
+            {StatusLabel, "statusLabel"},     {StatusKind, "statusKind"}};
 }
 
 QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
@@ -128,6 +158,12 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     const Record &r = *m_rows[size_t(index.row())];
+    // A booking ahead shows its arrival where a stay shows its check-in, and its nights as its days.
+    const StayStatus status = HotelStore::status(r);
+    const std::optional<StayRange> ahead =
+        isBookingAhead(status) ? m_store.stayRange(r) : std::optional<StayRange>();
+    auto checkinText = [&] { return ahead ? typedDate(ahead->from) : date(displayText(r["checkin"])); };
+    auto daysCount = [&] { return ahead ? qlonglong(ahead->from.daysTo(ahead->to)) : qlonglong(m_store.days(r)); };
     switch (role) {
     case ReservationId:
         return displayText(r["id"]);
@@ -142,9 +178,13 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     case Room:
         return displayText(r["room"]);
     case Checkin:
-        return date(displayText(r["checkin"]));
+        return checkinText();
     case Days:
-        return qlonglong(m_store.days(r));
+        return daysCount();
+    case StatusLabel:
+        return statusLabelOf(status);
+    case StatusKind:
+        return statusKindOf(status);
     case CheckedIn:
         return checkedIn(r);
     case Remaining: {
@@ -159,9 +199,9 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
         const QStringList cells{
             titles[1] + u' ' + displayText(r["phone"]),
             titles[2] + u' ' + displayText(r["room"]),
-            titles[3] + u' ' + date(displayText(r["checkin"])),
-            titles[4] + u' ' + QString::number(m_store.days(r)),
-            checkedIn(r) ? QStringLiteral("داخل الفندق") : QStringLiteral("تم الخروج"),
+            (ahead ? QStringLiteral("الوصول") : titles[3]) + u' ' + checkinText(),
+            titles[4] + u' ' + QString::number(daysCount()),
+            statusLabelOf(status),
             titles[6] + u' ' + data(index, Remaining).toString(),
             titles[7] + u' ' + (receipt.isEmpty() ? QStringLiteral("غير صادر") : receipt),
         };

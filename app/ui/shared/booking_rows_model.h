@@ -72,6 +72,9 @@ public:
         // What a screen reader says after the guest: the other cells in the table's order, each
         // after its column's title (the identity number left to the page that shows it).
         Summary,
+        // The status badge: its words, and the kind its colours follow.
+        StatusLabel,
+        StatusKind,
     };
 
     explicit BookingRowsModel(const HotelStore &store, QObject *parent = nullptr);

@@ -16,7 +16,7 @@ FormDialogState::FormDialogState(ToastService &toast, QObject *parent) : QObject
 
 QFuture<void> FormDialogState::open(const QString &key, const QString &title, const QList<Field> &fields,
                                     const QString &submitLabel, Save save, const QString &note,
-                                    const QString &extra)
+                                    const QString &extra, const QString &success)
 {
     // A dialog still closing gives its editors up now.
     if (m_session)
@@ -27,6 +27,7 @@ QFuture<void> FormDialogState::open(const QString &key, const QString &title, co
     session->note = note;
     session->extra = extra;
     session->submitLabel = submitLabel;
+    session->success = success.isEmpty() ? QStringLiteral("تم الحفظ بنجاح") : success;
     session->save = std::move(save);
     m_session = session;
     m_fields.clear();
@@ -102,7 +103,7 @@ void FormDialogState::submit(const QStringList &texts)
             self->close();
         self->m_toast.show(message);
     };
-    saved.then(this, [doneWith] { doneWith(QStringLiteral("تم الحفظ بنجاح")); })
+    saved.then(this, [doneWith, session] { doneWith(session->success); })
         .onFailed(this, [doneWith](const WriteError &error) { doneWith(error.message()); })
         .onFailed(this, [failedWith](const StoreError &error) { failedWith(error.message()); })
         .onFailed(this, [failedWith] { failedWith(QStringLiteral("تعذر حفظ البيانات")); });

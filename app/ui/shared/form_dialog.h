@@ -50,9 +50,10 @@ public:
     explicit FormDialogState(ToastService &toast, QObject *parent = nullptr);
 
     // Completes once the dialog has closed and its editors were released. `key` names the dialog
-    // for tests and the accessibility tree.
+    // for tests and the accessibility tree; `success` is the toast after a save ("تم الحفظ بنجاح").
     QFuture<void> open(const QString &key, const QString &title, const QList<Field> &fields,
-                       const QString &submitLabel, Save save, const QString &note = {}, const QString &extra = {});
+                       const QString &submitLabel, Save save, const QString &note = {}, const QString &extra = {},
+                       const QString &success = {});
 
     Q_INVOKABLE void submit(const QStringList &texts);
     // "إلغاء", the backdrop or the back action; also after a successful save.
@@ -75,7 +76,7 @@ signals:
 
 private:
     struct Session {
-        QString key, title, note, extra, submitLabel, error;
+        QString key, title, note, extra, submitLabel, error, success;
         Save save;
         bool saving = false, released = false;
     };

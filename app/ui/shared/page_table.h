@@ -7,9 +7,10 @@
 
 namespace rivanta {
 
-// The home screen's pages, in the order their entries appear. The number of a page is its
-// position here; nothing else in the program writes one down.
-enum class Page { Dashboard, Reservations, Rooms, Settings, About };
+// The home screen's pages. The number of a page is its value here, and a page added later is added
+// at the end, so the numbers of the others stay; nothing else in the program writes one down.
+// The order their entries appear in is the page table's.
+enum class Page { Dashboard, Reservations, Rooms, Settings, About, Calendar };
 
 // Where a page's entry sits: in the sidebar and the narrow layout's bottom bar, or in the sidebar
 // only (in the narrow layout's drawer, under "المزيد").
@@ -23,8 +24,8 @@ struct PageEntry {
     Placement placement;
 };
 
-// The one table of pages.
-const std::array<PageEntry, 5> &pageTable();
+// The one table of pages, in the order of their entries.
+const std::array<PageEntry, 6> &pageTable();
 constexpr int pageNumber(Page page) { return int(page); }
 bool isPage(int number);
 // The entry of page `number`; a number outside the table reads as the nearest page.

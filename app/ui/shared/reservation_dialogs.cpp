@@ -4,6 +4,7 @@
 #include "store/numbers.h"
 #include "store/store_error.h"
 #include "ui/shared/accents.h"
+#include "ui/shared/booking_ahead.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/shared/formatters.h"
 #include "common/futures.h"
@@ -50,11 +51,14 @@ DocumentCardState documentCardState(const QString &status, const std::optional<Q
     const bool invoice = type == kInvoice;
     DocumentCardState card;
     card.title = invoice ? QStringLiteral("تسجيل خروج النزيل") : QStringLiteral("تسجيل دخول النزيل");
-    const bool canCreate = !invoice || status == QLatin1String("checked-out");
+    const bool ahead = isBookingAhead(stayStatusOf(status.toStdString()));
+    const bool canCreate = invoice ? status == QLatin1String("checked-out") : !ahead;
     if (documentNumber)
         card.line = QStringLiteral("رقم المستند: ") + *documentNumber;
     else if (canCreate)
         card.line = QStringLiteral("جاهز للإنشاء بصيغة PDF مع رمز QR");
+    else if (ahead && !invoice)
+        card.line = QStringLiteral("يتوفر عند تسجيل الوصول");
     else
         card.line = QStringLiteral("يتوفر تلقائيًا عند تسجيل المغادرة");
     card.primary = !documentNumber;
@@ -65,9 +69,21 @@ DocumentCardState documentCardState(const QString &status, const std::optional<Q
 
 QString reservationHeaderLine(const QString &room, const QString &status)
 {
-    return QStringLiteral("الغرفة ") + room + QStringLiteral(" · ") +
-           (status == QLatin1String("checked-in") ? QStringLiteral("داخل الفندق")
-                                                  : QStringLiteral("تم تسجيل المغادرة"));
+    QString state;
+    switch (stayStatusOf(status.toStdString())) {
+    case StayStatus::CheckedIn:
+        state = QStringLiteral("داخل الفندق");
+        break;
+    case StayStatus::Reserved:
+        state = QStringLiteral("محجوز");
+        break;
+    case StayStatus::Cancelled:
+        state = QStringLiteral("ملغى");
+        break;
+    default:
+        state = QStringLiteral("تم تسجيل المغادرة");
+    }
+    return QStringLiteral("الغرفة ") + room + QStringLiteral(" · ") + state;
 }
 
 PaymentDaysModel::PaymentDaysModel(QObject *parent) : QAbstractListModel(parent)
@@ -159,6 +175,7 @@ ReservationDialogs::ReservationDialogs(HotelStore &store, HotelHomeState &home, 
     connect(&home, &HotelHomeState::clockTickChanged, this, &ReservationDialogs::refresh);
     connect(&m_detailsDialog, &DialogState::dismissed, this, &ReservationDialogs::closeDetails);
     connect(&m_checkoutDialog, &DialogState::dismissed, this, &ReservationDialogs::closeCheckout);
+    m_shown.labels = tileLabels();
 }
 
 ReservationDialogs::~ReservationDialogs() = default;
@@ -178,6 +195,13 @@ QStringList ReservationDialogs::tileLabels()
     return {QStringLiteral("رقم الحجز"),        QStringLiteral("رقم الهاتف"),   QStringLiteral("رقم الهوية"),
             QStringLiteral("الغرفة والطابق"),   QStringLiteral("تاريخ الدخول"), QStringLiteral("تاريخ المغادرة"),
             QStringLiteral("عدد أيام الإقامة"), QStringLiteral("سعر اليوم")};
+}
+
+QStringList ReservationDialogs::aheadTileLabels()
+{
+    return {QStringLiteral("رقم الحجز"),      QStringLiteral("رقم الهاتف"),   QStringLiteral("رقم الهوية"),
+            QStringLiteral("الغرفة والطابق"), QStringLiteral("تاريخ الوصول"), QStringLiteral("تاريخ المغادرة"),
+            QStringLiteral("عدد الليالي"),    QStringLiteral("سعر الليلة")};
 }
 
 QStringList ReservationDialogs::tileIcons()
@@ -243,6 +267,33 @@ void ReservationDialogs::closeDetails()
         return;
     m_details.reset();
     m_detailsDialog.finish();
+}
+
+void ReservationDialogs::checkInShown()
+{
+    const RecordPtr record = m_details;
+    if (!record || !m_shown.bookedAhead || !m_checkIn)
+        return;
+    closeDetails();
+    m_checkIn(record);
+}
+
+void ReservationDialogs::cancelShown()
+{
+    const RecordPtr record = m_details;
+    if (!record || !m_shown.bookedAhead || !m_cancel)
+        return;
+    closeDetails();
+    m_cancel(record);
+}
+
+void ReservationDialogs::expectedDepartureShown()
+{
+    const RecordPtr record = m_details;
+    if (!record || !m_shown.inHotel || !m_expectedDeparture)
+        return;
+    closeDetails();
+    m_expectedDeparture(record);
 }
 
 void ReservationDialogs::setSection(int section)
@@ -312,6 +363,24 @@ void ReservationDialogs::refresh()
                                                                          : date(displayText(checkout)),
                    rivanta::days(days),
                    price};
+    shown.labels = tileLabels();
+    const StayStatus stayStatus = HotelStore::status(r);
+    const std::optional<StayRange> range = m_store.stayRange(r);
+    if (isBookingAhead(stayStatus)) {
+        shown.bookedAhead = stayStatus == StayStatus::Reserved;
+        shown.labels = aheadTileLabels();
+        const QString idno = displayText(r["idno"]);
+        shown.tiles[2] = idno.trimmed().isEmpty() ? QStringLiteral("يُطلب عند الوصول") : idno;
+        shown.tiles[4] = range ? typedDate(range->from) : QStringLiteral("-");
+        shown.tiles[5] = range ? typedDate(range->to) : QStringLiteral("-");
+        shown.tiles[6] = range ? nightsLabel(range->from.daysTo(range->to)) : QStringLiteral("-");
+        // The price the room had when it was booked.
+        shown.tiles[7] = money(numberOrZero(r["rate"]));
+    } else if (stayStatus == StayStatus::CheckedIn) {
+        shown.inHotel = true;
+        if (range && !range->open)
+            shown.tiles[5] = QStringLiteral("متوقعة ") + typedDate(range->to);
+    }
     shown.remaining = money(numberOrZero(m_store.remaining(r)));
     for (const QString &type : {kReceipt, kInvoice}) {
         const DocumentCardState card = documentCardState(status, storedNumber(r, type), type);

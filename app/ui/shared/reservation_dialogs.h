@@ -90,7 +90,12 @@ class ReservationDialogs : public QObject {
     Q_PROPERTY(QString headerLine READ headerLine NOTIFY detailsChanged)
     Q_PROPERTY(QStringList sectionLabels READ sectionLabels CONSTANT)
     Q_PROPERTY(QStringList sectionIcons READ sectionIcons CONSTANT)
-    Q_PROPERTY(QStringList tileLabels READ tileLabels CONSTANT)
+    // A booking ahead names its dates and nights where a stay names its check-in and days.
+    Q_PROPERTY(QStringList tileLabels READ shownTileLabels NOTIFY detailsChanged)
+    // A booking ahead not yet come: the dialog offers check-in and cancelling.
+    Q_PROPERTY(bool bookedAhead READ bookedAhead NOTIFY detailsChanged)
+    // A guest in the hotel: her expected departure can be told or changed.
+    Q_PROPERTY(bool inHotel READ inHotel NOTIFY detailsChanged)
     Q_PROPERTY(QStringList tileIcons READ tileIcons CONSTANT)
     Q_PROPERTY(QStringList tileValues READ tileValues NOTIFY detailsChanged)
     Q_PROPERTY(rivanta::PaymentDaysModel *days READ days CONSTANT)
@@ -127,6 +132,18 @@ public:
 
     // The close control, the backdrop or the back action.
     Q_INVOKABLE void closeDetails();
+    // "تسجيل الوصول" and "إلغاء الحجز" on a booking ahead: the dialog gives way to their questions.
+    Q_INVOKABLE void checkInShown();
+    Q_INVOKABLE void cancelShown();
+    Q_INVOKABLE void expectedDepartureShown();
+    // Who carries those two out (the program's BookingAhead).
+    using BookingAction = std::function<void(const RecordPtr &reservation)>;
+    void setBookingActions(BookingAction checkIn, BookingAction cancel, BookingAction expectedDeparture = {})
+    {
+        m_checkIn = std::move(checkIn);
+        m_cancel = std::move(cancel);
+        m_expectedDeparture = std::move(expectedDeparture);
+    }
     // A day's check box: asks the store; the box then shows what the store holds.
     Q_INVOKABLE void setDayPaid(int day, bool paid);
     // A document card's button: "receipt" or "invoice".
@@ -151,6 +168,10 @@ public:
     static QStringList sectionLabels();
     static QStringList sectionIcons();
     static QStringList tileLabels();
+    static QStringList aheadTileLabels();
+    QStringList shownTileLabels() const { return m_shown.labels; }
+    bool bookedAhead() const { return m_shown.bookedAhead; }
+    bool inHotel() const { return m_shown.inHotel; }
     static QStringList tileIcons();
     QStringList tileValues() const { return m_shown.tiles; }
     PaymentDaysModel *days() { return &m_days; }
@@ -177,8 +198,9 @@ private:
     struct Shown {
         QString id, guest, badge, headerLine, remaining;
         int accent = 0;
-        QStringList tiles;
+        QStringList tiles, labels;
         QVariantList cards;
+        bool bookedAhead = false, inHotel = false;
         bool operator==(const Shown &) const = default;
     };
 
@@ -199,6 +221,7 @@ private:
     ToastService &m_toast;
     DeleteMenuState &m_deleteMenu;
     OpenDocument m_openDocument;
+    BookingAction m_checkIn, m_cancel, m_expectedDeparture;
     // The stay whose details are open.
     RecordPtr m_details;
     DialogState m_detailsDialog;

@@ -98,10 +98,10 @@ Item {
             // The page table names each page's view.
             readonly property string key: home.state.pageKey(home.state.page)
             readonly property string viewKey: key === "rooms" ? "rooms-" + HotelApp.rooms.view
-                                              : key === "reservations" || key === "dashboard" || key === "settings" || key === "about" ? key
+                                              : key === "reservations" || key === "dashboard" || key === "settings" || key === "about" || key === "calendar" ? key
                                               : "empty"
             readonly property var views: [emptyView, dashboardView, settingsView, aboutView, reservationsView,
-                                          floorsListView, floorView, roomsOverview]
+                                          floorsListView, floorView, roomsOverview, calendarView]
             readonly property Item item: {
                 const view = views.find(v => v.viewKey === viewKey);
                 return view ? view.item : null;
@@ -146,6 +146,7 @@ Item {
             KeptView { id: floorsListView; viewKey: "rooms-floors"; sourceComponent: RoomsFloorsView {} }
             KeptView { id: floorView; viewKey: "rooms-floor"; sourceComponent: RoomsFloorView {} }
             KeptView { id: roomsOverview; viewKey: "rooms-overview"; sourceComponent: RoomsOverviewView {} }
+            KeptView { id: calendarView; viewKey: "calendar"; sourceComponent: CalendarView {} }
         }
         Connections {
             target: home.Window.window

@@ -48,8 +48,14 @@ HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     m_reservationDialogs->setOpenDocument([this](const RecordPtr &reservation, const QString &type) {
         return m_documents->openHotelDocument(reservation, type);
     });
+    m_bookingAhead = std::make_unique<BookingAhead>(store, *m_home, *m_toast, *m_confirm, *m_form);
+    m_reservationDialogs->setBookingActions(
+        [this](const RecordPtr &reservation) { m_bookingAhead->checkIn(reservation); },
+        [this](const RecordPtr &reservation) { m_bookingAhead->cancel(reservation); },
+        [this](const RecordPtr &reservation) { m_bookingAhead->expectedDepartureDialog(reservation); });
     m_reservations = std::make_unique<ReservationsPage>(store, *m_home, *m_toast, *m_form, *m_reservationDialogs);
     m_dashboard = std::make_unique<DashboardPage>(store, *m_home);
+    m_calendar = std::make_unique<CalendarPage>(store, *m_home, *m_toast, *m_bookingAhead, *m_reservationDialogs);
     m_fileDialogs = std::make_unique<QtDataFileDialogs>();
     m_settings = std::make_unique<SettingsPage>(store, *m_home, *m_toast, *m_confirm);
     m_settings->setFileDialogs(m_fileDialogs.get());
@@ -60,7 +66,7 @@ HotelApp::HotelApp(HotelStore &store, AutoBackup *backups, QObject *parent)
     for (QObject *part : std::initializer_list<QObject *>{
              m_toast.get(), m_confirm.get(), m_confirm->dialog(), m_home.get(), m_form.get(), m_deleteMenu.get(), m_rooms.get(), m_rooms->floors(), m_rooms->floorRooms(),
              m_rooms->overview(), m_reservations.get(), m_reservations->rows(), m_documents.get(),
-             m_reservationDialogs.get(), m_dashboard.get(), m_dashboard->latest(), m_settings.get(), m_about.get()})
+             m_reservationDialogs.get(), m_bookingAhead.get(), m_dashboard.get(), m_dashboard->latest(), m_calendar.get(), m_calendar->model(), m_settings.get(), m_about.get()})
         QQmlEngine::setObjectOwnership(part, QQmlEngine::CppOwnership);
     s_instance = this;
     connect(&m_store, &HotelStore::darkModeSignal, this, &HotelApp::themeChanged);

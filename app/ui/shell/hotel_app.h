@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ui/pages/about/about_page.h"
+#include "ui/pages/calendar/calendar_page.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
+#include "ui/shared/booking_ahead.h"
 #include "ui/shared/confirm_service.h"
 #include "ui/shared/delete_menu.h"
 #include "ui/pages/settings/settings_page.h"
@@ -52,7 +54,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     Q_PROPERTY(rivanta::ReservationsPage *reservations READ reservations CONSTANT)
     Q_PROPERTY(rivanta::DocumentPreview *documents READ documents CONSTANT)
     Q_PROPERTY(rivanta::ReservationDialogs *reservationDialogs READ reservationDialogs CONSTANT)
+    Q_PROPERTY(rivanta::BookingAhead *bookingAhead READ bookingAhead CONSTANT)
     Q_PROPERTY(rivanta::DashboardPage *dashboard READ dashboard CONSTANT)
+    Q_PROPERTY(rivanta::CalendarPage *calendar READ calendar CONSTANT)
     Q_PROPERTY(rivanta::SettingsPage *settings READ settings CONSTANT)
     Q_PROPERTY(rivanta::AboutPage *about READ about CONSTANT)
 
@@ -78,7 +82,9 @@ public:
     ReservationsPage *reservations() const { return m_reservations.get(); }
     DocumentPreview *documents() const { return m_documents.get(); }
     ReservationDialogs *reservationDialogs() const { return m_reservationDialogs.get(); }
+    BookingAhead *bookingAhead() const { return m_bookingAhead.get(); }
     DashboardPage *dashboard() const { return m_dashboard.get(); }
+    CalendarPage *calendar() const { return m_calendar.get(); }
     SettingsPage *settings() const { return m_settings.get(); }
     AboutPage *about() const { return m_about.get(); }
 
@@ -113,7 +119,9 @@ private:
     std::unique_ptr<ShareFolder> m_shareFolder;
     std::unique_ptr<FileOpener> m_opener;
     std::unique_ptr<ReservationDialogs> m_reservationDialogs;
+    std::unique_ptr<BookingAhead> m_bookingAhead;
     std::unique_ptr<DashboardPage> m_dashboard;
+    std::unique_ptr<CalendarPage> m_calendar;
     std::unique_ptr<QtDataFileDialogs> m_fileDialogs;
     std::unique_ptr<SettingsPage> m_settings;
     std::unique_ptr<DesktopLinkOpener> m_linkOpener;

@@ -225,6 +225,8 @@ const BadgeColours &badgeColours(const QString &status)
     static const BadgeColours available{0xFFDCFCE7, 0xFF15803D, 0xFF123322, 0xFF86EFAC};
     static const BadgeColours occupied{0xFFDBEAFE, 0xFF1D4ED8, 0xFF20254A, 0xFFAAB4FF};
     static const BadgeColours maintenance{0xFFFEF3C7, 0xFFB45309, 0xFF3A2B0C, 0xFFFCD34D};
+    // A stay booked ahead: violet, none of the rooms' states.
+    static const BadgeColours reserved{0xFFEDE9FE, 0xFF6D28D9, 0xFF2A2145, 0xFFC4B5FD};
     // A status from older or hand-edited data: grey, so it reads as none of the three.
     static const BadgeColours other{0xFFF1F3F6, 0xFF4B5563, 0xFF26272D, 0xFFC4C4CC};
     if (status == QLatin1String("available"))
@@ -233,6 +235,8 @@ const BadgeColours &badgeColours(const QString &status)
         return occupied;
     if (status == QLatin1String("maintenance"))
         return maintenance;
+    if (status == QLatin1String("reserved"))
+        return reserved;
     return other;
 }
 }  // namespace

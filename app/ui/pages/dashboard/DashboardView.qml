@@ -148,6 +148,11 @@ PageList {
                 }
             }
 
+            TodayStays {
+                objectName: "today-stays"
+                width: parent.width
+            }
+
             Panel {
                 id: latestPanel
                 objectName: "latest-reservations"

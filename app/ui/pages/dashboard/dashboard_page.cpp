@@ -2,6 +2,7 @@
 
 #include "store/hotel_store.h"
 #include "store/time_stamp.h"
+#include "ui/shared/booking_ahead.h"
 #include "ui/shared/formatters.h"
 #include "ui/shared/hotel_home_state.h"
 
@@ -74,6 +75,28 @@ std::vector<ChartBarFigures> chartBars(const std::vector<RevenueDay> &week, int 
     return bars;
 }
 
+TodayStays todayStays(const HotelStore &store)
+{
+    const QDate today = store.today();
+    TodayStays out;
+    store.forEachStayIn(today, today.addDays(1), [&](const RecordPtr &stay, StayStatus status, const StayRange &days) {
+        TodayStay entry{displayText((*stay)["id"]), displayText((*stay)["guest"]), displayText((*stay)["room"]), {}};
+        if (status == StayStatus::Reserved) {
+            entry.day = days.from;
+            out.arrivals.push_back(std::move(entry));
+        } else if (status == StayStatus::CheckedIn) {
+            const std::optional<QDate> departure = stayDateOf((*stay)["departure"]);
+            if (departure && *departure <= today) {
+                entry.day = *departure;
+                out.departures.push_back(std::move(entry));
+            }
+        }
+    });
+    for (auto *list : {&out.arrivals, &out.departures})
+        std::stable_sort(list->begin(), list->end(), [](const TodayStay &a, const TodayStay &b) { return a.day < b.day; });
+    return out;
+}
+
 DashboardPage::DashboardPage(HotelStore &store, HotelHomeState &home, QObject *parent)
     : QObject(parent), m_store(store), m_home(home), m_latest(store)
 {
@@ -105,6 +128,20 @@ void DashboardPage::refresh()
     for (auto it = all.rbegin(); it != all.rend() && latest.size() < size_t(kLatestCount); ++it)
         latest.push_back(*it);
     m_latest.show(std::move(latest));
+    const QDate today = m_store.today();
+    auto entries = [&](const std::vector<TodayStay> &stays, const QString &late) {
+        QVariantList out;
+        for (const TodayStay &stay : stays) {
+            QString line = QStringLiteral("الغرفة ") + stay.room;
+            if (stay.day < today)
+                line += QStringLiteral(" · ") + late + typedDate(stay.day);
+            out.append(QVariantMap{{"id", stay.id}, {"guest", stay.guest}, {"line", line}});
+        }
+        return out;
+    };
+    const TodayStays stays = todayStays(m_store);
+    m_arrivals = entries(stays.arrivals, QStringLiteral("كان موعده "));
+    m_departures = entries(stays.departures, QStringLiteral("كان موعد مغادرته "));
     emit figuresChanged();
     if (std::exchange(m_afresh, false))
         emit startedAfresh();

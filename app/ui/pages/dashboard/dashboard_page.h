@@ -50,6 +50,17 @@ std::vector<ChartBarFigures> chartBars(const std::vector<RevenueDay> &week, int 
 
 // The dashboard: stat cards, the week's chart, the room-status tiles and the latest stays. It
 // follows the store and the minute tick only while it is the page shown.
+// Today's comings and goings: bookings ahead due by today and not yet come (also those whose day
+// has passed, while their stay lasts), and guests due to leave today or already past their day.
+struct TodayStay {
+    QString id, guest, room;
+    QDate day;  // the arrival or the departure
+};
+struct TodayStays {
+    std::vector<TodayStay> arrivals, departures;
+};
+TodayStays todayStays(const HotelStore &store);
+
 class DashboardPage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -65,6 +76,9 @@ class DashboardPage : public QObject {
     // Seven maps: height, day, value, tooltip, today. Bound by index, so the bars stay the same items.
     Q_PROPERTY(QVariantList bars READ bars NOTIFY figuresChanged)
     Q_PROPERTY(rivanta::BookingRowsModel *latest READ latest CONSTANT)
+    // "الوصول اليوم" and "المغادرة اليوم": [{id, guest, line}] each, the late ones first.
+    Q_PROPERTY(QVariantList arrivals READ arrivals NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList departures READ departures NOTIFY figuresChanged)
     Q_PROPERTY(QStringList columnTitles READ columnTitles CONSTANT)
 
 public:
@@ -81,6 +95,8 @@ public:
     int todayIndex() const { return m_figures.todayIndex; }
     QVariantList bars() const { return m_bars; }
     BookingRowsModel *latest() { return &m_latest; }
+    QVariantList arrivals() const { return m_arrivals; }
+    QVariantList departures() const { return m_departures; }
     // The reservations table in its default form: no identity column.
     static QStringList columnTitles() { return bookingColumnTitles(false); }
 
@@ -106,7 +122,7 @@ private:
     HotelHomeState &m_home;
     bool m_afresh = false;
     DashboardFigures m_figures;
-    QVariantList m_bars;
+    QVariantList m_bars, m_arrivals, m_departures;
     BookingRowsModel m_latest;
 };
 

@@ -44,23 +44,47 @@ Column {
         onChanged: value => extra.page.chooseRoom(value)
     }
     Item { width: 1; height: 12 }
-    MutedLabel {
+    // The check-in is now; the expected departure, beside it, may stay empty.
+    Flow {
         width: parent.width
-        text: "تاريخ الدخول"
-    }
-    HotelField {
-        objectName: "booking-checkin"
-        width: parent.width
-        enabled: false
-        opacity: 0.6
-        label: "تاريخ الدخول"
-        text: extra.page.checkinText
-    }
-    Item { width: 1; height: 5 }
-    HotelText {
-        width: parent.width
-        text: "تاريخ ووقت التسجيل الحالي"
-        size: 11
-        color: HotelApp.theme.label
+        spacing: 12
+        Column {
+            width: HotelApp.home.compactWidth ? parent.width : Math.floor((parent.width - 12) / 2)
+            MutedLabel {
+                width: parent.width
+                text: "تاريخ الدخول"
+            }
+            HotelField {
+                objectName: "booking-checkin"
+                width: parent.width
+                enabled: false
+                opacity: 0.6
+                label: "تاريخ الدخول"
+                text: extra.page.checkinText
+            }
+            Item { width: 1; height: 5 }
+            HotelText {
+                width: parent.width
+                text: "تاريخ ووقت التسجيل الحالي"
+                size: 11
+                color: HotelApp.theme.label
+            }
+        }
+        Column {
+            width: HotelApp.home.compactWidth ? parent.width : Math.floor((parent.width - 12) / 2)
+            MutedLabel {
+                width: parent.width
+                text: "تاريخ المغادرة المتوقع"
+            }
+            HotelField {
+                objectName: "booking-departure"
+                width: parent.width
+                label: "تاريخ المغادرة المتوقع"
+                placeholderText: "يوم/شهر/سنة"
+                numeric: true
+                maximumLength: 10
+                onTextChanged: extra.page.setDepartureText(text)
+            }
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
+#include "ui/shared/booking_ahead.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/formatters.h"
 #include "common/futures.h"
@@ -116,7 +117,7 @@ RecordList bookingRows(const RecordList &reservations, BookingSearch &search, co
 struct ReservationsPage::Booking {
     RecordList candidates;
     std::optional<std::int64_t> chosenClass;
-    QString chosenRoom;
+    QString chosenRoom, departureText;
     QVariantList chips, options;
 };
 
@@ -223,7 +224,15 @@ QFuture<void> ReservationsPage::bookingDialog()
         [this, session](const QStringList &texts) -> QFuture<void> {
             if (m_booking.get() != session)
                 throw std::runtime_error("booking dialog replaced");
-            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom);
+            // Empty: the stay is open-ended, as before there were bookings ahead.
+            QDate departure;
+            if (!session->departureText.trimmed().isEmpty()) {
+                const std::optional<QDate> typed = parseTypedDate(session->departureText);
+                if (!typed)
+                    throw StoreError(QStringLiteral("أدخل التاريخ بالصيغة يوم/شهر/سنة"));
+                departure = *typed;
+            }
+            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom, departure);
         },
         QStringLiteral("يبدأ احتساب اليوم الأول فور تسجيل الدخول، ويُضاف يوم جديد كل 24 ساعة."),
         QStringLiteral("booking"));
@@ -260,6 +269,7 @@ void ReservationsPage::chooseCapacity(const QString &key)
 
     b.options.clear();
     b.chosenRoom.clear();
+    const QDate today = m_store.today();
     for (const RecordPtr &room : b.candidates) {
         const Json &r = room->json();
         if (b.chosenClass && truncatedInteger(r["capacity"]) != b.chosenClass)
@@ -267,16 +277,25 @@ void ReservationsPage::chooseCapacity(const QString &key)
         const QString number = displayText(r["number"]);
         const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
         const Json &price = r["price"];
-        const QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
+        QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
                               QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
                               people(displayText(r["capacity"])) + QStringLiteral(" · ") + money(numberOrZero(price)) +
                               QStringLiteral(" / ليلة");
+        // A walk-in may stay only until the next arrival; the desk sees it before choosing.
+        if (const std::optional<QDate> next = m_store.nextArrival(number, today))
+            label += QStringLiteral(" · محجوزة من ") + typedDate(*next);
         if (b.chosenRoom.isEmpty())
             b.chosenRoom = number;
         b.options.append(QVariant(QVariantList{number, label}));
     }
     emit bookingChanged();
     emit checkinTextChanged();
+}
+
+void ReservationsPage::setDepartureText(const QString &text)
+{
+    if (m_booking)
+        m_booking->departureText = text;
 }
 
 void ReservationsPage::chooseRoom(const QString &number)

@@ -93,6 +93,8 @@ public:
     // A capacity chip: "all" or a capacity as text.
     Q_INVOKABLE void chooseCapacity(const QString &key);
     Q_INVOKABLE void chooseRoom(const QString &number);
+    // "تاريخ المغادرة المتوقع" as typed; empty leaves the stay open-ended.
+    Q_INVOKABLE void setDepartureText(const QString &text);
 
     Q_INVOKABLE void openDetails(const QString &reservationId);
     Q_INVOKABLE void openCheckout(const QString &reservationId);

@@ -1,5 +1,7 @@
 #include "data_files.h"
 
+#include "ui/shared/booking_ahead.h"
+
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 #include "ui/shared/file_dialog.h"
@@ -288,7 +290,7 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         QStringLiteral("تاريخ الدخول"), QStringLiteral("تاريخ المغادرة"), QStringLiteral("الحالة"),
         QStringLiteral("عدد الأيام"),  QStringLiteral("سعر اليوم"),   QStringLiteral("المجموع"),
         QStringLiteral("المدفوع"),     QStringLiteral("المتبقي"),     QStringLiteral("رقم الوصل"),
-        QStringLiteral("رقم الفاتورة")};
+        QStringLiteral("رقم الفاتورة"), QStringLiteral("تاريخ الوصول"), QStringLiteral("المغادرة المتوقعة")};
     const RecordList &stays = store.reservations();
     QByteArray out("\xEF\xBB\xBF");
     out.reserve(qsizetype(stays.size()) * 220 + 256);
@@ -316,8 +318,7 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         appendField(line, QString::number(store.reservationFloorNumber(r)));
         appendField(line, stampText(r["checkin"]));
         appendField(line, stampText(r["checkout"]));
-        appendField(line, r["status"] == "checked-in" ? QStringLiteral("داخل الفندق")
-                                                      : QStringLiteral("تم تسجيل المغادرة"));
+        appendField(line, exportedStatus(HotelStore::status(r)));
         appendField(line, QString::number(days));
         appendField(line, numberText(rate));
         appendField(line, amountText(total, days, rate));
@@ -325,6 +326,8 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         appendField(line, amountText(remaining, days - paidDays, rate));
         appendField(line, spreadsheetText(documentNumber(r, "receipt")));
         appendField(line, spreadsheetText(documentNumber(r, "invoice")));
+        appendField(line, exportedArrival(r));
+        appendField(line, exportedDeparture(r));
         out += line.toUtf8() + "\r\n";
         if (progress && ++done % 2000 == 0)
             progress(double(done) / double(stays.size()));

@@ -1,5 +1,7 @@
 #include "reservations_xlsx.h"
 
+#include "ui/shared/booking_ahead.h"
+
 #include "store/hotel_store.h"
 #include "store/numbers.h"
 #include "store/time_stamp.h"
@@ -36,7 +38,7 @@ struct Column {
     Kind kind;
 };
 
-const std::array<Column, 17> stayColumns{{
+const std::array<Column, 19> stayColumns{{
     {"رقم الحجز", Kind::Text},
     {"النزيل", Kind::Text},
     {"رقم الهوية", Kind::Text},
@@ -54,6 +56,8 @@ const std::array<Column, 17> stayColumns{{
     {"المتبقي", Kind::Amount},
     {"رقم الوصل", Kind::Text},
     {"رقم الفاتورة", Kind::Text},
+    {"تاريخ الوصول", Kind::Text},
+    {"المغادرة المتوقعة", Kind::Text},
 }};
 
 constexpr std::size_t checkinColumn = 6;
@@ -148,7 +152,7 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         moment(momentOf(r["checkin"])),
         moment(momentOf(r["checkout"])),
         moment(paid.empty() ? std::nullopt : std::optional(*std::max_element(paid.begin(), paid.end()))),
-        text(r["status"] == "checked-in" ? QStringLiteral("داخل الفندق") : QStringLiteral("تم تسجيل المغادرة")),
+        text(exportedStatus(HotelStore::status(r))),
         number(Kind::Number, double(store.days(r))),
         number(Kind::Amount, numberOrZero(store.rate(r))),
         number(Kind::Amount, total),
@@ -156,6 +160,8 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         number(Kind::Amount, remaining),
         document("receipt"),
         document("invoice"),
+        text(exportedArrival(r)),
+        text(exportedDeparture(r)),
     };
 }
 

@@ -23,6 +23,8 @@ DeleteRegion {
     required property string checkin
     required property int days
     required property bool checkedIn
+    required property string statusLabel
+    required property string statusKind
     required property string remaining
     required property string receipt
     required property string summary
@@ -178,8 +180,8 @@ DeleteRegion {
                 Badge {
                     x: row.columnX(6)
                     anchors.verticalCenter: parent.verticalCenter
-                    label: row.checkedIn ? "داخل الفندق" : "تم الخروج"
-                    status: row.checkedIn ? "occupied" : "available"
+                    label: row.statusLabel
+                    status: row.statusKind
                 }
                 HotelText {
                     x: row.columnX(7)

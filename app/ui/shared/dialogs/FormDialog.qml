@@ -94,10 +94,14 @@ HotelDialog {
     Loader {
         id: extra
         width: parent.width
-        active: dialog.form.extra === "booking" && dialog.bookingExtra !== null
+        active: (dialog.form.extra === "booking" && dialog.bookingExtra !== null) || dialog.form.extra === "ahead"
         // An emptied loader keeps its last item's height; hidden, the column leaves it out.
         visible: active
-        sourceComponent: dialog.bookingExtra
+        sourceComponent: dialog.form.extra === "ahead" ? aheadExtra : dialog.bookingExtra
+    }
+    Component {
+        id: aheadExtra
+        BookingAheadExtra {}
     }
 
     Item { width: 1; height: 10; visible: dialog.form.errorText !== "" }

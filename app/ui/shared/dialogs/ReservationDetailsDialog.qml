@@ -170,9 +170,49 @@ HotelDialog {
                     NumberAnimation { duration: 180; easing.type: Easing.OutCubic }
                 }
 
+                // A booking ahead not yet come: the guest arrives, or the booking is called off. A
+                // guest in the hotel: when she expects to leave.
+                Flow {
+                    id: bookingActions
+                    objectName: "booking-ahead-actions"
+                    visible: dialog.dialogs.bookedAhead || dialog.dialogs.inHotel
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    spacing: 10
+                    ActionButton {
+                        objectName: "booking-expected-departure"
+                        visible: dialog.dialogs.inHotel
+                        label: "تاريخ المغادرة المتوقع"
+                        icon: "event"
+                        secondary: true
+                        expandOnMobile: false
+                        onTapped: dialog.dialogs.expectedDepartureShown()
+                    }
+                    ActionButton {
+                        objectName: "booking-check-in"
+                        visible: dialog.dialogs.bookedAhead
+                        label: "تسجيل الوصول"
+                        icon: "login"
+                        expandOnMobile: false
+                        onTapped: dialog.dialogs.checkInShown()
+                    }
+                    ActionButton {
+                        objectName: "booking-cancel"
+                        visible: dialog.dialogs.bookedAhead
+                        label: "إلغاء الحجز"
+                        icon: "event_busy"
+                        secondary: true
+                        expandOnMobile: false
+                        onTapped: dialog.dialogs.cancelShown()
+                    }
+                }
+
                 Flickable {
                     id: bookingView
-                    anchors.fill: parent
+                    anchors.top: bookingActions.bottom
+                    anchors.topMargin: bookingActions.visible ? 12 : 0
+                    anchors.bottom: parent.bottom
+                    width: parent.width
                     clip: true
                     contentHeight: tiles.height
                     boundsBehavior: Flickable.StopAtBounds
@@ -194,7 +234,7 @@ HotelDialog {
                                 width: tiles.columns === 2 ? (tiles.width - 10) / 2 : tiles.width
                                 accent: index
                                 icon: dialog.dialogs.tileIcons[index]
-                                label: dialog.dialogs.tileLabels[index]
+                                label: dialog.dialogs.tileLabels[index] || ""
                                 value: dialog.dialogs.tileValues[index] || ""
                             }
                             // qmllint enable unqualified
