@@ -8,7 +8,6 @@ import Rivanta
 PageList {
     id: page
     objectName: "dashboard-page"
-    model: 0
 
     readonly property DashboardPage dashboard: HotelApp.dashboard
     readonly property real windowWidth: HotelApp.home.viewport

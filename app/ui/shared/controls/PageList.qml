@@ -17,7 +17,23 @@ ListView {
     // No current row: a view gives its current row the keyboard focus, taking it from the search
     // field in the header whenever a keystroke changes the rows.
     currentIndex: -1
+    // A page without rows of its own (all in its heading) has one empty row: a list with no rows
+    // goes back to its start at every layout, a resize or its heading growing.
+    model: 1
+    delegate: Item {}
     cacheBuffer: 400
+
+    // The place shown, from the top of the heading. A heading that changes height (a resize, a
+    // line shown) moves the list's origin while the list keeps its rows still; the page keeps
+    // the place instead.
+    property real place: 0
+    property bool placing: false
+    onContentYChanged: if (!placing) place = contentY - originY
+    onOriginYChanged: {
+        placing = true;
+        contentY = originY + place;
+        placing = false;
+    }
     ScrollBar.vertical: ScrollBar {
         // Nothing to scroll: nothing for a screen reader either.
         Accessible.ignored: size >= 1

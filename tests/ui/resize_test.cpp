@@ -1,0 +1,251 @@
+// Screens after a resize, under a double click, and with dialogs taller than the window: the real
+// window, offscreen.
+
+#include "store/hotel_data.h"
+#include "ui/pages/settings/data_files.h"
+#include "ui/pages/settings/settings_page.h"
+#include "ui/shared/form_dialog.h"
+#include "ui/shared/reservation_dialogs.h"
+#include "ui/shell/hotel_app.h"
+#include "ui_fixture.h"
+
+#include <QMap>
+#include <QQuickWindow>
+
+namespace rivanta::test {
+namespace {
+
+class ResizeTest : public UiFixture {
+protected:
+    void seed()
+    {
+        Json rooms = Json::array({roomJson(101, "101", 1, 60000, "occupied", "", 2),
+                                  roomJson(102, "102", 1, 50000, "available", "", 3),
+                                  roomJson(201, "201", 2, 70000, "maintenance", "", 4)});
+        Json list = Json::array({stayJson(1, "101", "2025-03-01T10:00:00.000")});
+        list[0]["guest"] = "عبدالرحمن مصطفى عبدالكريمي";
+        QFile file(dir.filePath("preferences.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(
+            Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}), rooms, list)},
+                 {"rivanta_theme", "light"}}
+                .dump()));
+    }
+
+    // Lets animations, polishes and queued layouts finish.
+    void settle() { QTest::qWait(450); }
+
+    void resizeTo(int width, int height = 768)
+    {
+        view->resize(width, height);
+        settle();
+    }
+
+    // The scene rectangle of every visible item in the window, keyed by its place in the tree.
+    // Items wholly outside the window are left out: a list builds a different margin of rows.
+    QMap<QString, QRectF> geometry() const
+    {
+        QMap<QString, QRectF> out;
+        collect(view->contentItem(), QString(), out);
+        return out;
+    }
+
+    void collect(QQuickItem *item, const QString &path, QMap<QString, QRectF> &out) const
+    {
+        QMap<QString, int> seen;
+        const QRectF window(0, 0, view->width(), view->height());
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible() || child->opacity() == 0)
+                continue;
+            // QML types' class names carry a number each engine gives anew.
+            const QString kind = child->objectName().isEmpty()
+                                     ? QString::fromLatin1(child->metaObject()->className()).section(QStringLiteral("_QML"), 0, 0)
+                                     : child->objectName();
+            const QString key = path + u'/' + kind + u'#' + QString::number(seen[kind]++);
+            const QRectF rect = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+            if (rect.intersects(window) || rect.isEmpty())
+                out.insert(key, QRectF(std::round(rect.x()), std::round(rect.y()), std::round(rect.width()),
+                                       std::round(rect.height())));
+            collect(child, key, out);
+        }
+    }
+
+    static void expectSame(const QMap<QString, QRectF> &fresh, const QMap<QString, QRectF> &resized)
+    {
+        int differences = 0;
+        for (auto it = fresh.begin(); it != fresh.end() && differences < 8; ++it) {
+            const auto other = resized.find(it.key());
+            if (other == resized.end() || *other != *it) {
+                ++differences;
+                ADD_FAILURE() << it.key().toStdString() << ": fresh " << rectText(*it) << ", after the resize "
+                              << (other == resized.end() ? std::string("missing") : rectText(*other));
+            }
+        }
+        for (auto it = resized.begin(); it != resized.end() && differences < 8; ++it) {
+            if (!fresh.contains(it.key())) {
+                ++differences;
+                ADD_FAILURE() << it.key().toStdString() << ": only after the resize, " << rectText(*it);
+            }
+        }
+    }
+
+    static std::string rectText(const QRectF &r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+
+    // Shows what `open` opens on a window started at `width`, and returns its geometry.
+    QMap<QString, QRectF> freshAt(int width, const std::function<void()> &open)
+    {
+        view.reset();
+        start(width, 768);
+        settle();
+        open();
+        settle();
+        return geometry();
+    }
+
+    // The shown page's list.
+    QQuickItem *pageList() const
+    {
+        QQuickItem *page = find("page-" + QString::number(home->page()));
+        for (QQuickItem *item = page; item;) {
+            if (item->inherits("QQuickFlickable"))
+                return item;
+            const auto children = item->childItems();
+            const auto shown = std::find_if(children.begin(), children.end(), [](QQuickItem *c) { return c->isVisible(); });
+            item = shown == children.end() ? nullptr : *shown;
+        }
+        return nullptr;
+    }
+    // How far the shown page is scrolled, from the top of its header.
+    double scrolled() const
+    {
+        QQuickItem *list = pageList();
+        return list->property("contentY").toDouble() - list->property("originY").toDouble();
+    }
+    void scrollTo(double y)
+    {
+        QQuickItem *list = pageList();
+        list->setProperty("contentY", list->property("originY").toDouble() + y);
+        QTest::qWait(50);
+    }
+    double scrollEnd() const
+    {
+        QQuickItem *list = pageList();
+        return list->property("contentHeight").toDouble() - list->height();
+    }
+};
+
+class SaveTo : public DataFileDialogs {
+public:
+    explicit SaveTo(QString path) : m_path(std::move(path)) {}
+    std::optional<QString> chooseSaveFile(const QString &, const QString &, const QString &) override { return m_path; }
+    std::optional<QString> chooseOpenFile(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const QString &) override { return std::nullopt; }
+
+private:
+    QString m_path;
+};
+
+// Each screen taken 1366 → 700 → 420 → 1366 wide is laid out as a fresh start at each width.
+TEST_F(ResizeTest, EveryScreenAfterAResizeIsLaidOutAsAFreshStart)
+{
+    seed();
+    struct Screen {
+        const char *name;
+        std::function<void()> open;
+    };
+    const Screen screens[] = {
+        {"dashboard", [this] { home->navigate(0); }},
+        {"reservations", [this] { home->navigate(1); }},
+        {"floors", [this] { home->navigate(2); }},
+        {"settings", [this] { home->navigate(3); }},
+        {"about", [this] { home->navigate(4); }},
+        {"booking dialog",
+         [this] {
+             home->navigate(1);
+             settle();
+             hotelAppOf(*view)->reservations()->openBooking();
+         }},
+        {"checkout dialog",
+         [this] {
+             home->navigate(1);
+             settle();
+             hotelAppOf(*view)->reservationDialogs()->openCheckout("1");
+         }},
+    };
+    const int widths[] = {1366, 700, 420, 1366};
+    for (const Screen &screen : screens) {
+        SCOPED_TRACE(screen.name);
+        QMap<QString, QRectF> fresh[3];
+        for (int i = 0; i < 3; ++i)
+            fresh[i] = freshAt(widths[i], [&] { screen.open(); });
+        view.reset();
+        start(1366, 768);
+        settle();
+        screen.open();
+        settle();
+        for (int i = 1; i < 4; ++i) {
+            SCOPED_TRACE(widths[i]);
+            resizeTo(widths[i]);
+            ASSERT_NO_FATAL_FAILURE(expectSame(fresh[i % 3], geometry()));
+        }
+    }
+}
+
+// A page stays where the user left it through an export, a refused wipe and a resize across the
+// narrow layout; a navigation shows the top.
+TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)
+{
+    seed();
+    start(1366, 768);
+    settle();
+    home->navigate(3);
+    settle();
+    SaveTo dialogs(dir.filePath("stays.csv"));
+    hotelAppOf(*view)->settings()->setFileDialogs(&dialogs);
+    scrollTo(scrollEnd());
+    const double bottom = scrolled();
+    ASSERT_GT(bottom, 200);
+
+    click("export-reservations");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.filePath("stays.csv")) && !hotelAppOf(*view)->settings()->busy(); }));
+    settle();
+    EXPECT_NEAR(scrolled(), bottom, 1) << "after an export";
+
+    scrollTo(300);
+    click("reset-database");
+    settle();
+    ASSERT_TRUE(confirm->dialog()->isOpen());
+    click("confirm-cancel");
+    settle();
+    EXPECT_NEAR(scrolled(), 300, 1) << "after a refused wipe";
+
+    // Across the narrow layout and back, each page where it was.
+    for (const int page : {3, 1, 2}) {
+        SCOPED_TRACE(page);
+        home->navigate(page);
+        settle();
+        for (const double at : {0.0, 40.0}) {
+            if (scrollEnd() < at)
+                continue;
+            scrollTo(at);
+            resizeTo(700);
+            EXPECT_NEAR(scrolled(), at, 1) << "narrowed";
+            resizeTo(1366);
+            EXPECT_NEAR(scrolled(), at, 1) << "widened";
+        }
+    }
+
+    // The dashboard's current-guests shortcut opens the reservations page at its top.
+    home->navigate(0);
+    settle();
+    click("stat-current-guests");
+    settle();
+    ASSERT_EQ(home->page(), 1);
+    EXPECT_EQ(scrolled(), 0);
+}
+
+}  // namespace
+}  // namespace rivanta::test
