@@ -194,6 +194,38 @@ TEST_F(ResizeTest, EveryScreenAfterAResizeIsLaidOutAsAFreshStart)
     }
 }
 
+// A hurried double click on what opens a dialog leaves it open; a later click on the backdrop
+// closes it.
+TEST_F(ResizeTest, TheClickThatOpensADialogNeverClosesIt)
+{
+    seed();
+    start(1366, 768);
+    home->navigate(1);
+    settle();
+    const struct {
+        const char *opener;
+        std::function<bool()> open;
+    } cases[] = {
+        {"new-booking", [this] { return hotelAppOf(*view)->form()->isOpen(); }},
+        {"checkout-1", [this] { return hotelAppOf(*view)->reservationDialogs()->checkoutState()->isOpen(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opener);
+        QQuickItem *opener = find(c.opener);
+        ASSERT_NE(opener, nullptr);
+        const QPoint at = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_TRUE(c.open());
+        ASSERT_TRUE(waitUntil([&] {
+            clickAt({5, 5});
+            return !c.open();
+        }));
+        settle();
+    }
+}
+
 // A page stays where the user left it through an export, a refused wipe and a resize across the
 // narrow layout; a navigation shows the top.
 TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)

@@ -33,7 +33,14 @@ Popup {
     anchors.centerIn: parent
     modal: true
     dim: true
-    closePolicy: Popup.CloseOnPressOutside
+    // The second press of a double click on what opens the dialog lands on the backdrop: no
+    // press closes the dialog within a double click's time of its opening.
+    closePolicy: doubleClickTime.running ? Popup.NoAutoClose : Popup.CloseOnPressOutside
+    Timer {
+        id: doubleClickTime
+        interval: Qt.styleHints.mouseDoubleClickInterval
+    }
+    onVisibleChanged: if (visible) doubleClickTime.restart()
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
     // On a low window 90% would leave less than 20 above and below.
     readonly property real maxHeight: parent ? Math.max(0, Math.min(parent.height * 0.9, parent.height - 40)) : 540
