@@ -130,6 +130,19 @@ protected:
         list->setProperty("contentY", list->property("originY").toDouble() + y);
         QTest::qWait(50);
     }
+    // Whether the item shows whole: inside the window and every clipping item above it.
+    bool wholeInView(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QRectF shown(0, 0, view->width(), view->height());
+        for (QQuickItem *above = item->parentItem(); above; above = above->parentItem())
+            if (above->clip())
+                shown &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
+        return shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect);
+    }
     double scrollEnd() const
     {
         QQuickItem *list = pageList();
@@ -222,6 +235,59 @@ TEST_F(ResizeTest, TheClickThatOpensADialogNeverClosesIt)
             clickAt({5, 5});
             return !c.open();
         }));
+        settle();
+    }
+}
+
+// At any window size from 420×380 up every dialog shows its buttons (and the booking form its
+// error line) whole; what does not fit above them scrolls.
+TEST_F(ResizeTest, DialogsKeepTheirButtonsInViewAtAnySize)
+{
+    seed();
+    const QSize sizes[] = {{420, 380}, {700, 500}, {1366, 768}, {1366, 420}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        view.reset();
+        start(size.width(), size.height());
+        home->navigate(1);
+        settle();
+        HotelApp &app = *hotelAppOf(*view);
+
+        app.reservations()->openBooking();
+        settle();
+        click("form-submit");
+        settle();
+        EXPECT_EQ(textOf("form-error"), "يرجى إكمال البيانات");
+        for (const char *name : {"form-error", "form-submit", "form-cancel"})
+            EXPECT_TRUE(wholeInView(name)) << name;
+        // The body scrolls to its last field.
+        QQuickItem *body = find("form-title")->parentItem()->parentItem()->parentItem();
+        ASSERT_TRUE(body->inherits("QQuickFlickable"));
+        body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+        settle();
+        EXPECT_TRUE(wholeInView("booking-checkin"));
+        app.form()->close();
+        settle();
+
+        app.reservationDialogs()->openCheckout("1");
+        settle();
+        for (const char *name : {"checkout-cancel", "confirm-checkout"})
+            EXPECT_TRUE(wholeInView(name)) << name;
+        app.reservationDialogs()->closeCheckout();
+        settle();
+
+        app.settings()->askReset();
+        settle();
+        for (const char *name : {"confirm-cancel", "confirm-action"})
+            EXPECT_TRUE(wholeInView(name)) << name;
+        confirm->cancel();
+        settle();
+
+        app.reservationDialogs()->openDetails("1");
+        settle();
+        for (const char *name : {"close-payment-dialog", "reservation-tab-2"})
+            EXPECT_TRUE(wholeInView(name)) << name;
+        app.reservationDialogs()->closeDetails();
         settle();
     }
 }

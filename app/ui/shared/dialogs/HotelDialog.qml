@@ -5,12 +5,14 @@ import Rivanta
 
 // The one modal frame of every dialog: dimmed backdrop (a click on it closes), 140 ms in and
 // 100 ms out, at most maxWidth wide and 90% of the window high, 20 from every window edge,
-// content scrolling beyond that.
+// content scrolling beyond that. Its `actions` stay in view under the content, 18 below it.
 // Its content binds to the store, so it shows current data after every change.
 Popup {
     id: dialog
 
     default property alias content: body.data
+    // The dialog's buttons (a DialogActions): never scrolled away.
+    property alias actions: footer.data
     property real maxWidth: 560
     // What a screen reader calls the dialog: its title.
     property string accessibleName
@@ -44,7 +46,8 @@ Popup {
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
     // On a low window 90% would leave less than 20 above and below.
     readonly property real maxHeight: parent ? Math.max(0, Math.min(parent.height * 0.9, parent.height - 40)) : 540
-    height: Math.min(body.implicitHeight + topPadding + bottomPadding, maxHeight)
+    readonly property real footerHeight: footer.children.length > 0 ? footer.implicitHeight + 18 : 0
+    height: Math.min(body.implicitHeight + footerHeight + topPadding + bottomPadding, maxHeight)
     padding: HotelApp.home.compactWidth ? 20 : 24
     font.family: HotelApp.theme.fontFamily
 
@@ -84,16 +87,32 @@ Popup {
         border.color: HotelApp.theme.cardBorder
     }
 
-    contentItem: Flickable {
-        clip: true
-        contentHeight: body.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
+    contentItem: Item {
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
 
-        Column {
-            id: body
+        Flickable {
+            id: scroller
             width: parent.width
+            height: Math.max(0, parent.height - dialog.footerHeight)
+            clip: true
+            contentHeight: body.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                Accessible.ignored: size >= 1
+            }
+
+            Column {
+                id: body
+                width: scroller.width
+            }
+        }
+        Item {
+            id: footer
+            anchors.bottom: parent.bottom
+            width: parent.width
+            implicitHeight: childrenRect.height
+            height: implicitHeight
         }
     }
 }
