@@ -290,5 +290,33 @@ TEST(BookingColumns, WidthsFollowWhatTheColumnsHold)
         EXPECT_NEAR(edges[i + 1] - edges[i], (full[i + 1] - full[i]) / 2, 2) << i;
 }
 
+// A column holding wider texts than its usual need (a spaced phone, tens of millions owed) is
+// that much wider; narrower ones change nothing; the guest takes what is left.
+TEST(BookingColumnsRule, TheWidestTextsWidenTheirColumns)
+{
+    enum { Guest, Phone = 2, Room, Checkin, Days, Status, Amount };
+    QList<qreal> texts(10, 0);
+    texts[Phone] = 149.2;  // 150 with its insets of 30: 180
+    texts[Amount] = 170;
+    texts[Room] = 10;  // below the room's own need
+    const qreal minimum = bookingTableMinimum(false, texts);
+    EXPECT_EQ(minimum, 954 + (180 - 118) + (200 - 132));
+    EXPECT_EQ(bookingTableMinimum(false, QList<qreal>(10, 1)), bookingTableMinimum(false));
+    for (const qreal width : {minimum, minimum + 300}) {
+        SCOPED_TRACE(width);
+        const QList<qreal> edges = bookingColumnEdges(width, false, texts);
+        EXPECT_GE(edges[2] - edges[1], 180);
+        EXPECT_GE(edges[7] - edges[6], 200);
+        EXPECT_GE(edges[1] - edges[0], 236);
+        if (width == minimum) {
+            EXPECT_EQ(edges[2] - edges[1], 180);
+            EXPECT_EQ(edges[3] - edges[2], 64);
+        } else {
+            // What is left goes mostly to the guest.
+            EXPECT_GT(edges[1] - edges[0], edges[7] - edges[6]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test

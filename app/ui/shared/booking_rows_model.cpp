@@ -5,6 +5,7 @@
 #include "ui/shared/formatters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
@@ -71,9 +72,15 @@ constexpr ColumnSize kColumnSizes[] = {
 };
 constexpr qreal kTableFloor = 960;
 
-std::vector<ColumnSize> columnSizes(bool identity)
+// A cell's insets: 15 on either side.
+constexpr qreal kCellInsets = 30;
+
+std::vector<ColumnSize> columnSizes(bool identity, const QList<qreal> &textWidths)
 {
     std::vector<ColumnSize> sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
+    for (qsizetype i = 1; i < textWidths.size() && i < qsizetype(sizes.size()); ++i)
+        if (textWidths[i] > 0)
+            sizes[size_t(i)].need = std::max(sizes[size_t(i)].need, std::ceil(textWidths[i]) + kCellInsets);
     if (!identity)
         sizes.erase(sizes.begin() + 1);
     return sizes;
@@ -81,17 +88,17 @@ std::vector<ColumnSize> columnSizes(bool identity)
 
 }  // namespace
 
-qreal bookingTableMinimum(bool identity)
+qreal bookingTableMinimum(bool identity, const QList<qreal> &textWidths)
 {
     qreal needs = 0;
-    for (const ColumnSize &size : columnSizes(identity))
+    for (const ColumnSize &size : columnSizes(identity, textWidths))
         needs += size.need;
     return std::max(kTableFloor, needs);
 }
 
-QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity)
+QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity, const QList<qreal> &textWidths)
 {
-    const std::vector<ColumnSize> sizes = columnSizes(identity);
+    const std::vector<ColumnSize> sizes = columnSizes(identity, textWidths);
     qreal needs = 0, shares = 0;
     for (const ColumnSize &size : sizes) {
         needs += size.need;
@@ -265,6 +272,45 @@ void BookingRowsModel::show(RecordList rows)
         emit dataChanged(index(0), index(count() - 1));
     if (count() != before)
         emit countChanged();
+    findWidest();
+}
+
+void BookingRowsModel::findWidest()
+{
+    // By length: one pass over the stored texts, and only the longest are formatted. The amount
+    // is widest for the largest sum.
+    const auto length = [](const Json &value) {
+        return value.is_string() ? value.get_ref<const std::string &>().size() : displayText(value).size();
+    };
+    const Json *longest[3] = {nullptr, nullptr, nullptr};  // identity, phone, room
+    size_t lengths[3] = {0, 0, 0};
+    double most = 0;
+    std::int64_t days = 0;
+    for (const RecordPtr &row : m_rows) {
+        const Record &r = *row;
+        const Json *values[3] = {&r["idno"], &r["phone"], &r["room"]};
+        for (int i = 0; i < 3; ++i) {
+            if (const size_t n = length(*values[i]); !longest[i] || n > lengths[i]) {
+                longest[i] = values[i];
+                lengths[i] = n;
+            }
+        }
+        most = std::max(most, std::abs(numberOrZero(m_store.remaining(r))));
+        days = std::max(days, m_store.days(r));
+    }
+    QStringList widest(10);
+    if (!m_rows.empty()) {
+        widest[1] = displayText(*longest[0]);
+        widest[2] = displayText(*longest[1]);
+        widest[3] = displayText(*longest[2]);
+        widest[4] = date(displayText((*m_rows.front())["checkin"]));
+        widest[5] = QString::number(days);
+        widest[7] = money(most);
+    }
+    if (widest != m_widest) {
+        m_widest = widest;
+        emit widestChanged();
+    }
 }
 
 }  // namespace rivanta

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Rivanta
 
@@ -32,7 +33,9 @@ DeleteRegion {
     property bool identity: false
     property bool last: false
 
-    readonly property var edges: BookingColumns.edges(tableWidth, identity)
+    // The widest texts of the columns (BookingColumnTexts.widths): each column is at least as wide.
+    property var textWidths: []
+    readonly property var edges: BookingColumns.edges(tableWidth, identity, textWidths)
     readonly property int accent: index % 5
     // A column counted as if the identity column were shown.
     function shown(column) {
@@ -46,9 +49,23 @@ DeleteRegion {
         return edges[shown(column) + 1] - edges[shown(column)];
     }
 
+    // A cell's text, which shows whole in a tooltip while the pointer rests on it cut; a screen
+    // reader has it whole from the row's name and description.
+    component CutText: HotelText {
+        id: cut
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        HoverHandler {
+            id: pointer
+            enabled: cut.truncated
+        }
+        ToolTip.visible: pointer.hovered && cut.truncated
+        ToolTip.text: text
+        ToolTip.delay: 500
+    }
     // A plain text cell of the given column.
     // qmllint disable unqualified
-    component Cell: HotelText {
+    component Cell: CutText {
         property int column
         x: row.columnX(column)
         width: row.columnWidth(column) - 30
@@ -155,7 +172,8 @@ DeleteRegion {
                             exposed: false
                         }
                     }
-                    HotelText {
+                    CutText {
+                        objectName: "guest-name-" + row.reservationId
                         anchors.left: avatar.right
                         anchors.leftMargin: 9
                         anchors.right: parent.right
@@ -181,7 +199,7 @@ DeleteRegion {
                     label: row.checkedIn ? "داخل الفندق" : "تم الخروج"
                     status: row.checkedIn ? "occupied" : "available"
                 }
-                HotelText {
+                CutText {
                     x: row.columnX(7)
                     width: row.columnWidth(7) - 30
                     anchors.verticalCenter: parent.verticalCenter
@@ -192,7 +210,7 @@ DeleteRegion {
                     wrapMode: Text.NoWrap
                     horizontalAlignment: Text.AlignLeft
                 }
-                HotelText {
+                CutText {
                     x: row.columnX(8)
                     width: row.columnWidth(8) - 30
                     anchors.verticalCenter: parent.verticalCenter

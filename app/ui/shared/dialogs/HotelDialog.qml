@@ -40,7 +40,9 @@ Popup {
     closePolicy: doubleClickTime.running ? Popup.NoAutoClose : Popup.CloseOnPressOutside
     Timer {
         id: doubleClickTime
-        interval: Qt.styleHints.mouseDoubleClickInterval
+        // Qt 6.4's qmllint knows the style hints only as an object, without their properties.
+        readonly property var hints: Qt.styleHints
+        interval: hints.mouseDoubleClickInterval
     }
     onVisibleChanged: if (visible) doubleClickTime.restart()
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
