@@ -212,6 +212,7 @@ void BookingRowsModel::show(RecordList rows)
                 --first;
             beginRemoveRows({}, int(first), int(i - 1));
             m_rows.erase(m_rows.begin() + long(first), m_rows.begin() + long(i));
+            m_measures.erase(m_measures.begin() + long(first), m_measures.begin() + long(i));
             endRemoveRows();
             i = first;
         }
@@ -251,6 +252,7 @@ void BookingRowsModel::show(RecordList rows)
                 const int count = int(runEnd - next);
                 beginInsertRows({}, int(at), int(at) + count - 1);
                 m_rows.insert(m_rows.begin() + long(at), next, runEnd);
+                m_measures.insert(m_measures.begin() + long(at), size_t(count), Measure{});
                 endInsertRows();
                 at += size_t(count);
                 next = runEnd;
@@ -259,11 +261,13 @@ void BookingRowsModel::show(RecordList rows)
             if (keptEnd != keptBegin) {
                 beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
                 m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
+                m_measures.erase(m_measures.begin() + long(head), m_measures.end() - long(tail));
                 endRemoveRows();
             }
             if (newEnd != newBegin) {
                 beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
                 m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
+                m_measures.insert(m_measures.begin() + long(head), size_t(newEnd - newBegin), Measure{});
                 endInsertRows();
             }
         }
@@ -275,34 +279,45 @@ void BookingRowsModel::show(RecordList rows)
     findWidest();
 }
 
+void BookingRowsModel::measure(Measure &m, const Record &r) const
+{
+    const auto length = [](const Json &value) {
+        return value.is_string() ? value.get_ref<const std::string &>().size() : size_t(displayText(value).size());
+    };
+    m.version = r.version().get();
+    m.staying = checkedIn(r);
+    m.idno = length(r["idno"]);
+    m.phone = length(r["phone"]);
+    m.room = length(r["room"]);
+    m.remaining = std::abs(numberOrZero(m_store.remaining(r)));
+    m.days = m_store.days(r);
+}
+
 void BookingRowsModel::findWidest()
 {
-    // By length: one pass over the stored texts, and only the longest are formatted. The amount
-    // is widest for the largest sum.
-    const auto length = [](const Json &value) {
-        return value.is_string() ? value.get_ref<const std::string &>().size() : displayText(value).size();
-    };
-    const Json *longest[3] = {nullptr, nullptr, nullptr};  // identity, phone, room
-    size_t lengths[3] = {0, 0, 0};
+    // The longest stored texts, and the largest sum and stay: only those are formatted.
+    size_t longest[3] = {0, 0, 0};  // rows of the longest identity, phone and room
     double most = 0;
     std::int64_t days = 0;
-    for (const RecordPtr &row : m_rows) {
-        const Record &r = *row;
-        const Json *values[3] = {&r["idno"], &r["phone"], &r["room"]};
-        for (int i = 0; i < 3; ++i) {
-            if (const size_t n = length(*values[i]); !longest[i] || n > lengths[i]) {
-                longest[i] = values[i];
-                lengths[i] = n;
-            }
-        }
-        most = std::max(most, std::abs(numberOrZero(m_store.remaining(r))));
-        days = std::max(days, m_store.days(r));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Measure &m = m_measures[i];
+        const Record &r = *m_rows[i];
+        if (m.staying || m.version != r.version().get())
+            measure(m, r);
+        if (m.idno > m_measures[longest[0]].idno)
+            longest[0] = i;
+        if (m.phone > m_measures[longest[1]].phone)
+            longest[1] = i;
+        if (m.room > m_measures[longest[2]].room)
+            longest[2] = i;
+        most = std::max(most, m.remaining);
+        days = std::max(days, m.days);
     }
     QStringList widest(10);
     if (!m_rows.empty()) {
-        widest[1] = displayText(*longest[0]);
-        widest[2] = displayText(*longest[1]);
-        widest[3] = displayText(*longest[2]);
+        widest[1] = displayText((*m_rows[longest[0]])["idno"]);
+        widest[2] = displayText((*m_rows[longest[1]])["phone"]);
+        widest[3] = displayText((*m_rows[longest[2]])["room"]);
         widest[4] = date(displayText((*m_rows.front())["checkin"]));
         widest[5] = QString::number(days);
         widest[7] = money(most);

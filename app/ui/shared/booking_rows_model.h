@@ -112,10 +112,21 @@ signals:
     void widestChanged();
 
 private:
+    // What a row gives the widths of the columns, worked out when it is shown and again only
+    // when its record changes or, for a guest still staying, its figures move with the clock.
+    struct Measure {
+        const RecordVersion *version = nullptr;
+        bool staying = false;
+        size_t idno = 0, phone = 0, room = 0;
+        double remaining = 0;
+        std::int64_t days = 0;
+    };
+    void measure(Measure &m, const Record &r) const;
     void findWidest();
 
     const HotelStore &m_store;
     RecordList m_rows;
+    std::vector<Measure> m_measures;  // beside m_rows
     QStringList m_widest;
 };
 
