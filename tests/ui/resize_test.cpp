@@ -339,6 +339,7 @@ TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)
     // The dashboard's current-guests shortcut opens the reservations page at its top.
     home->navigate(0);
     settle();
+    scrollTo(std::min(40.0, scrollEnd()));
     click("stat-current-guests");
     settle();
     ASSERT_EQ(home->page(), 1);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Rivanta
 
@@ -59,9 +58,13 @@ DeleteRegion {
             id: pointer
             enabled: cut.truncated
         }
-        ToolTip.visible: pointer.hovered && cut.truncated
-        ToolTip.text: text
-        ToolTip.delay: 500
+        Loader {
+            anchors.fill: parent
+            active: pointer.hovered && cut.truncated
+            sourceComponent: TextTip {
+                text: cut.text
+            }
+        }
     }
     // A plain text cell of the given column.
     // qmllint disable unqualified

@@ -100,7 +100,14 @@ Popup {
             clip: true
             contentHeight: body.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
+            // Shown while the body runs on below, so the rest is plainly there to scroll to; in the
+            // frame's margin on the left, clear of the fields.
             ScrollBar.vertical: ScrollBar {
+                parent: scroller.parent
+                x: -(dialog.leftPadding + width) / 2
+                y: scroller.y
+                height: scroller.height
+                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 Accessible.ignored: size >= 1
             }
 
