@@ -50,6 +50,7 @@ DeleteRegion {
 
     // A cell's text, which shows whole in a tooltip while the pointer rests on it cut; a screen
     // reader has it whole from the row's name and description.
+    // qmllint disable unqualified
     component CutText: HotelText {
         id: cut
         elide: Text.ElideRight
@@ -67,7 +68,6 @@ DeleteRegion {
         }
     }
     // A plain text cell of the given column.
-    // qmllint disable unqualified
     component Cell: CutText {
         property int column
         x: row.columnX(column)
