@@ -9,6 +9,7 @@
 #include "ui/shell/hotel_app.h"
 #include "ui_fixture.h"
 
+#include <QDir>
 #include <QMap>
 #include <QQuickWindow>
 
@@ -312,12 +313,21 @@ TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)
     settle();
     EXPECT_NEAR(scrolled(), bottom, 1) << "after an export";
 
+    // The copy before the wipe cannot be written (a file stands where its folder would be): the
+    // wipe is refused and the backup card shows its warning line.
+    QDir(dir.filePath("Rivanta backups")).removeRecursively();
+    QFile blocker(dir.filePath("Rivanta backups"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     scrollTo(300);
     click("reset-database");
     settle();
     ASSERT_TRUE(confirm->dialog()->isOpen());
-    click("confirm-cancel");
+    click("confirm-action");
+    ASSERT_TRUE(waitUntil([&] { return find("backup-failure")->isVisible(); }));
+    confirm->cancel();
     settle();
+    EXPECT_FALSE(store->reservations().empty());
     EXPECT_NEAR(scrolled(), 300, 1) << "after a refused wipe";
 
     // Across the narrow layout and back, each page where it was.
