@@ -4,6 +4,7 @@
 #include "store/hotel_data.h"
 #include "ui/pages/settings/data_files.h"
 #include "ui/pages/settings/settings_page.h"
+#include "ui/pages/rooms/rooms_page.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/reservation_dialogs.h"
 #include "ui/shell/hotel_app.h"
@@ -162,51 +163,69 @@ private:
     QString m_path;
 };
 
+// What a screen test opens: a page, or a dialog over the reservations page.
+enum class Screen { Dashboard, Reservations, Floors, Settings, About, Booking, Checkout, Details, RoomDialog };
+
+class ScreenAfterResize : public ResizeTest, public testing::WithParamInterface<Screen> {
+protected:
+    void open()
+    {
+        switch (GetParam()) {
+        case Screen::Dashboard: home->navigate(0); return;
+        case Screen::Reservations: home->navigate(1); return;
+        case Screen::Floors: home->navigate(2); return;
+        case Screen::Settings: home->navigate(3); return;
+        case Screen::About: home->navigate(4); return;
+        default: break;
+        }
+        home->navigate(GetParam() == Screen::RoomDialog ? 2 : 1);
+        settle();
+        HotelApp &app = *hotelAppOf(*view);
+        if (GetParam() == Screen::Booking)
+            app.reservations()->openBooking();
+        else if (GetParam() == Screen::Checkout)
+            app.reservationDialogs()->openCheckout("1");
+        else if (GetParam() == Screen::Details)
+            app.reservationDialogs()->openDetails("1");
+        else
+            app.rooms()->openRoomDialog("101");
+    }
+};
+
 // Each screen taken 1366 → 700 → 420 → 1366 wide is laid out as a fresh start at each width.
-TEST_F(ResizeTest, EveryScreenAfterAResizeIsLaidOutAsAFreshStart)
+TEST_P(ScreenAfterResize, IsLaidOutAsAFreshStart)
 {
     seed();
-    struct Screen {
-        const char *name;
-        std::function<void()> open;
-    };
-    const Screen screens[] = {
-        {"dashboard", [this] { home->navigate(0); }},
-        {"reservations", [this] { home->navigate(1); }},
-        {"floors", [this] { home->navigate(2); }},
-        {"settings", [this] { home->navigate(3); }},
-        {"about", [this] { home->navigate(4); }},
-        {"booking dialog",
-         [this] {
-             home->navigate(1);
-             settle();
-             hotelAppOf(*view)->reservations()->openBooking();
-         }},
-        {"checkout dialog",
-         [this] {
-             home->navigate(1);
-             settle();
-             hotelAppOf(*view)->reservationDialogs()->openCheckout("1");
-         }},
-    };
     const int widths[] = {1366, 700, 420, 1366};
-    for (const Screen &screen : screens) {
-        SCOPED_TRACE(screen.name);
-        QMap<QString, QRectF> fresh[3];
-        for (int i = 0; i < 3; ++i)
-            fresh[i] = freshAt(widths[i], [&] { screen.open(); });
-        view.reset();
-        start(1366, 768);
-        settle();
-        screen.open();
-        settle();
-        for (int i = 1; i < 4; ++i) {
-            SCOPED_TRACE(widths[i]);
-            resizeTo(widths[i]);
-            ASSERT_NO_FATAL_FAILURE(expectSame(fresh[i % 3], geometry()));
-        }
+    QMap<QString, QRectF> fresh[3];
+    for (int i = 0; i < 3; ++i)
+        fresh[i] = freshAt(widths[i], [&] { open(); });
+    view.reset();
+    start(1366, 768);
+    settle();
+    open();
+    settle();
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(widths[i]);
+        resizeTo(widths[i]);
+        expectSame(fresh[i % 3], geometry());
     }
 }
+
+const char *nameOf(Screen screen)
+{
+    const char *names[] = {"Dashboard", "Reservations", "Floors",  "Settings",  "About",
+                           "Booking",   "Checkout",     "Details", "RoomDialog"};
+    return names[int(screen)];
+}
+void PrintTo(Screen screen, std::ostream *out) { *out << nameOf(screen); }
+std::string screenName(const testing::TestParamInfo<Screen> &info) { return nameOf(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenAfterResize,
+                         testing::Values(Screen::Dashboard, Screen::Reservations, Screen::Floors, Screen::Settings,
+                                         Screen::About, Screen::Booking, Screen::Checkout, Screen::Details,
+                                         Screen::RoomDialog),
+                         screenName);
 
 // A hurried double click on what opens a dialog leaves it open; a later click on the backdrop
 // closes it.
