@@ -5,6 +5,7 @@
 #include "ui/pages/settings/data_files.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/pages/rooms/rooms_page.h"
+#include "ui/shared/document_preview.h"
 #include "ui/shared/form_dialog.h"
 #include "ui/shared/reservation_dialogs.h"
 #include "ui/shell/hotel_app.h"
@@ -164,7 +165,7 @@ private:
 };
 
 // What a screen test opens: a page, or a dialog over the reservations page.
-enum class Screen { Dashboard, Reservations, Floors, Settings, About, Booking, Checkout, Details, RoomDialog };
+enum class Screen { Dashboard, Reservations, Floors, Floor, Settings, About, Booking, Checkout, Details, RoomDialog };
 
 class ScreenAfterResize : public ResizeTest, public testing::WithParamInterface<Screen> {
 protected:
@@ -174,6 +175,11 @@ protected:
         case Screen::Dashboard: home->navigate(0); return;
         case Screen::Reservations: home->navigate(1); return;
         case Screen::Floors: home->navigate(2); return;
+        case Screen::Floor:
+            home->navigate(2);
+            settle();
+            hotelAppOf(*view)->rooms()->openFloor("1");
+            return;
         case Screen::Settings: home->navigate(3); return;
         case Screen::About: home->navigate(4); return;
         default: break;
@@ -214,16 +220,16 @@ TEST_P(ScreenAfterResize, IsLaidOutAsAFreshStart)
 
 const char *nameOf(Screen screen)
 {
-    const char *names[] = {"Dashboard", "Reservations", "Floors",  "Settings",  "About",
-                           "Booking",   "Checkout",     "Details", "RoomDialog"};
+    const char *names[] = {"Dashboard", "Reservations", "Floors",  "Floor",     "Settings",
+                           "About",     "Booking",      "Checkout", "Details", "RoomDialog"};
     return names[int(screen)];
 }
 void PrintTo(Screen screen, std::ostream *out) { *out << nameOf(screen); }
 std::string screenName(const testing::TestParamInfo<Screen> &info) { return nameOf(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenAfterResize,
-                         testing::Values(Screen::Dashboard, Screen::Reservations, Screen::Floors, Screen::Settings,
-                                         Screen::About, Screen::Booking, Screen::Checkout, Screen::Details,
+                         testing::Values(Screen::Dashboard, Screen::Reservations, Screen::Floors, Screen::Floor,
+                                         Screen::Settings, Screen::About, Screen::Booking, Screen::Checkout, Screen::Details,
                                          Screen::RoomDialog),
                          screenName);
 
@@ -308,6 +314,15 @@ TEST_F(ResizeTest, DialogsKeepTheirButtonsInViewAtAnySize)
         for (const char *name : {"close-payment-dialog", "reservation-tab-2"})
             EXPECT_TRUE(wholeInView(name)) << name;
         app.reservationDialogs()->closeDetails();
+        settle();
+
+        DocumentPreview &documents = *app.documents();
+        documents.openHotelDocument(store->reservations().front(), "receipt");
+        ASSERT_TRUE(waitUntil([&] { return documents.isOpen(); }));
+        settle();
+        for (const char *name : {"close-document-preview", "document-save", "document-print", "document-share"})
+            EXPECT_TRUE(wholeInView(name)) << name;
+        documents.close();
         settle();
     }
 }

@@ -23,16 +23,26 @@ ListView {
     delegate: Item {}
     cacheBuffer: 400
 
-    // The place shown, from the top of the heading. A heading that changes height (a resize, a
-    // line shown) moves the list's origin while the list keeps its rows still; the page keeps
-    // the place instead.
+    // The place shown, from the top of the heading. A heading that changes height or a new width
+    // moves the list's origin while the list keeps its rows still; the page keeps the place
+    // instead. An origin moved by rows measured anew above the view (nothing on screen moved)
+    // only moves the place with it.
     property real place: 0
     property bool placing: false
+    property real placedHeading: 0
+    property real placedWidth: 0
     onContentYChanged: if (!placing) place = contentY - originY
     onOriginYChanged: {
-        placing = true;
-        contentY = originY + place;
-        placing = false;
+        const heading = headerItem ? headerItem.height : 0;
+        if (heading !== placedHeading || width !== placedWidth) {
+            placing = true;
+            contentY = originY + place;
+            placing = false;
+        } else {
+            place = contentY - originY;
+        }
+        placedHeading = heading;
+        placedWidth = width;
     }
     ScrollBar.vertical: ScrollBar {
         // Nothing to scroll: nothing for a screen reader either.
