@@ -380,6 +380,16 @@ TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)
         }
     }
 
+    // At its end, a page that grows shorter across the narrow layout is back at its end after.
+    home->navigate(3);
+    settle();
+    resizeTo(1000);
+    scrollTo(scrollEnd());
+    const double end = scrolled();
+    resizeTo(790);
+    resizeTo(1000);
+    EXPECT_NEAR(scrolled(), end, 1) << "back at the end";
+
     // The dashboard's current-guests shortcut opens the reservations page at its top.
     home->navigate(0);
     settle();

@@ -31,7 +31,15 @@ ListView {
     property bool placing: false
     property real placedHeading: 0
     property real placedWidth: 0
-    onContentYChanged: if (!placing) place = contentY - originY
+    onContentYChanged: {
+        if (placing)
+            return;
+        // Held at its end by a page grown shorter, the list still means the place it was at.
+        const at = contentY - originY;
+        const clamped = !moving && place > at && at >= contentHeight - height - 0.5;
+        if (!clamped)
+            place = at;
+    }
     onOriginYChanged: {
         const heading = headerItem ? headerItem.height : 0;
         if (heading !== placedHeading || width !== placedWidth) {
