@@ -390,6 +390,16 @@ TEST_F(ResizeTest, PagesKeepTheirPlaceUntilANavigation)
     resizeTo(1000);
     EXPECT_NEAR(scrolled(), end, 1) << "back at the end";
 
+    // A navigation while the page fits the window still means its top when it no longer does.
+    resizeTo(1366);
+    scrollTo(300);
+    resizeTo(1366, 1800);
+    home->navigate(0);
+    home->navigate(3);
+    settle();
+    resizeTo(700);
+    EXPECT_EQ(scrolled(), 0) << "after a navigation";
+
     // The dashboard's current-guests shortcut opens the reservations page at its top.
     home->navigate(0);
     settle();

@@ -40,6 +40,14 @@ ListView {
         if (!clamped)
             place = at;
     }
+    // A navigation shows the top, and means it also when the page fits the window.
+    Connections {
+        target: HotelApp.home
+        function onScrollToTopRequested() {
+            if (list.visible)
+                list.place = 0;
+        }
+    }
     onOriginYChanged: {
         const heading = headerItem ? headerItem.height : 0;
         if (heading !== placedHeading || width !== placedWidth) {
