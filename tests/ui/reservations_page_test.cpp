@@ -283,6 +283,8 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
         SCOPED_TRACE(width);
         resize(width, 768);
         QTest::qWait(50);
+        // The name makes room for them: from 1366 up the table fits without scrolling sideways.
+        EXPECT_EQ(find("table-scrollbar")->isVisible(), width < 1366);
         for (const int id : {1, 2}) {
             ASSERT_TRUE(waitUntil([&] { return find("booking-row-" + QString::number(id)) != nullptr; }, 3000));
             QQuickItem *cells = find("booking-row-" + QString::number(id))->parentItem()->parentItem();

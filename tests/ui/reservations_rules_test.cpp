@@ -291,30 +291,39 @@ TEST(BookingColumns, WidthsFollowWhatTheColumnsHold)
 }
 
 // A column holding wider texts than its usual need (a spaced phone, tens of millions owed) is
-// that much wider; narrower ones change nothing; the guest takes what is left.
-TEST(BookingColumnsRule, TheWidestTextsWidenTheirColumns)
+// that much wider; narrower ones change nothing; the guest gives up what they took, down to its
+// floor, and takes what is left.
+TEST(BookingColumnsRule, TheWidestTextsWidenTheirColumnsAtTheGuestsExpense)
 {
-    enum { Guest, Phone = 2, Room, Checkin, Days, Status, Amount };
-    QList<qreal> texts(10, 0);
-    texts[Phone] = 149.2;  // 150 with its insets of 30: 180
-    texts[Amount] = 170;
-    texts[Room] = 10;  // below the room's own need
-    const qreal minimum = bookingTableMinimum(false, texts);
-    EXPECT_EQ(minimum, 954 + (180 - 118) + (200 - 132));
-    EXPECT_EQ(bookingTableMinimum(false, QList<qreal>(10, 1)), bookingTableMinimum(false));
-    for (const qreal width : {minimum, minimum + 300}) {
-        SCOPED_TRACE(width);
-        const QList<qreal> edges = bookingColumnEdges(width, false, texts);
-        EXPECT_GE(edges[2] - edges[1], 180);
-        EXPECT_GE(edges[7] - edges[6], 200);
-        EXPECT_GE(edges[1] - edges[0], 236);
-        if (width == minimum) {
-            EXPECT_EQ(edges[2] - edges[1], 180);
-            EXPECT_EQ(edges[3] - edges[2], 64);
-        } else {
-            // What is left goes mostly to the guest.
-            EXPECT_GT(edges[1] - edges[0], edges[7] - edges[6]);
-        }
+    enum { Guest, Identity, Phone, Room, Checkin, Days, Status, Amount };
+    const struct {
+        const char *name;
+        qreal phone, amount, identity;
+        bool shown;
+        qreal guest, minimum;  // the guest's need and the table's
+    } cases[] = {
+        {"usual texts", 80, 100, 0, false, 236, 960},
+        {"wider phone and amount", 119.2, 122, 0, false, 236 - 32 - 20, 960},
+        {"down to the floor", 149.2, 170, 0, false, 170, 954 + 62 + 68 - 66},
+        {"a wide identity, not shown", 80, 100, 200, false, 236, 960},
+        {"a wide identity, shown", 80, 100, 126, true, 236 - 50, 1060},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<qreal> texts(10, 0);
+        texts[Identity] = c.identity;
+        texts[Phone] = c.phone;
+        texts[Amount] = c.amount;
+        texts[Room] = 10;  // below the room's own need
+        EXPECT_EQ(bookingTableMinimum(c.shown, texts), c.minimum);
+        const QList<qreal> edges = bookingColumnEdges(bookingTableMinimum(c.shown, texts), c.shown, texts);
+        const int phone = c.shown ? Phone : Phone - 1, amount = c.shown ? Amount : Amount - 1;
+        EXPECT_GE(edges[phone + 1] - edges[phone], std::ceil(c.phone) + 30);
+        EXPECT_GE(edges[amount + 1] - edges[amount], c.amount + 30);
+        EXPECT_GE(edges[1] - edges[0], c.guest);
+        // Wider, the rest goes mostly to the guest.
+        const QList<qreal> wide = bookingColumnEdges(1600, c.shown, texts);
+        EXPECT_GT(wide[1] - wide[0], wide[amount + 1] - wide[amount]);
     }
 }
 

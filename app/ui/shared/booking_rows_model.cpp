@@ -75,12 +75,23 @@ constexpr qreal kTableFloor = 960;
 // A cell's insets: 15 on either side.
 constexpr qreal kCellInsets = 30;
 
+// The least the guest keeps when other columns take its room: the avatar and some 12 letters.
+constexpr qreal kGuestFloor = 170;
+
 std::vector<ColumnSize> columnSizes(bool identity, const QList<qreal> &textWidths)
 {
     std::vector<ColumnSize> sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
-    for (qsizetype i = 1; i < textWidths.size() && i < qsizetype(sizes.size()); ++i)
-        if (textWidths[i] > 0)
-            sizes[size_t(i)].need = std::max(sizes[size_t(i)].need, std::ceil(textWidths[i]) + kCellInsets);
+    qreal grown = 0;
+    for (qsizetype i = 1; i < textWidths.size() && i < qsizetype(sizes.size()); ++i) {
+        if (textWidths[i] <= 0 || (i == 1 && !identity))
+            continue;
+        const qreal need = std::max(sizes[size_t(i)].need, std::ceil(textWidths[i]) + kCellInsets);
+        grown += need - sizes[size_t(i)].need;
+        sizes[size_t(i)].need = need;
+    }
+    // The name gives up what the wider texts took (it shows whole in a tooltip), so the table
+    // needs no more room than before until the guest is down to its floor.
+    sizes.front().need = std::max(kGuestFloor, sizes.front().need - grown);
     if (!identity)
         sizes.erase(sizes.begin() + 1);
     return sizes;

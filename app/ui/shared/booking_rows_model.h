@@ -23,9 +23,10 @@ QStringList bookingColumnTitles(bool identity);
 // [edges[i], edges[i + 1]], the last edge being `tableWidth`. Each column first gets what its
 // content needs whole (a 24-letter name beside its avatar, a 14-digit phone, "9,999 ألف دينار
 // عراقي"), or more where `textWidths` (the widest text each column holds, in the order of
-// bookingColumnTitles(true), insets not included) says so; what is left goes mostly to the
-// guest, then the amount, phone and identity, least to the dates, days and room. A table
-// narrower than bookingTableMinimum shrinks every column alike.
+// bookingColumnTitles(true), insets not included) says so, the guest then needing that much less
+// down to 170; what is left goes mostly to the guest, then the amount, phone and identity, least
+// to the dates, days and room. A table narrower than bookingTableMinimum shrinks every column
+// alike.
 QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity, const QList<qreal> &textWidths = {});
 // The narrowest table that shows every column whole; never below 960.
 qreal bookingTableMinimum(bool identity, const QList<qreal> &textWidths = {});
