@@ -93,6 +93,30 @@ TEST_F(ModelRowsTest, BookingRowsFollowEveryChangeWithoutAReset)
     EXPECT_EQ(removed[0][2].toInt(), 2);
 }
 
+// The widest texts follow the rows through every diff, and a record edited in place.
+TEST_F(ModelRowsTest, BookingRowsKnowTheirWidestTexts)
+{
+    // Record i has a phone of i + 1 digits.
+    for (size_t i = 0; i < pool.size(); ++i)
+        pool[i]->edit([i](Json &r) { r["phone"] = std::string(i + 1, char('1' + i)); });
+    std::vector<RowsCase> cases = kRowsCases;
+    cases.push_back({"reversed", {0, 1, 2}, {2, 1, 0}});
+    cases.push_back({"one moved", {0, 1, 2, 3}, {0, 2, 1, 3}});
+    for (const RowsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        BookingRowsModel model(*store);
+        model.show(records(c.before));
+        model.show(records(c.after));
+        const int most = c.after.empty() ? -1 : *std::max_element(c.after.begin(), c.after.end());
+        EXPECT_EQ(model.widest().value(2), most < 0 ? QString() : QString(most + 1, QChar('1' + most)));
+    }
+    BookingRowsModel model(*store);
+    model.show(records({0, 1}));
+    pool[0]->edit([](Json &r) { r["phone"] = "+964 750 111 2222"; });
+    model.show(records({0, 1}));
+    EXPECT_EQ(model.widest().value(2), "+964 750 111 2222");
+}
+
 class ValueRows : public RecordRowsModel {
 public:
     ValueRows() : RecordRowsModel({"value"}, nullptr) {}

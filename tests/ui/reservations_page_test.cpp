@@ -248,6 +248,97 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     expectWhole("booking-row-", false);
 }
 
+// The columns are as wide as the texts they hold (a spaced phone, an amount in the tens of
+// millions) at 1280 wide and more; the name takes the rest and, cut, shows whole on hover and to
+// a screen reader; the details header gives it two lines.
+TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
+{
+    const QString longName = "عبدالرحمن مصطفى عبدالكريمي الحسيني البغدادي ابن خالد الأعظمي";
+    Json list = Json::array();
+    for (int i = 0; i < 2; ++i) {
+        // Two days at 36,850,000: 73,700 thousand owed.
+        Json r = stayJson(i + 1, "1012", "2025-03-01T10:00:00.000", "2025-03-02T10:00:00.000");
+        r["guest"] = i == 0 ? longName.toStdString() : "Sara";
+        r["phone"] = "+964 750 111 2222";
+        r["idno"] = "199012345678";
+        list.push_back(std::move(r));
+    }
+    QFile file(dir.filePath("preferences.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}),
+                                           Json::array({roomJson(101, "1012", 1, 36850000, "available", "", 2)}), list)},
+             {"rivanta_theme", "light"}}
+            .dump()));
+    file.close();
+    start(1366, 768);
+    home->navigate(1);
+    QTest::qWait(50);
+    click("search");
+    type("a");
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(app().reservations()->identity());
+
+    const QStringList whole{"+964 750 111 2222", "1012", "01/03/2025", "73,700 ألف دينار عراقي", "199012345678"};
+    for (const int width : {1366, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        resize(width, 768);
+        QTest::qWait(50);
+        // The name makes room for them: from 1366 up the table fits without scrolling sideways.
+        EXPECT_EQ(find("table-scrollbar")->isVisible(), width < 1366);
+        for (const int id : {1, 2}) {
+            ASSERT_TRUE(waitUntil([&] { return find("booking-row-" + QString::number(id)) != nullptr; }, 3000));
+            QQuickItem *cells = find("booking-row-" + QString::number(id))->parentItem()->parentItem();
+            for (const QString &text : whole) {
+                QQuickItem *cell = textUnder(cells, text);
+                ASSERT_NE(cell, nullptr) << text.toStdString();
+                EXPECT_FALSE(cell->property("truncated").toBool()) << text.toStdString();
+            }
+        }
+    }
+
+    resize(1366, 768);
+    QTest::qWait(50);
+    QQuickItem *name = find("guest-name-1");
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(name->property("truncated").toBool());
+    EXPECT_FALSE(find("guest-name-2")->property("truncated").toBool());
+    // Another text than the cell's own shows the whole name while the pointer rests on it.
+    const auto tipShown = [&] {
+        std::function<bool(QQuickItem *)> shows = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child != name && child->property("text").toString() == longName)
+                    return true;
+                if (shows(child))
+                    return true;
+            }
+            return false;
+        };
+        return shows(view->contentItem());
+    };
+    EXPECT_FALSE(tipShown());
+    QTest::mouseMove(view.get(), name->mapToScene(QPointF(name->width() / 2, name->height() / 2)).toPoint());
+    EXPECT_TRUE(waitUntil(tipShown, 3000));
+    QTest::mouseMove(view.get(), QPoint(5, 5));
+    EXPECT_TRUE(waitUntil([&] { return !tipShown(); }, 3000));
+
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(find("booking-row-1"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name), longName);
+    for (const QString &text : whole)
+        EXPECT_TRUE(row->text(QAccessible::Description).contains(text)) << text.toStdString();
+
+    resize(700, 768);
+    app().reservationDialogs()->openDetails("1");
+    QTest::qWait(300);
+    QQuickItem *header = find("details-guest");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->property("lineCount").toInt(), 2);
+    EXPECT_FALSE(header->property("truncated").toBool());
+}
+
 TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
 {
     seed(1);

@@ -290,5 +290,42 @@ TEST(BookingColumns, WidthsFollowWhatTheColumnsHold)
         EXPECT_NEAR(edges[i + 1] - edges[i], (full[i + 1] - full[i]) / 2, 2) << i;
 }
 
+// A column holding wider texts than its usual need (a spaced phone, tens of millions owed) is
+// that much wider; narrower ones change nothing; the guest gives up what they took, down to its
+// floor, and takes what is left.
+TEST(BookingColumnsRule, TheWidestTextsWidenTheirColumnsAtTheGuestsExpense)
+{
+    enum { Guest, Identity, Phone, Room, Checkin, Days, Status, Amount };
+    const struct {
+        const char *name;
+        qreal phone, amount, identity;
+        bool shown;
+        qreal guest, minimum;  // the guest's need and the table's
+    } cases[] = {
+        {"usual texts", 80, 100, 0, false, 236, 960},
+        {"wider phone and amount", 119.2, 122, 0, false, 236 - 32 - 20, 960},
+        {"down to the floor", 149.2, 170, 0, false, 170, 954 + 62 + 68 - 66},
+        {"a wide identity, not shown", 80, 100, 200, false, 236, 960},
+        {"a wide identity, shown", 80, 100, 126, true, 236 - 50, 1060},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<qreal> texts(10, 0);
+        texts[Identity] = c.identity;
+        texts[Phone] = c.phone;
+        texts[Amount] = c.amount;
+        texts[Room] = 10;  // below the room's own need
+        EXPECT_EQ(bookingTableMinimum(c.shown, texts), c.minimum);
+        const QList<qreal> edges = bookingColumnEdges(bookingTableMinimum(c.shown, texts), c.shown, texts);
+        const int phone = c.shown ? Phone : Phone - 1, amount = c.shown ? Amount : Amount - 1;
+        EXPECT_GE(edges[phone + 1] - edges[phone], std::ceil(c.phone) + 30);
+        EXPECT_GE(edges[amount + 1] - edges[amount], c.amount + 30);
+        EXPECT_GE(edges[1] - edges[0], c.guest);
+        // Wider, the rest goes mostly to the guest.
+        const QList<qreal> wide = bookingColumnEdges(1600, c.shown, texts);
+        EXPECT_GT(wide[1] - wide[0], wide[amount + 1] - wide[amount]);
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test

@@ -5,6 +5,7 @@
 #include "ui_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QTimer>
@@ -104,6 +105,35 @@ TEST_F(SettingsViewTest, BackKeysInTheFolderChooserOnlyCloseIt)
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(home->page(), 3);
     EXPECT_EQ(textOf("backup-folder"), shown);
+}
+
+// The same with a pop-up of the dialog open: Escape in the file-type list closes the list, the next
+// one the dialog, and the page stays.
+TEST_F(SettingsViewTest, EscapeInAFileDialogsDropDownOnlyClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
+    home->navigate(2);
+    home->navigate(3);
+    QTest::qWait(50);
+    int listsClosed = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (QWidget *list = QApplication::activePopupWidget()) {
+            QTest::keyClick(list, Qt::Key_Escape);
+            listsClosed += QApplication::activePopupWidget() == nullptr;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (auto *types = dialog->findChild<QComboBox *>("fileTypeCombo")) {
+            types->showPopup();
+        }
+    });
+    answer.start(50);
+    click("export-reservations");
+    answer.stop();
+    EXPECT_EQ(listsClosed, 1);
+    EXPECT_EQ(home->page(), 3);
 }
 
 }  // namespace

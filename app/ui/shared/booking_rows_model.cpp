@@ -6,6 +6,7 @@
 #include "ui/shared/formatters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
@@ -100,9 +101,26 @@ constexpr ColumnSize kColumnSizes[] = {
 };
 constexpr qreal kTableFloor = 960;
 
-std::vector<ColumnSize> columnSizes(bool identity)
+// A cell's insets: 15 on either side.
+constexpr qreal kCellInsets = 30;
+
+// The least the guest keeps when other columns take its room: the avatar and some 12 letters.
+constexpr qreal kGuestFloor = 170;
+
+std::vector<ColumnSize> columnSizes(bool identity, const QList<qreal> &textWidths)
 {
     std::vector<ColumnSize> sizes(std::begin(kColumnSizes), std::end(kColumnSizes));
+    qreal grown = 0;
+    for (qsizetype i = 1; i < textWidths.size() && i < qsizetype(sizes.size()); ++i) {
+        if (textWidths[i] <= 0 || (i == 1 && !identity))
+            continue;
+        const qreal need = std::max(sizes[size_t(i)].need, std::ceil(textWidths[i]) + kCellInsets);
+        grown += need - sizes[size_t(i)].need;
+        sizes[size_t(i)].need = need;
+    }
+    // The name gives up what the wider texts took (it shows whole in a tooltip), so the table
+    // needs no more room than before until the guest is down to its floor.
+    sizes.front().need = std::max(kGuestFloor, sizes.front().need - grown);
     if (!identity)
         sizes.erase(sizes.begin() + 1);
     return sizes;
@@ -110,17 +128,17 @@ std::vector<ColumnSize> columnSizes(bool identity)
 
 }  // namespace
 
-qreal bookingTableMinimum(bool identity)
+qreal bookingTableMinimum(bool identity, const QList<qreal> &textWidths)
 {
     qreal needs = 0;
-    for (const ColumnSize &size : columnSizes(identity))
+    for (const ColumnSize &size : columnSizes(identity, textWidths))
         needs += size.need;
     return std::max(kTableFloor, needs);
 }
 
-QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity)
+QList<qreal> bookingColumnEdges(qreal tableWidth, bool identity, const QList<qreal> &textWidths)
 {
-    const std::vector<ColumnSize> sizes = columnSizes(identity);
+    const std::vector<ColumnSize> sizes = columnSizes(identity, textWidths);
     qreal needs = 0, shares = 0;
     for (const ColumnSize &size : sizes) {
         needs += size.need;
@@ -245,6 +263,7 @@ void BookingRowsModel::show(RecordList rows)
                 --first;
             beginRemoveRows({}, int(first), int(i - 1));
             m_rows.erase(m_rows.begin() + long(first), m_rows.begin() + long(i));
+            m_measures.erase(m_measures.begin() + long(first), m_measures.begin() + long(i));
             endRemoveRows();
             i = first;
         }
@@ -284,6 +303,7 @@ void BookingRowsModel::show(RecordList rows)
                 const int count = int(runEnd - next);
                 beginInsertRows({}, int(at), int(at) + count - 1);
                 m_rows.insert(m_rows.begin() + long(at), next, runEnd);
+                m_measures.insert(m_measures.begin() + long(at), size_t(count), Measure{});
                 endInsertRows();
                 at += size_t(count);
                 next = runEnd;
@@ -292,11 +312,13 @@ void BookingRowsModel::show(RecordList rows)
             if (keptEnd != keptBegin) {
                 beginRemoveRows({}, int(head), int(m_rows.size() - tail) - 1);
                 m_rows.erase(m_rows.begin() + long(head), m_rows.end() - long(tail));
+                m_measures.erase(m_measures.begin() + long(head), m_measures.end() - long(tail));
                 endRemoveRows();
             }
             if (newEnd != newBegin) {
                 beginInsertRows({}, int(head), int(head) + int(newEnd - newBegin) - 1);
                 m_rows.insert(m_rows.begin() + long(head), newBegin, newEnd);
+                m_measures.insert(m_measures.begin() + long(head), size_t(newEnd - newBegin), Measure{});
                 endInsertRows();
             }
         }
@@ -305,6 +327,56 @@ void BookingRowsModel::show(RecordList rows)
         emit dataChanged(index(0), index(count() - 1));
     if (count() != before)
         emit countChanged();
+    findWidest();
+}
+
+void BookingRowsModel::measure(Measure &m, const Record &r) const
+{
+    const auto length = [](const Json &value) {
+        return value.is_string() ? value.get_ref<const std::string &>().size() : size_t(displayText(value).size());
+    };
+    m.version = r.version().get();
+    m.staying = checkedIn(r);
+    m.idno = length(r["idno"]);
+    m.phone = length(r["phone"]);
+    m.room = length(r["room"]);
+    m.remaining = std::abs(numberOrZero(m_store.remaining(r)));
+    m.days = m_store.days(r);
+}
+
+void BookingRowsModel::findWidest()
+{
+    // The longest stored texts, and the largest sum and stay: only those are formatted.
+    size_t longest[3] = {0, 0, 0};  // rows of the longest identity, phone and room
+    double most = 0;
+    std::int64_t days = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Measure &m = m_measures[i];
+        const Record &r = *m_rows[i];
+        if (m.staying || m.version != r.version().get())
+            measure(m, r);
+        if (m.idno > m_measures[longest[0]].idno)
+            longest[0] = i;
+        if (m.phone > m_measures[longest[1]].phone)
+            longest[1] = i;
+        if (m.room > m_measures[longest[2]].room)
+            longest[2] = i;
+        most = std::max(most, m.remaining);
+        days = std::max(days, m.days);
+    }
+    QStringList widest(10);
+    if (!m_rows.empty()) {
+        widest[1] = displayText((*m_rows[longest[0]])["idno"]);
+        widest[2] = displayText((*m_rows[longest[1]])["phone"]);
+        widest[3] = displayText((*m_rows[longest[2]])["room"]);
+        widest[4] = date(displayText((*m_rows.front())["checkin"]));
+        widest[5] = QString::number(days);
+        widest[7] = money(most);
+    }
+    if (widest != m_widest) {
+        m_widest = widest;
+        emit widestChanged();
+    }
 }
 
 }  // namespace rivanta

@@ -13,7 +13,9 @@ namespace {
 
 // The window's back keys (Escape, Alt+Left) are shortcuts of the whole application: while a dialog
 // runs they would also go back a page, destroying the page whose button is waiting for the dialog.
-// Claimed for the dialog, they close it or move back among its folders, and nothing else.
+// Claimed for the dialog and the pop-ups it opens (a drop-down's list is a window of its own),
+// they close it or move back among its folders, and nothing else; no shortcut of the Quick
+// window fires while it runs.
 class DialogKeepsBackKeys : public QObject {
 public:
     explicit DialogKeepsBackKeys(QWidget &dialog) : m_dialog(dialog)
@@ -27,15 +29,35 @@ protected:
     {
         if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            const auto *widget = static_cast<QWidget *>(watched);
             const bool back =
                 key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier);
-            if (back && (widget == &m_dialog || m_dialog.isAncestorOf(widget))) {
+            if (back && ofDialog(static_cast<QWidget *>(watched))) {
                 event->accept();
                 return true;
             }
         }
+        if (event->type() == QEvent::Shortcut && ofQuickWindow(watched))
+            return true;
         return QObject::eventFilter(watched, event);
+    }
+
+    // A shortcut of the Quick window: it belongs to one of its items (named, not linked: the
+    // host's dialogs come without Qt Quick).
+    static bool ofQuickWindow(const QObject *object)
+    {
+        for (; object; object = object->parent())
+            if (object->inherits("QQuickItem"))
+                return true;
+        return false;
+    }
+
+    // The dialog, a widget in it, or one in a pop-up window a widget of it opened.
+    bool ofDialog(const QWidget *widget) const
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (widget == &m_dialog)
+                return true;
+        return false;
     }
 
 private:

@@ -3,5 +3,4 @@ import Rivanta
 
 // A page whose content comes later: the heading alone.
 PageList {
-    model: 0
 }

@@ -5,7 +5,6 @@ import Rivanta
 PageList {
     id: page
     objectName: "about-page"
-    model: 0
 
     readonly property AboutPage about: HotelApp.about
     readonly property bool roomy: !HotelApp.home.compactWidth

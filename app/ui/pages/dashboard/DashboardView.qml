@@ -8,7 +8,6 @@ import Rivanta
 PageList {
     id: page
     objectName: "dashboard-page"
-    model: 0
 
     readonly property DashboardPage dashboard: HotelApp.dashboard
     readonly property real windowWidth: HotelApp.home.viewport
@@ -158,11 +157,15 @@ PageList {
                 objectName: "latest-reservations"
                 width: parent.width
                 implicitHeight: latestColumn.implicitHeight + 2 * padding
-                readonly property real tableWidth: Math.max(width - 2 * padding, BookingColumns.minimum(false))
+                readonly property real tableWidth: Math.max(width - 2 * padding, BookingColumns.minimum(false, latestTexts.widths))
                 readonly property real maxOffset: tableWidth - (width - 2 * padding)
                 property real offset: 0
                 onMaxOffsetChanged: offset = Math.max(0, Math.min(offset, maxOffset))
                 onWidthChanged: offset = 0
+                BookingColumnTexts {
+                    id: latestTexts
+                    widest: page.dashboard.latest.widest
+                }
 
                 Column {
                     id: latestColumn
@@ -183,6 +186,7 @@ PageList {
                         width: parent.width
                         part: latestRows.count > 0 ? "top" : "empty"
                         tableWidth: latestPanel.tableWidth
+                        textWidths: latestTexts.widths
                         offset: latestPanel.offset
                         titles: page.dashboard.columnTitles
                         emptyTitle: "لا توجد حجوزات بعد"
@@ -194,6 +198,7 @@ PageList {
                         BookingRow {
                             width: latestColumn.width
                             tableWidth: latestPanel.tableWidth
+                            textWidths: latestTexts.widths
                             offset: latestPanel.offset
                             last: index === latestRows.count - 1
                             onDetailsRequested: HotelApp.reservationDialogs.openDetails(reservationId)

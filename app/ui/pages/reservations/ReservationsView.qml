@@ -12,7 +12,7 @@ PageList {
 
     readonly property ReservationsPage reservations: HotelApp.reservations
     readonly property bool identity: reservations.identity
-    readonly property real tableWidth: Math.max(innerWidth, BookingColumns.minimum(identity))
+    readonly property real tableWidth: Math.max(innerWidth, BookingColumns.minimum(identity, columnTexts.widths))
     readonly property real maxOffset: tableWidth - innerWidth
     // How far the table has moved from its start (its right edge) towards its end.
     property real offset: 0
@@ -22,6 +22,11 @@ PageList {
 
     model: reservations.rows
     spacing: 0
+
+    BookingColumnTexts {
+        id: columnTexts
+        widest: page.reservations.rows.widest
+    }
 
     function moveTable(delta) {
         page.offset = Math.max(0, Math.min(page.maxOffset, page.offset + delta));
@@ -82,6 +87,7 @@ PageList {
                 width: parent.width
                 part: page.count > 0 ? "top" : "empty"
                 tableWidth: page.tableWidth
+                textWidths: columnTexts.widths
                 offset: page.offset
                 titles: page.reservations.columnTitles
                 identity: page.identity
@@ -97,6 +103,7 @@ PageList {
         x: page.inset
         width: page.innerWidth
         tableWidth: page.tableWidth
+        textWidths: columnTexts.widths
         offset: page.offset
         identity: page.identity
         last: index === page.count - 1

@@ -27,8 +27,9 @@ PageList {
                 ActionButton {
                     id: add
                     objectName: "add-floor"
-                    anchors.right: heading.shared ? parent.right : undefined
-                    anchors.left: heading.shared ? undefined : parent.left
+                    // Stacked it is as wide as the page: one anchor serves both layouts (anchors
+                    // switched over stretch the button for good).
+                    anchors.right: parent.right
                     y: heading.shared ? (parent.height - height) / 2 : search.height + 10
                     width: heading.shared ? implicitWidth : parent.width
                     label: "إضافة طابق"

@@ -6,7 +6,6 @@ import Rivanta
 PageList {
     id: page
     objectName: "settings-page"
-    model: 0
 
     readonly property SettingsPage settings: HotelApp.settings
     readonly property HotelHomeState home: HotelApp.home
@@ -117,7 +116,8 @@ PageList {
                         anchors.left: parent.left
                         anchors.right: resetBox.inline ? resetButton.left : parent.right
                         anchors.rightMargin: resetBox.inline ? 20 : 0
-                        anchors.verticalCenter: resetBox.inline ? parent.verticalCenter : undefined
+                        y: resetBox.inline ? (resetBox.height - height) / 2 : 0
+                        height: implicitHeight
                         implicitHeight: Math.max(44, resetTexts.implicitHeight)
                         Rectangle {
                             id: sweepTile
@@ -162,8 +162,9 @@ PageList {
                         id: resetButton
                         objectName: "reset-database"
                         anchors.right: parent.right
-                        anchors.bottom: resetBox.inline ? undefined : parent.bottom
-                        anchors.verticalCenter: resetBox.inline ? parent.verticalCenter : undefined
+                        // Placed, not anchored: vertical anchors switched over leave both set for a
+                        // moment, which stretches the button for good.
+                        y: resetBox.inline ? (resetBox.height - height) / 2 : resetBox.height - height
                         width: resetBox.inline ? implicitWidth : resetBox.width
                         height: 42
                         radius: 11

@@ -34,7 +34,9 @@ DeleteRegion {
     property bool identity: false
     property bool last: false
 
-    readonly property var edges: BookingColumns.edges(tableWidth, identity)
+    // The widest texts of the columns (BookingColumnTexts.widths): each column is at least as wide.
+    property var textWidths: []
+    readonly property var edges: BookingColumns.edges(tableWidth, identity, textWidths)
     readonly property int accent: index % 5
     // A column counted as if the identity column were shown.
     function shown(column) {
@@ -48,9 +50,27 @@ DeleteRegion {
         return edges[shown(column) + 1] - edges[shown(column)];
     }
 
-    // A plain text cell of the given column.
+    // A cell's text, which shows whole in a tooltip while the pointer rests on it cut; a screen
+    // reader has it whole from the row's name and description.
     // qmllint disable unqualified
-    component Cell: HotelText {
+    component CutText: HotelText {
+        id: cut
+        elide: Text.ElideRight
+        wrapMode: Text.NoWrap
+        HoverHandler {
+            id: pointer
+            enabled: cut.truncated
+        }
+        Loader {
+            anchors.fill: parent
+            active: pointer.hovered && cut.truncated
+            sourceComponent: TextTip {
+                text: cut.text
+            }
+        }
+    }
+    // A plain text cell of the given column.
+    component Cell: CutText {
         property int column
         x: row.columnX(column)
         width: row.columnWidth(column) - 30
@@ -157,7 +177,8 @@ DeleteRegion {
                             exposed: false
                         }
                     }
-                    HotelText {
+                    CutText {
+                        objectName: "guest-name-" + row.reservationId
                         anchors.left: avatar.right
                         anchors.leftMargin: 9
                         anchors.right: parent.right
@@ -183,7 +204,7 @@ DeleteRegion {
                     label: row.statusLabel
                     status: row.statusKind
                 }
-                HotelText {
+                CutText {
                     x: row.columnX(7)
                     width: row.columnWidth(7) - 30
                     anchors.verticalCenter: parent.verticalCenter
@@ -194,7 +215,7 @@ DeleteRegion {
                     wrapMode: Text.NoWrap
                     horizontalAlignment: Text.AlignLeft
                 }
-                HotelText {
+                CutText {
                     x: row.columnX(8)
                     width: row.columnWidth(8) - 30
                     anchors.verticalCenter: parent.verticalCenter

@@ -15,7 +15,9 @@ Item {
     property string emptyMessage
     // Whether the identity column is shown: given as to the rows, with titles to match.
     property bool identity: false
-    readonly property var edges: BookingColumns.edges(tableWidth, identity)
+    // The widest texts of the columns (BookingColumnTexts.widths), given as to the rows.
+    property var textWidths: []
+    readonly property var edges: BookingColumns.edges(tableWidth, identity, textWidths)
     readonly property color headerColor: HotelApp.theme.tableHeader
 
     implicitHeight: part === "top" ? 44 : empty.implicitHeight + 56

@@ -22,10 +22,11 @@ Item {
         width: toolbar.oneLine ? implicitWidth : toolbar.width
         sourceComponent: toolbar.leading
     }
+    // One anchor in every layout: an anchor switched for another leaves both set for a moment,
+    // and the width they stretch to sticks.
     Loader {
         id: act
-        anchors.left: toolbar.stacked ? parent.left : undefined
-        anchors.right: toolbar.stacked ? undefined : parent.right
+        anchors.right: parent.right  // the end side; stacked, as wide as the page anyway
         y: toolbar.oneLine ? (toolbar.lineHeight - implicitHeight) / 2 : lead.implicitHeight + 10
         width: toolbar.stacked ? toolbar.width : implicitWidth
         sourceComponent: toolbar.action

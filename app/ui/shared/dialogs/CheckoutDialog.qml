@@ -52,8 +52,7 @@ HotelDialog {
         font.weight: Font.Bold
         color: HotelApp.theme.warning
     }
-    Item { width: 1; height: 18 }
-    DialogActions {
+    actions: DialogActions {
         ActionButton {
             id: cancel
             objectName: "checkout-cancel"

@@ -45,8 +45,7 @@ HotelDialog {
         factor: 1.9
         color: HotelApp.theme.label
     }
-    Item { width: 1; height: 18 }
-    DialogActions {
+    actions: DialogActions {
         ActionButton {
             id: cancel
             objectName: "confirm-cancel"

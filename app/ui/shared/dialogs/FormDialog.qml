@@ -104,44 +104,47 @@ HotelDialog {
         BookingAheadExtra {}
     }
 
-    Item { width: 1; height: 10; visible: dialog.form.errorText !== "" }
-    HotelText {
-        objectName: "form-error"
-        visible: dialog.form.errorText !== ""
-        width: parent.width
-        text: dialog.form.errorText
-        size: 12
-        font.weight: Font.DemiBold
-        color: HotelApp.theme.danger
-        exposed: false  // the notice below says it
+    // The error line sits with the buttons, so a refusal shows wherever the body is scrolled.
+    actions: Column {
+        width: parent ? parent.width : 0
+        spacing: 10
+        HotelText {
+            objectName: "form-error"
+            visible: dialog.form.errorText !== ""
+            width: parent.width
+            text: dialog.form.errorText
+            size: 12
+            font.weight: Font.DemiBold
+            color: HotelApp.theme.danger
+            exposed: false  // the notice below says it
 
-        // Spoken each time a save is refused, the same words again too: it shows anew each time.
-        Item {
-            id: errorNotice
-            objectName: "form-error-notice"
-            anchors.fill: parent
-            visible: false
-            Accessible.role: Accessible.Notification
-            Accessible.name: dialog.form.errorText
+            // Spoken each time a save is refused, the same words again too: it shows anew each time.
+            Item {
+                id: errorNotice
+                objectName: "form-error-notice"
+                anchors.fill: parent
+                visible: false
+                Accessible.role: Accessible.Notification
+                Accessible.name: dialog.form.errorText
+            }
         }
-    }
-    Item { width: 1; height: 18 }
-    DialogActions {
-        ActionButton {
-            objectName: "form-cancel"
-            label: "إلغاء"
-            secondary: true
-            expandOnMobile: false
-            actionable: !dialog.form.saving
-            onTapped: dialog.form.close()
-        }
-        ActionButton {
-            objectName: "form-submit"
-            label: dialog.form.saving ? "جارٍ الحفظ..." : dialog.form.submitLabel
-            fixedHeight: 48
-            expandOnMobile: false
-            actionable: !dialog.form.saving
-            onTapped: dialog.form.submit(dialog.texts())
+        DialogActions {
+            ActionButton {
+                objectName: "form-cancel"
+                label: "إلغاء"
+                secondary: true
+                expandOnMobile: false
+                actionable: !dialog.form.saving
+                onTapped: dialog.form.close()
+            }
+            ActionButton {
+                objectName: "form-submit"
+                label: dialog.form.saving ? "جارٍ الحفظ..." : dialog.form.submitLabel
+                fixedHeight: 48
+                expandOnMobile: false
+                actionable: !dialog.form.saving
+                onTapped: dialog.form.submit(dialog.texts())
+            }
         }
     }
 }

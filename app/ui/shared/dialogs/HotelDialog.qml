@@ -5,12 +5,14 @@ import Rivanta
 
 // The one modal frame of every dialog: dimmed backdrop (a click on it closes), 140 ms in and
 // 100 ms out, at most maxWidth wide and 90% of the window high, 20 from every window edge,
-// content scrolling beyond that.
+// content scrolling beyond that. Its `actions` stay in view under the content, 18 below it.
 // Its content binds to the store, so it shows current data after every change.
 Popup {
     id: dialog
 
     default property alias content: body.data
+    // The dialog's buttons (a DialogActions): never scrolled away.
+    property alias actions: footer.data
     property real maxWidth: 560
     // What a screen reader calls the dialog: its title.
     property string accessibleName
@@ -33,11 +35,21 @@ Popup {
     anchors.centerIn: parent
     modal: true
     dim: true
-    closePolicy: Popup.CloseOnPressOutside
+    // The second press of a double click on what opens the dialog lands on the backdrop: no
+    // press closes the dialog within a double click's time of its opening.
+    closePolicy: doubleClickTime.running ? Popup.NoAutoClose : Popup.CloseOnPressOutside
+    Timer {
+        id: doubleClickTime
+        // Qt 6.4's qmllint knows the style hints only as an object, without their properties.
+        readonly property var hints: Qt.styleHints
+        interval: hints.mouseDoubleClickInterval
+    }
+    onVisibleChanged: if (visible) doubleClickTime.restart()
     width: Math.min(maxWidth, (parent ? parent.width : maxWidth) - 40)
     // On a low window 90% would leave less than 20 above and below.
     readonly property real maxHeight: parent ? Math.max(0, Math.min(parent.height * 0.9, parent.height - 40)) : 540
-    height: Math.min(body.implicitHeight + topPadding + bottomPadding, maxHeight)
+    readonly property real footerHeight: footer.children.length > 0 ? footer.implicitHeight + 18 : 0
+    height: Math.min(body.implicitHeight + footerHeight + topPadding + bottomPadding, maxHeight)
     padding: HotelApp.home.compactWidth ? 20 : 24
     font.family: HotelApp.theme.fontFamily
 
@@ -77,16 +89,39 @@ Popup {
         border.color: HotelApp.theme.cardBorder
     }
 
-    contentItem: Flickable {
-        clip: true
-        contentHeight: body.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
+    contentItem: Item {
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
 
-        Column {
-            id: body
+        Flickable {
+            id: scroller
             width: parent.width
+            height: Math.max(0, parent.height - dialog.footerHeight)
+            clip: true
+            contentHeight: body.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            // Shown while the body runs on below, so the rest is plainly there to scroll to; in the
+            // frame's margin on the left, clear of the fields.
+            ScrollBar.vertical: ScrollBar {
+                parent: scroller.parent
+                x: -(dialog.leftPadding + width) / 2
+                y: scroller.y
+                height: scroller.height
+                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                Accessible.ignored: size >= 1
+            }
+
+            Column {
+                id: body
+                width: scroller.width
+            }
+        }
+        Item {
+            id: footer
+            anchors.bottom: parent.bottom
+            width: parent.width
+            implicitHeight: childrenRect.height
+            height: implicitHeight
         }
     }
 }

@@ -33,7 +33,8 @@ HotelDialog {
         Item {
             id: header
             width: parent.width
-            height: 52
+            // A long name takes a second line.
+            height: Math.max(52, headerTexts.implicitHeight)
 
             AccentTile {
                 id: badge
@@ -46,12 +47,14 @@ HotelDialog {
                 letter: dialog.dialogs.badgeLetter
             }
             Column {
+                id: headerTexts
                 anchors.left: badge.right
                 anchors.leftMargin: 12
                 anchors.right: closeButton.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 HotelText {
+                    objectName: "details-guest"
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: Format.rightToLeft(dialog.dialogs.guest)
@@ -60,7 +63,8 @@ HotelDialog {
                     factor: 1.4
                     font.weight: Font.ExtraBold
                     color: HotelApp.theme.dialogTitle
-                    wrapMode: Text.NoWrap
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Muted {
