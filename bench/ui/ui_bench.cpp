@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,7 +225,7 @@ void BM_OpenCheckoutToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCheckoutToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// The receipt's preview, its page built on a worker, to the first frame that shows it.
+// The receipt's preview to its first frame: the dialog opens at once, its page building on a worker.
 void BM_OpenPreviewToFrame(benchmark::State &state)
 {
     dialogToFrame(
@@ -237,6 +238,45 @@ void BM_OpenPreviewToFrame(benchmark::State &state)
         [](rivanta::HotelApp &h) { h.documents()->close(); });
 }
 BENCHMARK(BM_OpenPreviewToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The item named `name` under `item`, or null.
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+constexpr int kImageReady = 1;  // QML's Image.Ready
+
+// The same, to the first frame that shows the page itself: built, then drawn off the interface thread.
+void BM_OpenPreviewToPage(benchmark::State &state)
+{
+    Run run(state);
+    App &a = *run.app;
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelApp &hotel = *rivanta::hotelAppOf(a.view);
+    const rivanta::RecordPtr stay = rivanta::storeOf(a.view)->reservations().back();
+    for (auto _ : state) {
+        hotel.documents()->openHotelDocument(stay, QStringLiteral("receipt"));
+        QQuickItem *page = nullptr;
+        while (!page || page->property("status").toInt() != kImageReady || !hotel.documents()->isReady()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            page = itemNamed(a.view.contentItem(), QStringLiteral("document-page-image"));
+        }
+
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        hotel.documents()->close();
+        QTest::qWait(400);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPreviewToPage)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Lets a queued write finish (its toast shows) so the next iteration starts from a quiet store.
 void settle(App &a, int toastSerial)
