@@ -105,13 +105,16 @@ struct App {
 };
 
 // An application for one benchmark run. The process's resident memory once it is gone is
-// reported, so a run that leaves something behind shows as growth between repetitions.
+// reported, and the heap still in use, so a run that leaves something behind shows as growth
+// between repetitions.
 struct Run {
     explicit Run(benchmark::State &state, int floors = 3) : state(state), app(std::make_unique<App>(35000, floors)) {}
     ~Run()
     {
         app.reset();
         state.counters["rss_after_MB"] = double(residentKiB()) / 1024.0;
+        const struct mallinfo2 heap = ::mallinfo2();
+        state.counters["heap_after_MB"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
     }
     benchmark::State &state;
     std::unique_ptr<App> app;
@@ -561,6 +564,11 @@ BENCHMARK(BM_ExportCsv35000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // After large blocks are freed glibc raises its trim threshold (up to 64 MB), and the top of a
+    // worker thread's arena is returned only when it passes that threshold, never by malloc_trim:
+    // what an App's workers allocated would stay resident after it and read as growth between
+    // repetitions. A fixed threshold gives it back as it is freed.
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QApplication application(argc, argv);
