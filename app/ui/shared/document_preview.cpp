@@ -196,6 +196,10 @@ QFuture<void> DocumentPreview::openHotelDocument(const RecordPtr &reservation, c
                             [self, serial](const BuiltDocument &built) {
                                 if (!self || !self->m_session || self->m_session->serial != serial)
                                     return;
+                                if (!self->m_home.shown()) {
+                                    self->close();
+                                    return;
+                                }
                                 self->m_session->bytes = built.bytes;
                                 self->m_session->pageSize = built.pageSize;
                                 self->m_shown->set(serial, built.bytes);
