@@ -3,11 +3,14 @@
 #include "text_layer.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rivanta {
@@ -23,51 +27,140 @@ namespace {
 
 using Object = QPDFObjectHandle;
 
-// One operator of a content stream (or of a CMap, which has the same syntax) with its operands.
+// One operator of a content stream (or of a CMap, which has the same syntax) with the text of its
+// operands, read into objects only when asked for: most of a page (paths, colours) passes through
+// as it was written.
 struct Operation {
-    mutable std::vector<Object> operands;  // qpdf's accessors are not const
+    Operation(std::string_view operands, std::string name) : operandText(operands), op(std::move(name)) {}
+
+    std::string_view operandText;  // up to the operator, spaces included
     std::string op;
-};
 
-class Collector : public QPDFObjectHandle::ParserCallbacks {
-public:
-    void handleObject(QPDFObjectHandle object) override
+    // qpdf's accessors are not const.
+    std::vector<Object> &operands() const
     {
-        if (object.isOperator()) {
-            operations.push_back({std::move(m_operands), object.getOperatorValue()});
-            m_operands.clear();
-        } else {
-            m_operands.push_back(object);
+        if (!m_operands) {
+            m_operands.emplace();
+            if (operandText.find_first_not_of(" \t\r\n\f") != std::string_view::npos) {
+                std::string array;
+                array.reserve(operandText.size() + 2);
+                array += '[';
+                array.append(operandText);
+                array += ']';
+                *m_operands = Object::parse(array, "content stream").getArrayAsVector();
+            }
         }
+        return *m_operands;
     }
-    void handleEOF() override {}
-
-    std::vector<Operation> operations;
 
 private:
-    std::vector<Object> m_operands;
+    mutable std::optional<std::vector<Object>> m_operands;
 };
 
-std::vector<Operation> parse(Object stream)
+// The operations of a stream, read by qpdf's tokenizer; the text they point into comes with them.
+struct Operations {
+    std::shared_ptr<Buffer> data;
+    std::vector<Operation> list;
+
+    auto begin() const { return list.begin(); }
+    auto end() const { return list.end(); }
+};
+
+Operations parse(Object stream)
 {
-    Collector collector;
-    Object::parseContentStream(stream, &collector);
-    return std::move(collector.operations);
+    Operations operations{stream.getStreamData(qpdf_dl_generalized), {}};
+    const std::string_view text(reinterpret_cast<const char *>(operations.data->getBuffer()),
+                                operations.data->getSize());
+    auto input = std::make_shared<BufferInputSource>("content stream", operations.data.get());
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    std::size_t start = 0;  // where the next operation's operands begin
+    for (;;) {
+        const QPDFTokenizer::Token token = tokenizer.readToken(input, "content stream", true);
+        const auto type = token.getType();
+        if (type == QPDFTokenizer::tt_eof)
+            break;
+        if (type == QPDFTokenizer::tt_bad)
+            throw std::runtime_error("unreadable content stream");
+        if (type == QPDFTokenizer::tt_inline_image)
+            continue;  // passes through with the EI that ends it
+        if (type != QPDFTokenizer::tt_word)
+            continue;
+        const std::size_t at = std::size_t(input->getLastOffset());
+        std::string_view operands = text.substr(start, at - start);
+        if (token.getValue() != "EI")  // the white space after ID belongs to the image
+            operands.remove_prefix(std::min(operands.size(), operands.find_first_not_of(" \t\r\n\f")));
+        operations.list.emplace_back(operands, token.getValue());
+        start = std::size_t(input->tell());
+        if (token.getValue() == "ID") {
+            // One white-space character, then the image's bytes up to EI, which pass as they are.
+            char space;
+            input->read(&space, 1);
+            tokenizer.expectInlineImage(input);
+        }
+    }
+    return operations;
 }
 
-std::string serialize(const std::vector<Operation> &operations)
-{
-    std::string out;
-    for (const Operation &operation : operations) {
-        for (Object operand : operation.operands) {
-            out += operand.unparse();
-            out += ' ';
+// The rebuilt content, written as text as it is made: a qpdf object for every operand would cost
+// more than the rest of the rebuild. Each operand is followed by a space, each operator by a line
+// end, as qpdf itself unparses them.
+class Content {
+public:
+    // At most six decimals, as cairo writes them; finer is below any device's resolution. The
+    // same text as qpdf's real numbers with trailing zeros trimmed.
+    Content &number(double value)
+    {
+        char buffer[64];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        std::string_view text(buffer, error == std::errc() ? std::size_t(end - buffer) : 0);
+        if (text.find('.') != std::string_view::npos) {
+            while (text.size() > 1 && text.back() == '0')
+                text.remove_suffix(1);
+            if (text.size() > 1 && text.back() == '.')
+                text.remove_suffix(1);
         }
-        out += operation.op;
-        out += '\n';
+        m_text.append(text);
+        m_text += ' ';
+        return *this;
     }
-    return out;
-}
+    Content &object(Object value)
+    {
+        m_text += value.unparse();
+        m_text += ' ';
+        return *this;
+    }
+    // Names and strings as qpdf writes them (escapes, hexadecimal form).
+    Content &name(const std::string &value)
+    {
+        auto it = m_names.find(value);
+        if (it == m_names.end())
+            it = m_names.emplace(value, Object::newName(value).unparse()).first;
+        m_text += it->second;
+        m_text += ' ';
+        return *this;
+    }
+    Content &string(const std::string &value) { return object(Object::newString(value)); }
+    void op(std::string_view op)
+    {
+        m_text += op;
+        m_text += '\n';
+    }
+    // An operation of the page as it was.
+    void operation(const Operation &operation)
+    {
+        m_text.append(operation.operandText);
+        if (operation.op == "ID")
+            m_text += operation.op;  // the image's bytes follow after exactly one white-space character
+        else
+            op(operation.op);
+    }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+    std::map<std::string, std::string> m_names;
+};
 
 // At most six decimals, as cairo writes them; finer is below any device's resolution.
 Object number(double value)
@@ -134,7 +227,7 @@ std::map<int, QString> readToUnicode(Object cmap)
 {
     std::map<int, QString> map;
     for (const Operation &operation : parse(cmap)) {
-        auto &operands = operation.operands;
+        auto &operands = operation.operands();
         if (operation.op == "endbfchar") {
             for (std::size_t i = 0; i + 1 < operands.size(); i += 2)
                 if (operands[i].isString() && operands[i + 1].isString())
@@ -298,8 +391,11 @@ bool isTextOperator(const std::string &op)
 
 bool isActualTextSpan(const Operation &operation)
 {
-    return operation.op == "BDC" && operation.operands.size() >= 2 && operation.operands[0].isNameAndEquals("/Span") &&
-           operation.operands[1].isDictionary() && operation.operands[1].hasKey("/ActualText");
+    if (operation.op != "BDC")
+        return false;
+    std::vector<Object> &operands = operation.operands();
+    return operands.size() >= 2 && operands[0].isNameAndEquals("/Span") && operands[1].isDictionary() &&
+           operands[1].hasKey("/ActualText");
 }
 
 class Rewriter {
@@ -311,8 +407,8 @@ public:
     {
         m_fonts = &fonts;
         m_used.assign(m_layer.glyphs().size(), false);
-        const std::vector<Operation> operations = parse(contents);
-        std::vector<Operation> out;
+        const Operations operations = parse(contents);
+        Content out;
         std::vector<TextState> saved;
         TextState state;
         bool inText = false;
@@ -327,28 +423,26 @@ public:
             segment.clear();
             // Leave the text state as the original operators would have, for what follows.
             if (!state.font.empty())
-                out.push_back({{Object::newName(state.font), number(state.size)}, "Tf"});
-            out.push_back({{number(state.charSpacing)}, "Tc"});
-            out.push_back({{number(state.scale * 100)}, "Tz"});
-            out.push_back({{number(state.render)}, "Tr"});
+                out.name(state.font).number(state.size).op("Tf");
+            out.number(state.charSpacing).op("Tc");
+            out.number(state.scale * 100).op("Tz");
+            out.number(state.render).op("Tr");
             if (moreTextFollows)
-                out.push_back(
-                    {{number(tlm.a), number(tlm.b), number(tlm.c), number(tlm.d), number(tlm.e), number(tlm.f)}, "Tm"});
+                out.number(tlm.a).number(tlm.b).number(tlm.c).number(tlm.d).number(tlm.e).number(tlm.f).op("Tm");
         };
 
         for (const Operation &operation : operations) {
             const std::string &op = operation.op;
-            auto &args = operation.operands;
             if (op == "BT") {
                 inText = true;
                 tm = tlm = Matrix{};
-                out.push_back(operation);
+                out.operation(operation);
                 continue;
             }
             if (op == "ET") {
                 flush(false);
                 inText = false;
-                out.push_back(operation);
+                out.operation(operation);
                 continue;
             }
             if (inText && op == "BDC" && isActualTextSpan(operation)) {
@@ -374,11 +468,12 @@ public:
                 }
                 if (!inText && isTextOperator(op))
                     applyState(state, operation);
-                out.push_back(operation);
+                out.operation(operation);
                 continue;
             }
 
             // Text operators are replaced; the state they set is followed.
+            auto &args = operation.operands();
             if (op == "Tm") {
                 tm = tlm = Matrix::from(args);
             } else if (op == "Td" || op == "TD") {
@@ -411,13 +506,13 @@ public:
                 applyState(state, operation);
             }
         }
-        return serialize(out);
+        return out.take();
     }
 
 private:
     static void applyState(TextState &state, const Operation &operation)
     {
-        auto &args = operation.operands;
+        auto &args = operation.operands();
         const double first = args.empty() ? 0 : numberOf(args.back());
         if (operation.op == "Tf" && args.size() == 2 && args[0].isName()) {
             state.font = args[0].getName();
@@ -541,7 +636,7 @@ private:
         bool originAtLeft() const { return std::abs(origin - left) <= std::abs(origin - right); }
     };
 
-    void put(const Carrier &carrier, std::vector<Operation> &out)
+    void put(const Carrier &carrier, Content &out)
     {
         const Font &f = font(carrier.font);
         const std::string fontName = carrier.variant == 0 ? carrier.font : variantName(carrier.font, carrier.variant);
@@ -561,20 +656,20 @@ private:
         const double spacing = advance / (scale * stretch) - width;
         Object properties = Object::newDictionary();
         properties.replaceKey("/ActualText", Object::newString(utf16Bytes(carrier.text)));
-        out.push_back({{Object::newName("/Span"), properties}, "BDC"});
+        out.name("/Span").object(properties).op("BDC");
         const Matrix &m = carrier.matrix;
-        out.push_back({{number(m.a), number(m.b), number(m.c), number(m.d), number(m.e), number(m.f)}, "Tm"});
-        out.push_back({{Object::newName(fontName), number(carrier.size)}, "Tf"});
-        out.push_back({{number(spacing)}, "Tc"});
-        out.push_back({{number(stretch * 100)}, "Tz"});
-        out.push_back({{number(carrier.invisible ? 3 : 0)}, "Tr"});
+        out.number(m.a).number(m.b).number(m.c).number(m.d).number(m.e).number(m.f).op("Tm");
+        out.name(fontName).number(carrier.size).op("Tf");
+        out.number(spacing).op("Tc");
+        out.number(stretch * 100).op("Tz");
+        out.number(carrier.invisible ? 3 : 0).op("Tr");
         std::string code;
         if (f.twoByte)
             code += char(carrier.code >> 8);
         code += char(carrier.code & 0xff);
-        out.push_back({{Object::newString(code)}, "Tj"});
-        out.push_back({{number(0)}, "Tc"});
-        out.push_back({{}, "EMC"});
+        out.string(code).op("Tj");
+        out.number(0).op("Tc");
+        out.op("EMC");
     }
 
     Carrier visibleCarrier(const ShownGlyph &glyph, const QString &text, double left, double right)
@@ -595,7 +690,7 @@ private:
         return {like.font, variant, code, like.size, m, left, left, right, true, text};
     }
 
-    void emitSegment(const std::vector<ShownGlyph> &segment, std::vector<Operation> &out)
+    void emitSegment(const std::vector<ShownGlyph> &segment, Content &out)
     {
         const auto &clusters = m_layer.clusters();
         // The segment's noted clusters, line by line in order of appearance.
@@ -630,7 +725,7 @@ private:
     }
 
     void emitLine(int line, const std::vector<ShownGlyph> &segment,
-                  const std::map<int, std::vector<std::size_t>> &glyphsOfCluster, std::vector<Operation> &out)
+                  const std::map<int, std::vector<std::size_t>> &glyphsOfCluster, Content &out)
     {
         const auto &clusters = m_layer.clusters();
         std::vector<int> inLine;

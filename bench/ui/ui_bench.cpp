@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,13 +107,16 @@ struct App {
 };
 
 // An application for one benchmark run. The process's resident memory once it is gone is
-// reported, so a run that leaves something behind shows as growth between repetitions.
+// reported, and the heap still in use, so a run that leaves something behind shows as growth
+// between repetitions.
 struct Run {
     explicit Run(benchmark::State &state, int floors = 3) : state(state), app(std::make_unique<App>(35000, floors)) {}
     ~Run()
     {
         app.reset();
         state.counters["rss_after_MB"] = double(residentKiB()) / 1024.0;
+        const struct mallinfo2 heap = ::mallinfo2();
+        state.counters["heap_after_MB"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
     }
     benchmark::State &state;
     std::unique_ptr<App> app;
@@ -226,7 +230,7 @@ void BM_OpenCheckoutToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCheckoutToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// The receipt's preview, its page built on a worker, to the first frame that shows it.
+// The receipt's preview to its first frame: the dialog opens at once, its page building on a worker.
 void BM_OpenPreviewToFrame(benchmark::State &state)
 {
     dialogToFrame(
@@ -239,6 +243,45 @@ void BM_OpenPreviewToFrame(benchmark::State &state)
         [](rivanta::HotelApp &h) { h.documents()->close(); });
 }
 BENCHMARK(BM_OpenPreviewToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The item named `name` under `item`, or null.
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+constexpr int kImageReady = 1;  // QML's Image.Ready
+
+// The same, to the first frame that shows the page itself: built, then drawn off the interface thread.
+void BM_OpenPreviewToPage(benchmark::State &state)
+{
+    Run run(state);
+    App &a = *run.app;
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelApp &hotel = *rivanta::hotelAppOf(a.view);
+    const rivanta::RecordPtr stay = rivanta::storeOf(a.view)->reservations().back();
+    for (auto _ : state) {
+        hotel.documents()->openHotelDocument(stay, QStringLiteral("receipt"));
+        QQuickItem *page = nullptr;
+        while (!page || page->property("status").toInt() != kImageReady || !hotel.documents()->isReady()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            page = itemNamed(a.view.contentItem(), QStringLiteral("document-page-image"));
+        }
+
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        hotel.documents()->close();
+        QTest::qWait(400);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPreviewToPage)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Lets a queued write finish (its toast shows) so the next iteration starts from a quiet store.
 void settle(App &a, int toastSerial)
@@ -648,6 +691,11 @@ BENCHMARK(BM_BookAheadToCalendarFrame)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
+    // After large blocks are freed glibc raises its trim threshold (up to 64 MB), and the top of a
+    // worker thread's arena is returned only when it passes that threshold, never by malloc_trim:
+    // what an App's workers allocated would stay resident after it and read as growth between
+    // repetitions. A fixed threshold gives it back as it is freed.
+    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
     QApplication application(argc, argv);

@@ -488,7 +488,13 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
 
     const QFuture<void> shown = documents.openHotelDocument(store->reservations().front(), "receipt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return documents.isOpen(); }, 10000));
-    QTest::qWait(200);
+    // The preview opens at once and says the page is on its way; its actions wait for the bytes.
+    EXPECT_FALSE(documents.isReady());
+    EXPECT_TRUE(find("document-building")->isVisible());
+    EXPECT_FALSE(find("document-save")->property("actionable").toBool());
+    EXPECT_TRUE(documents.bytes().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documents.isReady() && !find("document-building")->isVisible(); }, 10000));
+    EXPECT_TRUE(find("document-save")->property("actionable").toBool());
     EXPECT_TRUE(find("document-page")->isVisible());
     EXPECT_EQ(textOf("document-number"), documents.number());
     EXPECT_TRUE(documents.number().startsWith("R-"));
@@ -537,6 +543,7 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
     EXPECT_EQ(documents.zoom(), 1);
     key(Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_EQ(documents.zoom(), 1.25);
+    EXPECT_FALSE(find("document-building")->isVisible());  // the page drawn before stays up meanwhile
     EXPECT_NEAR(page->width(), fitted * 1.25, 1);
     key(Qt::Key_Minus, Qt::ControlModifier);
     key(Qt::Key_Minus, Qt::ControlModifier);  // never below the fitted page

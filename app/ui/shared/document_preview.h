@@ -35,8 +35,10 @@ class DocumentPreview : public QObject {
     Q_PROPERTY(rivanta::DialogState *dialog READ dialog CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString number READ number NOTIFY changed)
-    // The page for an Image; changes with every document shown.
+    // The page for an Image; changes with every document shown, and is empty while it builds.
     Q_PROPERTY(QString pageSource READ pageSource NOTIFY changed)
+    // The document is built: the page can be drawn and the actions have its bytes.
+    Q_PROPERTY(bool ready READ isReady NOTIFY changed)
     // Page height over width, so the preview keeps the page's shape.
     Q_PROPERTY(qreal pageAspect READ pageAspect NOTIFY changed)
     // How large the page is drawn, relative to the page fitted whole into the preview (1).
@@ -50,8 +52,9 @@ public:
     DocumentPreview(HotelStore &store, HotelHomeState &home, ToastService &toast, QObject *parent = nullptr);
     ~DocumentPreview() override;
 
-    // Issues the document when it was not issued yet, builds it and shows it; completes when the
-    // preview has closed, or at once after a failure, which it reports itself.
+    // Issues the document when it was not issued yet and shows the preview at once, the page once
+    // it is built; completes when the preview has closed, or after a failure, which it reports
+    // itself (closing the preview).
     QFuture<void> openHotelDocument(const RecordPtr &reservation, const QString &type);
 
     Q_INVOKABLE void save();
@@ -67,6 +70,7 @@ public:
 
     DialogState *dialog() { return &m_dialog; }
     bool isOpen() const { return bool(m_session); }
+    bool isReady() const;
     QString title() const;
     QString number() const;
     QString pageSource() const;
@@ -74,7 +78,7 @@ public:
     qreal zoom() const;
     // The shown document's bytes (empty when none), as every action hands them on.
     QByteArray bytes() const;
-    // The shown page at `pixels`, white behind it.
+    // The shown page at `pixels`, white behind it; null while it builds.
     QImage renderPage(QSize pixels) const;
 
     // The window the system's dialogs belong to.
@@ -82,8 +86,9 @@ public:
     void setPrinter(Printer printer) { m_printer = std::move(printer); }
     void setSharing(ShareFolder *folder, FileOpener *opener);
 
-    // Serves the shown page to QML; the engine owns it.
+    // Serves the shown page to QML, drawn off the interface thread; the engine owns it.
     QQuickImageProvider *createImageProvider();
+    struct ShownPage;  // what the provider may draw, shared with it
 
 signals:
     void changed();
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<Session> m_session;
     DialogState m_dialog;
     int m_serial = 0;
+    std::shared_ptr<ShownPage> m_shown;
     int m_zoomSteps = 0;
     QPointer<QWindow> m_window;
     Printer m_printer;

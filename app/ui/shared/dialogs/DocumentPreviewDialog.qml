@@ -171,7 +171,34 @@ HotelDialog {
             y: (stage.contentHeight - height) / 2
             radius: 8
             color: "white"
+            // While the page builds, and while it is drawn (off the interface thread), the sheet
+            // says so; a page drawn before at another size stays up until the new one is ready.
+            HotelText {
+                objectName: "document-building"
+                anchors.centerIn: parent
+                visible: page.status !== Image.Ready && earlier.status !== Image.Ready
+                text: "جارٍ إعداد المستند..."
+                size: 14
+                color: HotelApp.theme.muted
+            }
             Image {
+                id: earlier
+                anchors.fill: parent
+                anchors.margins: 1
+                visible: page.status !== Image.Ready
+                source: page.drawnSource === dialog.documents.pageSource ? page.drawnSource : ""
+                sourceSize.width: page.drawnWidth
+                sourceSize.height: page.drawnHeight
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+                Accessible.ignored: true
+            }
+            Image {
+                id: page
+                objectName: "document-page-image"
+                property string drawnSource
+                property int drawnWidth
+                property int drawnHeight
                 anchors.fill: parent
                 anchors.margins: 1
                 source: dialog.documents.pageSource
@@ -179,8 +206,13 @@ HotelDialog {
                 sourceSize.height: Math.round(height * Screen.devicePixelRatio)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                cache: false
-                asynchronous: false
+                onStatusChanged: {
+                    if (status === Image.Ready) {
+                        drawnSource = dialog.documents.pageSource;
+                        drawnWidth = sourceSize.width;
+                        drawnHeight = sourceSize.height;
+                    }
+                }
                 Accessible.role: Accessible.Graphic
                 Accessible.name: dialog.documents.title + " " + dialog.documents.number
             }
@@ -207,6 +239,7 @@ HotelDialog {
                 radius: 12
                 gradientStops: HotelApp.theme.featureIconGradient(index)
                 semanticLabel: modelData[0]
+                actionable: dialog.documents.ready
                 onTapped: {
                     if (index === 0)
                         dialog.documents.save();
