@@ -127,7 +127,7 @@ TEST_F(AccessibilityTest, EachLayoutShowsItsOwnNavigationOnceAndHidesTheOther)
         // The whole tree, invisible nodes included: hidden copies must be gone, not only marked.
         const std::vector<Node> nodes = tree();
         for (int page = 0; page <= 4; ++page)
-            EXPECT_EQ(count(nodes, QAccessible::CheckBox, pageTitle(page)), layout.entries.contains(page) ? 1 : 0)
+            EXPECT_EQ(count(nodes, QAccessible::PageTab, pageTitle(page)), layout.entries.contains(page) ? 1 : 0)
                 << pageTitle(page).toStdString();
         for (const char *brand : {"Rivanta", "نظام إدارة الفندق"})
             EXPECT_EQ(count(nodes, QAccessible::StaticText, brand), layout.brand ? 1 : 0) << brand;
@@ -136,10 +136,10 @@ TEST_F(AccessibilityTest, EachLayoutShowsItsOwnNavigationOnceAndHidesTheOther)
     }
     // The drawer, once open, brings its own copy of the brand and the last entry.
     click("menu");
-    ASSERT_TRUE(waitUntil([&] { return count(shown(), QAccessible::CheckBox, pageTitle(4)) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(shown(), QAccessible::PageTab, pageTitle(4)) == 1; }));
     const std::vector<Node> nodes = tree();
     EXPECT_EQ(count(nodes, QAccessible::StaticText, "Rivanta"), 1);
-    EXPECT_EQ(count(nodes, QAccessible::CheckBox, pageTitle(4)), 1);
+    EXPECT_EQ(count(nodes, QAccessible::PageTab, pageTitle(4)), 1);
 }
 
 TEST_F(AccessibilityTest, HeadingTextsAreReadAndButtonLabelsOnlyOnce)
@@ -196,12 +196,13 @@ TEST_F(AccessibilityTest, TheCurrentEntryIsReportedSelected)
             QTest::qWait(20);
             for (int page = 0; page <= 3; ++page) {
                 const std::vector<Node> nodes = shown();
-                // Orca speaks a check box's checked state; a button's selected state it leaves out.
-                const Node *entry = first(nodes, QAccessible::CheckBox, pageTitle(page));
+                // Tabs of one tab list, selected or not; never a check box, whose "checked" Orca
+                // would say again for the tab already chosen.
+                const Node *entry = first(nodes, QAccessible::PageTab, pageTitle(page));
                 ASSERT_NE(entry, nullptr) << page;
                 EXPECT_TRUE(entry->state.selectable) << page;
                 EXPECT_EQ(bool(entry->state.selected), page == current) << page;
-                EXPECT_EQ(bool(entry->state.checked), page == current) << page;
+                EXPECT_FALSE(entry->state.checked || entry->state.checkable) << page;
             }
         }
     }
@@ -255,17 +256,20 @@ TEST_F(AccessibilityTest, SelectNamesItsFieldAndOptions)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(count(shown(), QAccessible::ComboBox, "الحالة، محجوزة"), 1);
     click("status-field");
-    ASSERT_TRUE(waitUntil([&] { return first(shown(), QAccessible::CheckBox, "متاحة") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return first(shown(), QAccessible::ListItem, "متاحة") != nullptr; }));
     const std::vector<Node> nodes = shown();
+    // The open list is the combo box's list of options, not a dialog of check boxes.
+    EXPECT_EQ(count(nodes, QAccessible::List, "الحالة"), 1);
+    EXPECT_EQ(count(nodes, QAccessible::Dialog, "الحالة"), 0);
     const struct {
         const char *label;
         bool selected;
     } options[] = {{"متاحة", false}, {"محجوزة", true}};
     for (const auto &option : options) {
-        const Node *node = first(nodes, QAccessible::CheckBox, option.label);
+        const Node *node = first(nodes, QAccessible::ListItem, option.label);
         ASSERT_NE(node, nullptr) << option.label;
         EXPECT_EQ(bool(node->state.selected), option.selected) << option.label;
-        EXPECT_EQ(bool(node->state.checked), option.selected) << option.label;
+        EXPECT_FALSE(node->state.checked) << option.label;
     }
     // The chosen option's label is the field's name's end, not an extra text.
     EXPECT_EQ(count(nodes, QAccessible::StaticText, "محجوزة"), 0);
@@ -520,12 +524,16 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
 
     app().reservationDialogs()->openDetails("1");
     QTest::qWait(300);
-    // The chosen tab clicked again stays checked: a click does not toggle it.
+    // The sections are page tabs: the chosen one selected, also when clicked again; none checked.
     for (int chosen : {0, 2, 2}) {
         click(QString("reservation-tab-%1").arg(chosen));
-        for (int tab = 0; tab < 3; ++tab)
-            EXPECT_EQ(checked(QString("reservation-tab-%1-button").arg(tab), QAccessible::CheckBox), tab == chosen)
-                << chosen << tab;
+        for (int tab = 0; tab < 3; ++tab) {
+            QAccessibleInterface *face = node(find(QString("reservation-tab-%1-button").arg(tab)));
+            EXPECT_EQ(face->role(), QAccessible::PageTab);
+            EXPECT_EQ(bool(face->state().selected), tab == chosen) << chosen << tab;
+            EXPECT_FALSE(face->state().checked) << chosen << tab;
+            EXPECT_EQ(face->parent()->role(), QAccessible::PageTabList);
+        }
     }
 }
 
@@ -618,6 +626,51 @@ TEST_F(AccessibilityTest, KeyboardFocusScrollsJustEnoughAndTheMouseNotAtAll)
         target->forceActiveFocus(c.reason);
         EXPECT_EQ(item->property("contentY").toDouble(), c.to);
     }
+}
+
+}  // namespace
+}  // namespace rivanta::test
+
+namespace rivanta::test {
+namespace {
+
+class KeyboardDayTest : public AccessibilityTest {
+protected:
+    QQuickItem *focused() const { return view->activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    QAccessibleInterface *focusedNode() const { return focused() ? node(focused()) : nullptr; }
+    bool inside(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item && focused() && item->isAncestorOf(focused());
+    }
+};
+
+// Choosing a page puts the keyboard on its heading, which says the title and the subtitle; the next
+// Tab is the page's first control, not the window's first.
+TEST_F(KeyboardDayTest, AChosenPageHasTheFocusOnItsHeading)
+{
+    seed(2, 1);
+    start();
+    for (int page : {1, 2, 3, 4, 0, 0}) {
+        SCOPED_TRACE(page);
+        find(QString("nav-%1-button").arg(page))->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title" && focused()->isVisible(); }))
+            << focusedName().toStdString();
+        EXPECT_EQ(focusedNode()->role(), QAccessible::Heading);
+        EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(page));
+        EXPECT_EQ(focusedNode()->text(QAccessible::Description), HotelHomeState::pageSubtitle(page));
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(inside("page-body")) << focusedName().toStdString();
+    }
+    // F1 and the back key say where they lead as well.
+    key(Qt::Key_F1);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title"; }));
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(4));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title" && home->page() == 0; }));
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(0));
 }
 
 }  // namespace

@@ -44,10 +44,29 @@ public:
     QRect rect() const override { return m_base->rect(); }
     // A button that opens a list of choices says so (the property `popupList`, read while it is
     // asked), and whether its list is open.
-    QAccessible::Role role() const override { return opensList() ? QAccessible::ComboBox : m_base->role(); }
+    // An entry of which one is the current one is a page tab or a list's option, selected or
+    // not; a popup holding options is their list.
+    QAccessible::Role role() const override
+    {
+        if (opensList())
+            return QAccessible::ComboBox;
+        const QString kind = entryKind();
+        if (kind == QLatin1String("tab"))
+            return QAccessible::PageTab;
+        if (kind == QLatin1String("option"))
+            return QAccessible::ListItem;
+        if (m_object && m_object->parent() && m_object->parent()->property("optionList").toBool())
+            return QAccessible::List;
+        return m_base->role();
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state = m_base->state();
+        if (!entryKind().isEmpty()) {
+            state.checkable = false;
+            state.checked = false;
+            state.selectable = true;
+        }
         if (const auto *item = qobject_cast<const QQuickItem *>(object()); item && !item->isEnabled())
             state.disabled = true;
         if (opensList()) {
@@ -66,6 +85,7 @@ public:
 
 private:
     bool opensList() const { return m_object && m_object->property("popupList").toBool(); }
+    QString entryKind() const { return m_object ? m_object->property("entryKind").toString() : QString(); }
 
     QAccessibleInterface *m_base;
     QAccessible::Id m_baseId;

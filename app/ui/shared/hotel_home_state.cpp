@@ -128,6 +128,7 @@ void HotelHomeState::navigate(int index)
             scrollToTop();
         }
         setDrawerOpen(false);
+        emit pageFocusRequested();
         return;
     }
     m_pageHistory.append(index);
@@ -138,6 +139,7 @@ void HotelHomeState::navigate(int index)
     emit viewChanged();
     setDrawerOpen(false);
     scrollToTop();
+    emit pageFocusRequested();
 }
 
 void HotelHomeState::handleBack()
@@ -173,6 +175,7 @@ void HotelHomeState::handleBack()
     resetViewState(Reset::Searches);
     emit viewChanged();
     scrollToTop();
+    emit pageFocusRequested();
 }
 
 void HotelHomeState::back()

@@ -163,6 +163,9 @@ signals:
     void searchFocusRequested();
     // QML jumps the page body to its top.
     void scrollToTopRequested();
+    // A page was chosen (or chosen again): the keyboard focus goes to its heading, which a screen
+    // reader then reads, instead of staying on the entry or falling back to the window.
+    void pageFocusRequested();
 
 private:
     // Sets one view-state field and notifies when it changed.

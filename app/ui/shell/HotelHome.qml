@@ -208,6 +208,11 @@ Item {
         }
         property Item returnFocusTo
         onAboutToShow: returnFocusTo = home.Window.window ? home.Window.window.activeFocusItem : null
+        // A page chosen from the drawer keeps the focus on its heading.
+        Connections {
+            target: home.state
+            function onPageFocusRequested() { drawer.returnFocusTo = null; }
+        }
         closePolicy: Popup.CloseOnPressOutside
         T.Overlay.modal: Rectangle { color: HotelApp.theme.modalShade }
         // A screen reader calls the open drawer by the menu button that opens it.

@@ -104,6 +104,8 @@ Item {
             // The keyboard moves into the list (the chosen option first), arrows walk it, and the
             // focus comes back to the field when it closes.
             focus: true
+            // A list of options to a screen reader, not a dialog.
+            readonly property bool optionList: true
             Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => root.semanticLabel)
             onOpened: {
                 HotelApp.home.registerPopup(list);

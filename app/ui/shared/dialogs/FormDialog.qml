@@ -69,7 +69,7 @@ HotelDialog {
                 required property var modelData
                 required property int index
                 readonly property alias text: input.text
-                function takeFocus() { input.forceActiveFocus(); }
+                function takeFocus() { input.forceActiveFocus(Qt.TabFocusReason); }
                 width: index < 2 && dialog.sideBySide && fields.count > 1 ? Math.floor((flow.width - 12) / 2) : flow.width
                 MutedLabel {
                     width: parent.width

@@ -48,7 +48,63 @@ Popup {
         if (!returnFocusTo)
             returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null;
     }
-    onOpened: HotelApp.home.registerPopup(dialog)
+    // What takes the focus when the dialog opens, unless the dialog gave it to something of its
+    // own already; without one, its first control does. A screen reader then says the dialog's
+    // title before what has the focus.
+    property Item initialFocus
+    onOpened: {
+        HotelApp.home.registerPopup(dialog);
+        Qt.callLater(dialog.focusInside);
+    }
+    function holds(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === dialog.contentItem)
+                return true;
+        }
+        return false;
+    }
+    function focusInside() {
+        const window = contentItem.Window.window;
+        if (!dialog.opened || (window && holds(window.activeFocusItem)))
+            return;
+        // A HotelButton hands the focus to the control inside it.
+        if (initialFocus && initialFocus.visible && typeof initialFocus.takeFocus === "function")
+            initialFocus.takeFocus(Qt.TabFocusReason);
+        else if (initialFocus && initialFocus.visible)
+            initialFocus.forceActiveFocus(Qt.TabFocusReason);
+        else if (firstControl())
+            firstControl().forceActiveFocus(Qt.TabFocusReason);
+    }
+    // The dialog's first control in Tab order.
+    function firstControl(): Item {
+        let item = contentItem;
+        for (let i = 0; i < 500; ++i) {
+            item = item.nextItemInFocusChain(true);
+            if (!item || item === contentItem)
+                return null;
+            if (holds(item))
+                return item;
+        }
+        return null;
+    }
+    // Tab and Shift+Tab stay inside: past the last control comes the first again.
+    function step(forward: bool): bool {
+        const window = contentItem.Window.window;
+        const from = window ? window.activeFocusItem : null;
+        const next = from ? from.nextItemInFocusChain(forward) : null;
+        if (next && holds(next))
+            return false;
+        let wrap = null;
+        for (let item = from, i = 0; item && i < 500; ++i) {
+            const before = item.nextItemInFocusChain(!forward);
+            if (!before || !holds(before) || before === from)
+                break;
+            wrap = item = before;
+        }
+        if (wrap)
+            wrap.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        return true;
+    }
     onClosed: {
         HotelApp.home.unregisterPopup(dialog);
         if (returnFocusTo)
@@ -79,6 +135,8 @@ Popup {
 
     contentItem: Flickable {
         clip: true
+        Keys.onTabPressed: event => event.accepted = dialog.step(true)
+        Keys.onBacktabPressed: event => event.accepted = dialog.step(false)
         contentHeight: body.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         LayoutMirroring.enabled: true

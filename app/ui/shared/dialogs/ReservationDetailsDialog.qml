@@ -99,6 +99,7 @@ HotelDialog {
                 anchors.fill: parent
                 anchors.margins: 4
                 spacing: 4
+                Accessible.role: Accessible.PageTabList
                 Repeater {
                     id: tabs
                     model: 3
@@ -117,6 +118,7 @@ HotelDialog {
                         gradientStops: selected ? HotelApp.theme.featureIconGradient(index) : null
                         semanticLabel: dialog.dialogs.sectionLabels[index]
                         selectable: true
+                        entryKind: "tab"
                         current: selected
                         onTapped: dialog.dialogs.section = index
 
