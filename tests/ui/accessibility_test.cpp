@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -671,6 +672,40 @@ TEST_F(KeyboardDayTest, AChosenPageHasTheFocusOnItsHeading)
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title" && home->page() == 0; }));
     EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(0));
+}
+
+// A filled field reached by Tab holds its text selected, so typing replaces it; and its text is one
+// run of Arabic attributes, without which Orca reads none of it (Qt gives each character an empty
+// run) and with which it can choose an Arabic voice.
+TEST_F(KeyboardDayTest, AFieldReachedByTabIsReadWholeAndTypingReplacesIt)
+{
+    seed(1, 0);
+    start();
+    home->navigate(3);
+    QTest::qWait(50);
+    find("settings-address")->forceActiveFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedName(), "settings-name");
+    EXPECT_EQ(focused()->property("selectedText").toString(), "فندق النخيل");
+    QAccessibleTextInterface *text = focusedNode()->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 5, 11}) {
+        int start = -1, end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), "language:ar;") << offset;
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 11);
+    }
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(11, QAccessible::LineBoundary, &start, &end), "فندق النخيل");
+    for (const char c : std::string("Rivanta"))
+        QTest::keyClick(view.get(), c);
+    EXPECT_EQ(textOf("settings-name"), "Rivanta");
+    // Forwards too; a click leaves the caret where it lands.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused()->property("selectedText").toString(), "07701234567");
+    click("settings-address");
+    EXPECT_EQ(find("settings-address")->property("selectedText").toString(), "");
 }
 
 }  // namespace
