@@ -708,5 +708,157 @@ TEST_F(KeyboardDayTest, AFieldReachedByTabIsReadWholeAndTypingReplacesIt)
     EXPECT_EQ(find("settings-address")->property("selectedText").toString(), "");
 }
 
+// Each dialog takes the focus when it opens (the preview on "حفظ"), keeps Tab and Shift+Tab inside,
+// is a modal dialog named by its title, and gives the focus back to its opener when it closes.
+TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
+{
+    seed(2, 1);
+    start();
+    home->navigate(1);
+    QTest::qWait(100);
+    const auto walk = [&](QQuickItem *body, const QStringList &reached) {
+        QStringList seen;
+        for (const auto &[direction, modifiers] :
+             {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            for (int step = 0; step < 14; ++step) {
+                key(direction, modifiers);
+                ASSERT_TRUE(focused() && body->isAncestorOf(focused())) << step << " " << focusedName().toStdString();
+                seen << focusedName();
+            }
+        }
+        for (const QString &name : reached)
+            EXPECT_TRUE(seen.contains(name)) << name.toStdString() << " in " << seen.join(' ').toStdString();
+    };
+    const auto dialogNamed = [&](const QString &name) {
+        for (QAccessibleInterface *at = focusedNode(); at; at = at->parent())
+            if (at->role() == QAccessible::Dialog)
+                return at->text(QAccessible::Name) == name && at->state().modal;
+        return false;
+    };
+
+    // The booking form: on its first field.
+    find("new-booking-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; })) << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed(app().form()->title()));
+    walk(find("form-title")->parentItem(), {"form-submit-button", "form-cancel-button", "booking-checkin"});
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "new-booking-button"; })) << focusedName().toStdString();
+
+    // The details, then the receipt's preview from its card.
+    find("booking-row-1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return inside("reservation-details-dialog"); })) << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("سارة"));
+    click("reservation-tab-2");
+    find("document-receipt-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000)) << focusedName().toStdString();
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), "حفظ");
+    EXPECT_TRUE(dialogNamed("تسجيل دخول النزيل"));
+    walk(find("document-stage")->parentItem(),
+         {"document-save-button", "document-print-button", "document-share-button", "close-document-preview"});
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << (focused() ? focused()->metaObject()->className() : "none");
+}
+
+// What a control stands for is in its name: a statistic's number, which document a card's button
+// makes, a booking fact's label with its own value; the check-in date is reached and read.
+TEST_F(KeyboardDayTest, ControlsSayTheirValues)
+{
+    seed(2, 1);
+    start();
+    QTest::qWait(100);
+    EXPECT_EQ(node(find("stat-available-button"))->text(QAccessible::Name), "الغرف المتاحة، 1");
+    EXPECT_EQ(count(shown(), QAccessible::StaticText, "1"), 0);
+
+    app().reservationDialogs()->openDetails("1");
+    QTest::qWait(300);
+    const QStringList labels = app().reservationDialogs()->property("tileLabels").toStringList();
+    ASSERT_FALSE(labels.isEmpty());
+    for (int i = 0; i < labels.size(); ++i) {
+        QQuickItem *tile = find(QString("booking-tile-%1").arg(i));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(node(tile)->text(QAccessible::Name), labels[i] + "، " + tile->property("value").toString());
+        EXPECT_EQ(node(tile)->role(), QAccessible::StaticText);
+        // Its texts are not read apart from it.
+        for (int child = 0; child < node(tile)->childCount(); ++child)
+            EXPECT_NE(node(tile)->child(child)->role(), QAccessible::StaticText) << i;
+    }
+    click("reservation-tab-2");
+    EXPECT_EQ(node(find("document-receipt-button"))->text(QAccessible::Name), "إنشاء، تسجيل دخول النزيل");
+    EXPECT_EQ(node(find("document-invoice-button"))->text(QAccessible::Name), "إنشاء، تسجيل خروج النزيل");
+    EXPECT_EQ(count(shown(), QAccessible::StaticText, "إنشاء"), 0);
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+
+    app().reservations()->openBooking();
+    QTest::qWait(300);
+    QQuickItem *checkin = find("booking-checkin");
+    ASSERT_NE(checkin, nullptr);
+    EXPECT_TRUE(checkin->isEnabled());
+    EXPECT_TRUE(checkin->activeFocusOnTab());
+    EXPECT_FALSE(node(checkin)->state().disabled);
+    EXPECT_TRUE(node(checkin)->state().readOnly);
+    EXPECT_EQ(node(checkin)->textInterface()->text(0, -1).isEmpty(), false);
+}
+
+// Ticking a day says what the guest owes now, each time.
+TEST_F(KeyboardDayTest, TickingADayAnnouncesTheNewRemainingAmount)
+{
+    seed(2, 1);
+    start();
+    app().reservationDialogs()->openDetails("1");
+    QTest::qWait(300);
+    click("reservation-tab-1");
+    QQuickItem *notice = find("remaining-notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(node(notice)->role(), QAccessible::Notification);
+    int shows = 0;
+    const std::unique_ptr<QObject> counting = std::make_unique<QObject>();
+    QObject::connect(notice, &QQuickItem::visibleChanged, counting.get(), [&] { shows += notice->isVisible(); });
+    QQuickItem *day = find("paid-day-1-1");
+    ASSERT_NE(day, nullptr);
+    for (int tick = 1; tick <= 2; ++tick) {
+        const QString before = app().reservationDialogs()->remainingText();
+        day->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return shows == tick; }, 3000)) << tick;
+        EXPECT_NE(app().reservationDialogs()->remainingText(), before);
+        EXPECT_EQ(node(notice)->text(QAccessible::Name), "المبلغ المتبقي " + app().reservationDialogs()->remainingText());
+    }
+}
+
+// After a room search the keyboard is on the room it found, not on the back link.
+TEST_F(KeyboardDayTest, ARoomSearchPutsTheFocusOnTheFirstResult)
+{
+    seed(4, 1);
+    start();
+    const struct {
+        const char *query, *view;  // the view of what was found
+    } cases[] = {{"103", "floor-view"}, {"سارة", "floor-view"}, {"2", "rooms-overview"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        home->navigate(2);
+        QTest::qWait(100);
+        click("room-search");
+        home->setRoomSearchText(QString::fromUtf8(c.query));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return inside(c.view) && focusedName().startsWith("status-"); }, 3000))
+            << focusedName().toStdString();
+        // The first card's status, the card saying which room it is.
+        QQuickItem *grid = find(c.view);
+        QQuickItem *first = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isAncestorOf(focused()));
+        QAccessibleInterface *card = focusedNode();
+        while (card && card->role() != QAccessible::Grouping)
+            card = card->parent();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->text(QAccessible::Name).startsWith("الغرفة "));
+    }
+}
+
 }  // namespace
 }  // namespace rivanta::test

@@ -62,6 +62,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = m_base->state();
+        // Qt 6.4 leaves a read-only field's state out.
+        if (m_object && m_object->property("readOnly").toBool())
+            state.readOnly = true;
         if (!entryKind().isEmpty()) {
             state.checkable = false;
             state.checked = false;

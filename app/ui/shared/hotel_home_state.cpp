@@ -198,6 +198,14 @@ void HotelHomeState::registerPopup(QObject *popup)
 
 void HotelHomeState::unregisterPopup(QObject *popup) { m_popups.removeAll(popup); }
 
+QObject *HotelHomeState::topPopup() const
+{
+    for (auto it = m_popups.crbegin(); it != m_popups.crend(); ++it)
+        if (*it)
+            return *it;
+    return nullptr;
+}
+
 void HotelHomeState::changeTheme() { m_toast.report(m_store.toggleTheme(), QStringLiteral("تم تغيير المظهر")); }
 
 void HotelHomeState::showRooms(const QVariant &floorId, const QVariant &focusedRoomId, const QString &filter,

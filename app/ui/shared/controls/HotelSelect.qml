@@ -18,6 +18,7 @@ Item {
 
     signal changed(string value)
 
+    function takeFocus(reason) { field.takeFocus(reason); }
     function labelOf(v) {
         for (const option of options)
             if (option[0] === v)

@@ -76,8 +76,9 @@ Column {
         if (next)
             next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
     }
+    // Only for the keyboard: a click leaves the focus where the pointer put it.
     function focusTitle() {
-        if (heading.visible)
+        if (heading.visible && HotelApp.focusReason !== Qt.OtherFocusReason)
             title.forceActiveFocus(HotelApp.focusReason);
     }
 }

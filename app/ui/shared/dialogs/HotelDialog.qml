@@ -45,17 +45,22 @@ Popup {
     property Item returnFocusTo
     focus: true
     onAboutToShow: {
-        if (!returnFocusTo)
-            returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null;
+        // Registered from the start: a dialog closing meanwhile sees this one above it.
+        HotelApp.home.registerPopup(dialog);
+        const window = parent ? parent.Window.window : null;
+        if (!returnFocusTo && window && window.activeFocusItem !== window.contentItem)
+            returnFocusTo = window.activeFocusItem;
+    }
+    // The opener of a dialog that closed as this one opened.
+    function takeOpener(opener: Item) {
+        if (!returnFocusTo || !returnFocusTo.visible)
+            returnFocusTo = opener;
     }
     // What takes the focus when the dialog opens, unless the dialog gave it to something of its
     // own already; without one, its first control does. A screen reader then says the dialog's
     // title before what has the focus.
     property Item initialFocus
-    onOpened: {
-        HotelApp.home.registerPopup(dialog);
-        Qt.callLater(dialog.focusInside);
-    }
+    onOpened: Qt.callLater(dialog.focusInside)
     function holds(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if (at === dialog.contentItem)
@@ -107,8 +112,15 @@ Popup {
     }
     onClosed: {
         HotelApp.home.unregisterPopup(dialog);
-        if (returnFocusTo)
+        // A dialog opened from this one as it closed (a document's preview from the details) is
+        // above it now: it gets this dialog's opener to give the focus back to.
+        const above = HotelApp.home.topPopup();
+        if (above && typeof above.takeOpener === "function") { // qmllint disable missing-property
+            if (returnFocusTo)
+                above.takeOpener(returnFocusTo); // qmllint disable missing-property
+        } else if (returnFocusTo) {
             returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+        }
         returnFocusTo = null;
         if (dialogState && dialogState.open)
             dialogState.dismiss();

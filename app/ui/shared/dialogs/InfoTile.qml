@@ -15,6 +15,10 @@ Rectangle {
     color: HotelApp.theme.tileFill
     border.width: 1
     border.color: HotelApp.theme.cardBorder
+    // One fact, label and value together: read texts by texts, a grid of tiles pairs one tile's
+    // label with the next tile's value.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + "، " + value
 
     AccentTile {
         id: mark
@@ -40,11 +44,13 @@ Rectangle {
             horizontalAlignment: Text.AlignLeft
             text: info.label
             factor: 1.5
+            exposed: false
         }
         HotelText {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: info.value
+            exposed: false
             size: 14
             factor: 1.5
             font.bold: true

@@ -271,6 +271,20 @@ HotelDialog {
                             factor: 1.5
                             color: Qt.rgba(1, 1, 1, 0.85)
                         }
+                        // A tick changes what is owed: said at once, the tick's "checked" alone
+                        // does not tell it. Shown anew for each change, so each one is spoken.
+                        Item {
+                            id: remainingNotice
+                            objectName: "remaining-notice"
+                            visible: false
+                            Accessible.role: Accessible.Notification
+                            Accessible.name: "المبلغ المتبقي " + dialog.dialogs.remainingText
+                            readonly property string amount: dialog.dialogs.remainingText
+                            onAmountChanged: {
+                                visible = false;
+                                visible = dialog.opened && dialog.dialogs.section === 1;
+                            }
+                        }
                         HotelText {
                             objectName: "remaining-amount"
                             width: parent.width
