@@ -860,5 +860,28 @@ TEST_F(KeyboardDayTest, ARoomSearchPutsTheFocusOnTheFirstResult)
     }
 }
 
+// A refused booking names what is missing, and the keyboard stays where it was, so Orca says the
+// refusal alone instead of the whole dialog again.
+TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
+{
+    seed(2, 0);
+    start();
+    home->navigate(1);
+    QTest::qWait(100);
+    app().reservations()->openBooking();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; }));
+    key(Qt::Key_Tab);
+    QTest::keyClick(view.get(), '7');
+    key(Qt::Key_Tab);
+    QTest::keyClick(view.get(), '0');
+    QQuickItem *submit = find("form-submit-button");
+    submit->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *notice = find("form-error-notice");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 3000));
+    EXPECT_EQ(node(notice)->text(QAccessible::Name), "يرجى إكمال البيانات: اسم النزيل");
+    EXPECT_EQ(focused(), submit);
+}
+
 }  // namespace
 }  // namespace rivanta::test

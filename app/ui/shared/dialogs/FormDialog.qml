@@ -136,7 +136,9 @@ HotelDialog {
             label: dialog.form.saving ? "جارٍ الحفظ..." : dialog.form.submitLabel
             fixedHeight: 48
             expandOnMobile: false
-            actionable: !dialog.form.saving
+            // Never disabled while saving (the form ignores a second submit): a disabled button
+            // would drop the keyboard focus, and a screen reader would read the whole dialog
+            // again before the refusal.
             onTapped: dialog.form.submit(dialog.texts())
         }
     }
