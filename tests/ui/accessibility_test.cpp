@@ -883,5 +883,42 @@ TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
     EXPECT_EQ(focused(), submit);
 }
 
+// What a theme switch tells a screen reader: the toast, and nothing of the views not on screen,
+// whose rebuilding would flood Orca so that it drops the toast. They are built again once the
+// toast has gone.
+// Events about items not shown, as they were sent (hiding and going away aside).
+int *g_hiddenEvents = nullptr;
+void recordEvent(QAccessibleEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (g_hiddenEvents && item && !item->isVisible() && event->type() != QAccessible::ObjectHide &&
+        event->type() != QAccessible::ObjectDestroyed)
+        ++*g_hiddenEvents;
+}
+
+TEST_F(KeyboardDayTest, AThemeSwitchSaysItsToastAndNothingOfHiddenViews)
+{
+    seed(4, 2);
+    start();
+    // Every view built once, as after a while at the desk.
+    ASSERT_TRUE(waitUntil([&] { return find("settings-name") != nullptr; }, 5000));
+    int hidden = 0;
+    g_hiddenEvents = &hidden;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordEvent);
+    find("theme-toggle-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 3000));
+    QTest::qWait(500);
+    g_hiddenEvents = nullptr;
+    QAccessible::installUpdateHandler(previous);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(find("settings-name"), nullptr);
+    EXPECT_EQ(count(shown(), QAccessible::Notification, "تم تغيير المظهر"), 1);
+    // Gone with the toast, then built again.
+    ASSERT_TRUE(waitUntil([&] { return !toast->isVisible(); }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return find("settings-name") != nullptr; }, 5000));
+    EXPECT_EQ(focusedName(), "theme-toggle-button");
+}
+
 }  // namespace
 }  // namespace rivanta::test
