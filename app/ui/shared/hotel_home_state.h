@@ -95,6 +95,8 @@ public:
     // Open dialogs and pop-ups, so the back action can close the topmost one.
     Q_INVOKABLE void registerPopup(QObject *popup);
     Q_INVOKABLE void unregisterPopup(QObject *popup);
+    // The shown view's heading takes the focus (see pageFocusRequested).
+    Q_INVOKABLE void requestPageFocus() { emit pageFocusRequested(); }
     // The pop-up opened last that is still open, if any.
     Q_INVOKABLE QObject *topPopup() const;
 

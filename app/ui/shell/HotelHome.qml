@@ -116,6 +116,9 @@ Item {
             onItemChanged: {
                 if (!item)
                     return;
+                // A view change within a page (the rooms page's floors and overview) takes away
+                // what had the focus: the new view's heading gets it, not the window.
+                Qt.callLater(home.keepFocusOnPage);
                 home.restoring = true;
                 Qt.callLater(() => { // qmllint disable type
                     if (page.item)
@@ -184,6 +187,12 @@ Item {
             interval: 8000
             onTriggered: page.holdForToast = false
         }
+    }
+    function keepFocusOnPage() {
+        const window = home.Window.window;
+        const active = window ? window.activeFocusItem : null;
+        if (!active || active === window.contentItem || active === focusSink)
+            home.state.requestPageFocus();
     }
     property bool restoring: false
     Connections {

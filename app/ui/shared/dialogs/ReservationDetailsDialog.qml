@@ -15,13 +15,15 @@ HotelDialog {
 
     // The backdrop and the back action close it as its close control does.
     dialogState: dialogs.detailsState
+    // Not the first tab: Orca leaves out the dialog's name and texts for a page tab, and says them
+    // for a button. Shift+Tab reaches the tabs from here.
+    initialFocus: closeButton
     onAboutToShow: {
         bookingView.contentY = 0;
         paymentList.positionViewAtBeginning();
         documentsView.contentY = 0;
     }
     // itemAt gives an Item to qmllint; the tabs are HotelButtons.
-    onOpened: tabs.itemAt(dialogs.section).takeFocus() // qmllint disable type
 
     Item {
         id: content
