@@ -779,11 +779,13 @@ TEST_F(KeyboardDayTest, ControlsSayTheirValues)
     for (int i = 0; i < labels.size(); ++i) {
         QQuickItem *tile = find(QString("booking-tile-%1").arg(i));
         ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(node(tile)->text(QAccessible::Name), labels[i] + "، " + tile->property("value").toString());
-        EXPECT_EQ(node(tile)->role(), QAccessible::StaticText);
-        // Its texts are not read apart from it.
-        for (int child = 0; child < node(tile)->childCount(); ++child)
-            EXPECT_NE(node(tile)->child(child)->role(), QAccessible::StaticText) << i;
+        // One static text saying both; the tile's texts are not read apart from it.
+        QAccessibleInterface *facts = node(find(QString("booking-tile-%1-facts").arg(i)));
+        ASSERT_NE(facts, nullptr);
+        EXPECT_EQ(facts->role(), QAccessible::StaticText);
+        EXPECT_EQ(facts->text(QAccessible::Name), labels[i] + "، " + tile->property("value").toString());
+        for (int child = 0; child < facts->childCount(); ++child)
+            EXPECT_NE(facts->child(child)->role(), QAccessible::StaticText) << i;
     }
     click("reservation-tab-2");
     EXPECT_EQ(node(find("document-receipt-button"))->text(QAccessible::Name), "إنشاء، تسجيل دخول النزيل");

@@ -15,10 +15,6 @@ Rectangle {
     color: HotelApp.theme.tileFill
     border.width: 1
     border.color: HotelApp.theme.cardBorder
-    // One fact, label and value together: read texts by texts, a grid of tiles pairs one tile's
-    // label with the next tile's value.
-    Accessible.role: Accessible.StaticText
-    Accessible.name: label + "، " + value
 
     AccentTile {
         id: mark
@@ -34,11 +30,17 @@ Rectangle {
     }
     Column {
         id: facts
+        objectName: info.objectName ? info.objectName + "-facts" : ""
         anchors.left: mark.right
         anchors.leftMargin: 12
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
+        // One fact, label and value together: read text by text, a grid of tiles pairs one
+        // tile's label with the next tile's value. (Not on the tile: its `value` property would
+        // make Qt report value changes of a text that has no value.)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: info.label + "، " + info.value
         Muted {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
