@@ -759,7 +759,20 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
     walk(find("document-stage")->parentItem(),
          {"document-save-button", "document-print-button", "document-share-button", "close-document-preview"});
     key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << (focused() ? focused()->metaObject()->className() : "none");
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
+
+    // A check-out from the row's link: the invoice's preview takes the focus, and gives it back to
+    // the row, the link having gone with the stay's check-out.
+    find("checkout-1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return inside("checkout-dialog") || focusedName() == "checkout-cancel-button"; }, 3000))
+        << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("تأكيد مغادرة النزيل"));
+    app().reservationDialogs()->confirmCheckout();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000)) << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("تسجيل خروج النزيل"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
 }
 
 // What a control stands for is in its name: a statistic's number, which document a card's button

@@ -119,7 +119,13 @@ Popup {
             if (returnFocusTo)
                 above.takeOpener(returnFocusTo); // qmllint disable missing-property
         } else if (returnFocusTo) {
-            returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+            // An opener the dialog's action took away (a check-out link of a stay now checked
+            // out) leaves the focus to the control before it, not to nothing.
+            let target = returnFocusTo;
+            if (!target.visible || !target.enabled)
+                target = target.nextItemInFocusChain(false);
+            if (target)
+                target.forceActiveFocus(HotelApp.focusReason);
         }
         returnFocusTo = null;
         if (dialogState && dialogState.open)
