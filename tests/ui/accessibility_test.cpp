@@ -753,7 +753,8 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
     click("reservation-tab-2");
     find("document-receipt-button")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000)) << focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000))
+        << focusedName().toStdString();
     EXPECT_EQ(focusedNode()->text(QAccessible::Name), "حفظ");
     EXPECT_TRUE(dialogNamed("تسجيل دخول النزيل"));
     walk(find("document-stage")->parentItem(),
@@ -769,7 +770,8 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
         << focusedName().toStdString();
     EXPECT_TRUE(dialogNamed("تأكيد مغادرة النزيل"));
     app().reservationDialogs()->confirmCheckout();
-    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000)) << focusedName().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000))
+        << focusedName().toStdString();
     EXPECT_TRUE(dialogNamed("تسجيل خروج النزيل"));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
@@ -840,7 +842,8 @@ TEST_F(KeyboardDayTest, TickingADayAnnouncesTheNewRemainingAmount)
         key(Qt::Key_Space);
         ASSERT_TRUE(waitUntil([&] { return shows == tick; }, 3000)) << tick;
         EXPECT_NE(app().reservationDialogs()->remainingText(), before);
-        EXPECT_EQ(node(notice)->text(QAccessible::Name), "المبلغ المتبقي " + app().reservationDialogs()->remainingText());
+        EXPECT_EQ(node(notice)->text(QAccessible::Name),
+                  "المبلغ المتبقي " + app().reservationDialogs()->remainingText());
     }
 }
 

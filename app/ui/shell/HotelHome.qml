@@ -118,7 +118,7 @@ Item {
                     return;
                 // A view change within a page (the rooms page's floors and overview) takes away
                 // what had the focus: the new view's heading gets it, not the window.
-                Qt.callLater(home.keepFocusOnPage);
+                Qt.callLater(home.keepFocusOnPage); // qmllint disable type
                 home.restoring = true;
                 Qt.callLater(() => { // qmllint disable type
                     if (page.item)

@@ -69,7 +69,7 @@ Column {
     // answers; the view may only be built or shown once the page has changed.
     Connections {
         target: heading.home
-        function onPageFocusRequested() { Qt.callLater(heading.focusTitle); }
+        function onPageFocusRequested() { Qt.callLater(heading.focusTitle); } // qmllint disable type
     }
     function focusNext(forward: bool) {
         const next = title.nextItemInFocusChain(forward);

@@ -60,7 +60,7 @@ Popup {
     // own already; without one, its first control does. A screen reader then says the dialog's
     // title before what has the focus.
     property Item initialFocus
-    onOpened: Qt.callLater(dialog.focusInside)
+    onOpened: Qt.callLater(dialog.focusInside) // qmllint disable type
     function holds(item: Item): bool {
         for (let at = item; at; at = at.parent) {
             if (at === dialog.contentItem)
@@ -73,8 +73,8 @@ Popup {
         if (!dialog.opened || (window && holds(window.activeFocusItem)))
             return;
         // A HotelButton hands the focus to the control inside it.
-        if (initialFocus && initialFocus.visible && typeof initialFocus.takeFocus === "function")
-            initialFocus.takeFocus(Qt.TabFocusReason);
+        if (initialFocus && initialFocus.visible && typeof initialFocus.takeFocus === "function") // qmllint disable type
+            initialFocus.takeFocus(Qt.TabFocusReason); // qmllint disable type
         else if (initialFocus && initialFocus.visible)
             initialFocus.forceActiveFocus(Qt.TabFocusReason);
         else if (firstControl())
@@ -115,9 +115,9 @@ Popup {
         // A dialog opened from this one as it closed (a document's preview from the details) is
         // above it now: it gets this dialog's opener to give the focus back to.
         const above = HotelApp.home.topPopup();
-        if (above && typeof above.takeOpener === "function") { // qmllint disable missing-property
+        if (above && typeof above.takeOpener === "function") {
             if (returnFocusTo)
-                above.takeOpener(returnFocusTo); // qmllint disable missing-property
+                above.takeOpener(returnFocusTo);
         } else if (returnFocusTo) {
             // An opener the dialog's action took away (a check-out link of a stay now checked
             // out) leaves the focus to the control before it, not to nothing.
