@@ -895,10 +895,21 @@ TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
     QQuickItem *submit = find("form-submit-button");
     submit->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *notice = find("form-error-notice");
+    int shows = 0;
+    const std::unique_ptr<QObject> counting = std::make_unique<QObject>();
+    QObject::connect(notice, &QQuickItem::visibleChanged, counting.get(), [&] { shows += notice->isVisible(); });
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 3000));
     EXPECT_EQ(node(notice)->text(QAccessible::Name), "يرجى إكمال البيانات: اسم النزيل");
     EXPECT_EQ(focused(), submit);
+    // Mended and saved: the refusal is not said again as the dialog goes.
+    find("اسم النزيل")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.get(), 'x');
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !app().form()->isOpen(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(notice->isVisible());
 }
 
 // What a theme switch tells a screen reader: the toast, and nothing of the views not on screen,

@@ -32,7 +32,8 @@ HotelDialog {
     Connections {
         target: dialog.form
         function onChanged() {
-            errorNotice.visible = !dialog.form.saving && dialog.form.errorText !== "";
+            // Not once the dialog has gone: the notice lives outside it.
+            errorNotice.visible = dialog.dialogState.open && !dialog.form.saving && dialog.form.errorText !== "";
         }
     }
 
@@ -112,10 +113,12 @@ HotelDialog {
         exposed: false  // the notice below says it
 
         // Spoken each time a save is refused, the same words again too: it shows anew each time.
+        // It sits outside the dialog, in the window's overlay: Orca reads a notification inside a
+        // dialog with the window's title and every text of the dialog before it.
         Item {
             id: errorNotice
             objectName: "form-error-notice"
-            anchors.fill: parent
+            parent: dialog.parent  // the overlay, once the dialog is in the window
             visible: false
             Accessible.role: Accessible.Notification
             Accessible.name: dialog.form.errorText

@@ -274,10 +274,12 @@ HotelDialog {
                             color: Qt.rgba(1, 1, 1, 0.85)
                         }
                         // A tick changes what is owed: said at once, the tick's "checked" alone
-                        // does not tell it. Shown anew for each change, so each one is spoken.
+                        // does not tell it. Shown anew for each change, so each one is spoken;
+                        // outside the dialog, or Orca says the whole dialog before it.
                         Item {
                             id: remainingNotice
                             objectName: "remaining-notice"
+                            parent: dialog.parent  // the overlay, once the dialog is in the window
                             visible: false
                             Accessible.role: Accessible.Notification
                             Accessible.name: "المبلغ المتبقي " + dialog.dialogs.remainingText
