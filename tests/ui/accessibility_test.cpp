@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,7 +128,7 @@ TEST_F(AccessibilityTest, EachLayoutShowsItsOwnNavigationOnceAndHidesTheOther)
         // The whole tree, invisible nodes included: hidden copies must be gone, not only marked.
         const std::vector<Node> nodes = tree();
         for (int page = 0; page <= 4; ++page)
-            EXPECT_EQ(count(nodes, QAccessible::CheckBox, pageTitle(page)), layout.entries.contains(page) ? 1 : 0)
+            EXPECT_EQ(count(nodes, QAccessible::PageTab, pageTitle(page)), layout.entries.contains(page) ? 1 : 0)
                 << pageTitle(page).toStdString();
         for (const char *brand : {"Rivanta", "نظام إدارة الفندق"})
             EXPECT_EQ(count(nodes, QAccessible::StaticText, brand), layout.brand ? 1 : 0) << brand;
@@ -136,10 +137,10 @@ TEST_F(AccessibilityTest, EachLayoutShowsItsOwnNavigationOnceAndHidesTheOther)
     }
     // The drawer, once open, brings its own copy of the brand and the last entry.
     click("menu");
-    ASSERT_TRUE(waitUntil([&] { return count(shown(), QAccessible::CheckBox, pageTitle(4)) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(shown(), QAccessible::PageTab, pageTitle(4)) == 1; }));
     const std::vector<Node> nodes = tree();
     EXPECT_EQ(count(nodes, QAccessible::StaticText, "Rivanta"), 1);
-    EXPECT_EQ(count(nodes, QAccessible::CheckBox, pageTitle(4)), 1);
+    EXPECT_EQ(count(nodes, QAccessible::PageTab, pageTitle(4)), 1);
 }
 
 TEST_F(AccessibilityTest, HeadingTextsAreReadAndButtonLabelsOnlyOnce)
@@ -196,12 +197,13 @@ TEST_F(AccessibilityTest, TheCurrentEntryIsReportedSelected)
             QTest::qWait(20);
             for (int page = 0; page <= 3; ++page) {
                 const std::vector<Node> nodes = shown();
-                // Orca speaks a check box's checked state; a button's selected state it leaves out.
-                const Node *entry = first(nodes, QAccessible::CheckBox, pageTitle(page));
+                // Tabs of one tab list, selected or not; never a check box, whose "checked" Orca
+                // would say again for the tab already chosen.
+                const Node *entry = first(nodes, QAccessible::PageTab, pageTitle(page));
                 ASSERT_NE(entry, nullptr) << page;
                 EXPECT_TRUE(entry->state.selectable) << page;
                 EXPECT_EQ(bool(entry->state.selected), page == current) << page;
-                EXPECT_EQ(bool(entry->state.checked), page == current) << page;
+                EXPECT_FALSE(entry->state.checked || entry->state.checkable) << page;
             }
         }
     }
@@ -255,17 +257,20 @@ TEST_F(AccessibilityTest, SelectNamesItsFieldAndOptions)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(count(shown(), QAccessible::ComboBox, "الحالة، محجوزة"), 1);
     click("status-field");
-    ASSERT_TRUE(waitUntil([&] { return first(shown(), QAccessible::CheckBox, "متاحة") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return first(shown(), QAccessible::ListItem, "متاحة") != nullptr; }));
     const std::vector<Node> nodes = shown();
+    // The open list is the combo box's list of options, not a dialog of check boxes.
+    EXPECT_EQ(count(nodes, QAccessible::List, "الحالة"), 1);
+    EXPECT_EQ(count(nodes, QAccessible::Dialog, "الحالة"), 0);
     const struct {
         const char *label;
         bool selected;
     } options[] = {{"متاحة", false}, {"محجوزة", true}};
     for (const auto &option : options) {
-        const Node *node = first(nodes, QAccessible::CheckBox, option.label);
+        const Node *node = first(nodes, QAccessible::ListItem, option.label);
         ASSERT_NE(node, nullptr) << option.label;
         EXPECT_EQ(bool(node->state.selected), option.selected) << option.label;
-        EXPECT_EQ(bool(node->state.checked), option.selected) << option.label;
+        EXPECT_FALSE(node->state.checked) << option.label;
     }
     // The chosen option's label is the field's name's end, not an extra text.
     EXPECT_EQ(count(nodes, QAccessible::StaticText, "محجوزة"), 0);
@@ -522,12 +527,16 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
 
     app().reservationDialogs()->openDetails("1");
     QTest::qWait(300);
-    // The chosen tab clicked again stays checked: a click does not toggle it.
+    // The sections are page tabs: the chosen one selected, also when clicked again; none checked.
     for (int chosen : {0, 2, 2}) {
         click(QString("reservation-tab-%1").arg(chosen));
-        for (int tab = 0; tab < 3; ++tab)
-            EXPECT_EQ(checked(QString("reservation-tab-%1-button").arg(tab), QAccessible::CheckBox), tab == chosen)
-                << chosen << tab;
+        for (int tab = 0; tab < 3; ++tab) {
+            QAccessibleInterface *face = node(find(QString("reservation-tab-%1-button").arg(tab)));
+            EXPECT_EQ(face->role(), QAccessible::PageTab);
+            EXPECT_EQ(bool(face->state().selected), tab == chosen) << chosen << tab;
+            EXPECT_FALSE(face->state().checked) << chosen << tab;
+            EXPECT_EQ(face->parent()->role(), QAccessible::PageTabList);
+        }
     }
 }
 
@@ -620,6 +629,326 @@ TEST_F(AccessibilityTest, KeyboardFocusScrollsJustEnoughAndTheMouseNotAtAll)
         target->forceActiveFocus(c.reason);
         EXPECT_EQ(item->property("contentY").toDouble(), c.to);
     }
+}
+
+}  // namespace
+}  // namespace rivanta::test
+
+namespace rivanta::test {
+namespace {
+
+class KeyboardDayTest : public AccessibilityTest {
+protected:
+    QQuickItem *focused() const { return view->activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+    QAccessibleInterface *focusedNode() const { return focused() ? node(focused()) : nullptr; }
+    bool inside(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item && focused() && item->isAncestorOf(focused());
+    }
+};
+
+// Choosing a page puts the keyboard on its heading, which says the title and the subtitle; the next
+// Tab is the page's first control, not the window's first.
+TEST_F(KeyboardDayTest, AChosenPageHasTheFocusOnItsHeading)
+{
+    seed(2, 1);
+    start();
+    for (int page : {1, 2, 3, 4, 0, 0}) {
+        SCOPED_TRACE(page);
+        find(QString("nav-%1-button").arg(page))->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title" && focused()->isVisible(); }))
+            << focusedName().toStdString();
+        EXPECT_EQ(focusedNode()->role(), QAccessible::Heading);
+        EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(page));
+        EXPECT_EQ(focusedNode()->text(QAccessible::Description), HotelHomeState::pageSubtitle(page));
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(inside("page-body")) << focusedName().toStdString();
+    }
+    // F1 and the back key say where they lead as well.
+    key(Qt::Key_F1);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title"; }));
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(4));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "page-title" && home->page() == 0; }));
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), pageTitle(0));
+}
+
+// A filled field reached by Tab holds its text selected, so typing replaces it; and its text is one
+// run of Arabic attributes, without which Orca reads none of it (Qt gives each character an empty
+// run) and with which it can choose an Arabic voice.
+TEST_F(KeyboardDayTest, AFieldReachedByTabIsReadWholeAndTypingReplacesIt)
+{
+    seed(1, 0);
+    start();
+    home->navigate(3);
+    QTest::qWait(50);
+    find("settings-address")->forceActiveFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedName(), "settings-name");
+    EXPECT_EQ(focused()->property("selectedText").toString(), "فندق النخيل");
+    QAccessibleTextInterface *text = focusedNode()->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 5, 11}) {
+        int start = -1, end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), "language:ar;") << offset;
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 11);
+    }
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(11, QAccessible::LineBoundary, &start, &end), "فندق النخيل");
+    for (const char c : std::string("Rivanta"))
+        QTest::keyClick(view.get(), c);
+    EXPECT_EQ(textOf("settings-name"), "Rivanta");
+    // Forwards too; a click leaves the caret where it lands.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused()->property("selectedText").toString(), "07701234567");
+    click("settings-address");
+    EXPECT_EQ(find("settings-address")->property("selectedText").toString(), "");
+}
+
+// Each dialog takes the focus when it opens (the preview on "حفظ"), keeps Tab and Shift+Tab inside,
+// is a modal dialog named by its title, and gives the focus back to its opener when it closes.
+TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
+{
+    seed(2, 1);
+    start();
+    home->navigate(1);
+    QTest::qWait(100);
+    const auto walk = [&](QQuickItem *body, const QStringList &reached) {
+        QStringList seen;
+        for (const auto &[direction, modifiers] :
+             {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+            for (int step = 0; step < 14; ++step) {
+                key(direction, modifiers);
+                ASSERT_TRUE(focused() && body->isAncestorOf(focused())) << step << " " << focusedName().toStdString();
+                seen << focusedName();
+            }
+        }
+        for (const QString &name : reached)
+            EXPECT_TRUE(seen.contains(name)) << name.toStdString() << " in " << seen.join(' ').toStdString();
+    };
+    const auto dialogNamed = [&](const QString &name) {
+        for (QAccessibleInterface *at = focusedNode(); at; at = at->parent())
+            if (at->role() == QAccessible::Dialog)
+                return at->text(QAccessible::Name) == name && at->state().modal;
+        return false;
+    };
+
+    // The booking form: on its first field.
+    find("new-booking-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; })) << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed(app().form()->title()));
+    walk(find("form-title")->parentItem(), {"form-submit-button", "form-cancel-button", "booking-checkin"});
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "new-booking-button"; })) << focusedName().toStdString();
+
+    // The details, then the receipt's preview from its card.
+    find("booking-row-1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return inside("reservation-details-dialog"); })) << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("سارة"));
+    click("reservation-tab-2");
+    find("document-receipt-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000))
+        << focusedName().toStdString();
+    EXPECT_EQ(focusedNode()->text(QAccessible::Name), "حفظ");
+    EXPECT_TRUE(dialogNamed("تسجيل دخول النزيل"));
+    walk(find("document-stage")->parentItem(),
+         {"document-save-button", "document-print-button", "document-share-button", "close-document-preview"});
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
+
+    // A check-out from the row's link: the invoice's preview takes the focus, and gives it back to
+    // the row, the link having gone with the stay's check-out.
+    find("checkout-1")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return inside("checkout-dialog") || focusedName() == "checkout-cancel-button"; }, 3000))
+        << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("تأكيد مغادرة النزيل"));
+    app().reservationDialogs()->confirmCheckout();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "document-save-button"; }, 5000))
+        << focusedName().toStdString();
+    EXPECT_TRUE(dialogNamed("تسجيل خروج النزيل"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
+}
+
+// What a control stands for is in its name: a statistic's number, which document a card's button
+// makes, a booking fact's label with its own value; the check-in date is reached and read.
+TEST_F(KeyboardDayTest, ControlsSayTheirValues)
+{
+    seed(2, 1);
+    start();
+    QTest::qWait(100);
+    EXPECT_EQ(node(find("stat-available-button"))->text(QAccessible::Name), "الغرف المتاحة، 1");
+    EXPECT_EQ(count(shown(), QAccessible::StaticText, "1"), 0);
+
+    app().reservationDialogs()->openDetails("1");
+    QTest::qWait(300);
+    const QStringList labels = app().reservationDialogs()->property("tileLabels").toStringList();
+    ASSERT_FALSE(labels.isEmpty());
+    for (int i = 0; i < labels.size(); ++i) {
+        QQuickItem *tile = find(QString("booking-tile-%1").arg(i));
+        ASSERT_NE(tile, nullptr);
+        // One static text saying both; the tile's texts are not read apart from it.
+        QAccessibleInterface *facts = node(find(QString("booking-tile-%1-facts").arg(i)));
+        ASSERT_NE(facts, nullptr);
+        EXPECT_EQ(facts->role(), QAccessible::StaticText);
+        EXPECT_EQ(facts->text(QAccessible::Name), labels[i] + "، " + tile->property("value").toString());
+        for (int child = 0; child < facts->childCount(); ++child)
+            EXPECT_NE(facts->child(child)->role(), QAccessible::StaticText) << i;
+    }
+    click("reservation-tab-2");
+    EXPECT_EQ(node(find("document-receipt-button"))->text(QAccessible::Name), "إنشاء، تسجيل دخول النزيل");
+    EXPECT_EQ(node(find("document-invoice-button"))->text(QAccessible::Name), "إنشاء، تسجيل خروج النزيل");
+    EXPECT_EQ(count(shown(), QAccessible::StaticText, "إنشاء"), 0);
+    key(Qt::Key_Escape);
+    QTest::qWait(300);
+
+    app().reservations()->openBooking();
+    QTest::qWait(300);
+    QQuickItem *checkin = find("booking-checkin");
+    ASSERT_NE(checkin, nullptr);
+    EXPECT_TRUE(checkin->isEnabled());
+    EXPECT_TRUE(checkin->activeFocusOnTab());
+    EXPECT_FALSE(node(checkin)->state().disabled);
+    EXPECT_TRUE(node(checkin)->state().readOnly);
+    EXPECT_EQ(node(checkin)->textInterface()->text(0, -1).isEmpty(), false);
+}
+
+// Ticking a day says what the guest owes now, each time.
+TEST_F(KeyboardDayTest, TickingADayAnnouncesTheNewRemainingAmount)
+{
+    seed(2, 1);
+    start();
+    app().reservationDialogs()->openDetails("1");
+    QTest::qWait(300);
+    click("reservation-tab-1");
+    QQuickItem *notice = find("remaining-notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(node(notice)->role(), QAccessible::Notification);
+    int shows = 0;
+    const std::unique_ptr<QObject> counting = std::make_unique<QObject>();
+    QObject::connect(notice, &QQuickItem::visibleChanged, counting.get(), [&] { shows += notice->isVisible(); });
+    QQuickItem *day = find("paid-day-1-1");
+    ASSERT_NE(day, nullptr);
+    for (int tick = 1; tick <= 2; ++tick) {
+        const QString before = app().reservationDialogs()->remainingText();
+        day->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return shows == tick; }, 3000)) << tick;
+        EXPECT_NE(app().reservationDialogs()->remainingText(), before);
+        EXPECT_EQ(node(notice)->text(QAccessible::Name),
+                  "المبلغ المتبقي " + app().reservationDialogs()->remainingText());
+    }
+}
+
+// After a room search the keyboard is on the room it found, not on the back link.
+TEST_F(KeyboardDayTest, ARoomSearchPutsTheFocusOnTheFirstResult)
+{
+    seed(4, 1);
+    start();
+    const struct {
+        const char *query, *view;  // the view of what was found
+    } cases[] = {{"103", "floor-view"}, {"سارة", "floor-view"}, {"2", "rooms-overview"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        home->navigate(2);
+        QTest::qWait(100);
+        click("room-search");
+        home->setRoomSearchText(QString::fromUtf8(c.query));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return inside(c.view) && focusedName().startsWith("status-"); }, 3000))
+            << focusedName().toStdString();
+        // The first card's status, the card saying which room it is.
+        QQuickItem *grid = find(c.view);
+        QQuickItem *first = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isAncestorOf(focused()));
+        QAccessibleInterface *card = focusedNode();
+        while (card && card->role() != QAccessible::Grouping)
+            card = card->parent();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->text(QAccessible::Name).startsWith("الغرفة "));
+    }
+}
+
+// A refused booking names what is missing, and the keyboard stays where it was, so Orca says the
+// refusal alone instead of the whole dialog again.
+TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
+{
+    seed(2, 0);
+    start();
+    home->navigate(1);
+    QTest::qWait(100);
+    app().reservations()->openBooking();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; }));
+    key(Qt::Key_Tab);
+    QTest::keyClick(view.get(), '7');
+    key(Qt::Key_Tab);
+    QTest::keyClick(view.get(), '0');
+    QQuickItem *submit = find("form-submit-button");
+    submit->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *notice = find("form-error-notice");
+    int shows = 0;
+    const std::unique_ptr<QObject> counting = std::make_unique<QObject>();
+    QObject::connect(notice, &QQuickItem::visibleChanged, counting.get(), [&] { shows += notice->isVisible(); });
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return notice->isVisible(); }, 3000));
+    EXPECT_EQ(node(notice)->text(QAccessible::Name), "يرجى إكمال البيانات: اسم النزيل");
+    EXPECT_EQ(focused(), submit);
+    // Mended and saved: the refusal is not said again as the dialog goes.
+    find("اسم النزيل")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.get(), 'x');
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !app().form()->isOpen(); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(notice->isVisible());
+}
+
+// What a theme switch tells a screen reader: the toast, and nothing of the views not on screen,
+// whose rebuilding would flood Orca so that it drops the toast. They are built again once the
+// toast has gone.
+// Events about items not shown, as they were sent (hiding and going away aside).
+int *g_hiddenEvents = nullptr;
+void recordEvent(QAccessibleEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (g_hiddenEvents && item && !item->isVisible() && event->type() != QAccessible::ObjectHide &&
+        event->type() != QAccessible::ObjectDestroyed)
+        ++*g_hiddenEvents;
+}
+
+TEST_F(KeyboardDayTest, AThemeSwitchSaysItsToastAndNothingOfHiddenViews)
+{
+    seed(4, 2);
+    start();
+    // Every view built once, as after a while at the desk.
+    ASSERT_TRUE(waitUntil([&] { return find("settings-name") != nullptr; }, 5000));
+    int hidden = 0;
+    g_hiddenEvents = &hidden;
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(recordEvent);
+    find("theme-toggle-button")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 3000));
+    QTest::qWait(500);
+    g_hiddenEvents = nullptr;
+    QAccessible::installUpdateHandler(previous);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(find("settings-name"), nullptr);
+    EXPECT_EQ(count(shown(), QAccessible::Notification, "تم تغيير المظهر"), 1);
+    // Gone with the toast, then built again.
+    ASSERT_TRUE(waitUntil([&] { return !toast->isVisible(); }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return find("settings-name") != nullptr; }, 5000));
+    EXPECT_EQ(focusedName(), "theme-toggle-button");
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ TEST_F(HomeTest, TheDrawerHoldsTheCalendarAndAboutAndBackClosesOnlyIt)
 {
     start(700);
     click("nav-1");
+    // A page built just now is laid out at its first polish: until then its search field sits
+    // over the menu button.
+    ASSERT_TRUE(waitUntil([&] {
+        return find("search")->mapToScene({0, 0}).y() >= find("menu")->mapToScene({0, find("menu")->height()}).y();
+    }));
     click("menu");
     QTest::qWait(400);
     ASSERT_TRUE(home->drawerOpen());

@@ -392,13 +392,11 @@ TEST_F(ReservationDialogsTest, AScreenReaderGetsTheTextsTheTabsAndTheDays)
                                 QString("المبلغ المتبقي"), money(60000)})
         EXPECT_NE(find(QAccessible::StaticText, text), nullptr) << text.toStdString();
     ASSERT_NE(find(QAccessible::Button, "إغلاق"), nullptr);
-    // The tabs are check boxes: Orca speaks their checked state.
-    ASSERT_NE(find(QAccessible::CheckBox, "الدفعات"), nullptr);
-    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.selected);
-    EXPECT_TRUE(find(QAccessible::CheckBox, "الدفعات")->state.checked);
-    ASSERT_NE(find(QAccessible::CheckBox, "الحجز"), nullptr);
-    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.selected);
-    EXPECT_FALSE(find(QAccessible::CheckBox, "الحجز")->state.checked);
+    // The tabs are page tabs, the chosen one selected.
+    ASSERT_NE(find(QAccessible::PageTab, "الدفعات"), nullptr);
+    EXPECT_TRUE(find(QAccessible::PageTab, "الدفعات")->state.selected);
+    ASSERT_NE(find(QAccessible::PageTab, "الحجز"), nullptr);
+    EXPECT_FALSE(find(QAccessible::PageTab, "الحجز")->state.selected);
     const Node *paid = find(QAccessible::CheckBox, "اليوم 1");
     const Node *unpaid = find(QAccessible::CheckBox, "اليوم 3");
     ASSERT_NE(paid, nullptr);

@@ -208,7 +208,7 @@ TEST_F(ReservationsFixture, BookingChipsChooseTheFirstRoomOfTheirClass)
 
     form->submit({"", "1", "2"});
     ASSERT_TRUE(waitUntil([&] { return !form->saving(); }));
-    EXPECT_EQ(form->errorText(), "يرجى إكمال البيانات");
+    EXPECT_EQ(form->errorText(), "يرجى إكمال البيانات: اسم النزيل");
     page->chooseRoom("202");
     form->submit({"  نزيل  ", "77", "0750"});
     ASSERT_TRUE(waitUntil([&] { return !form->isOpen(); }));
@@ -324,6 +324,32 @@ TEST(BookingColumnsRule, TheWidestTextsWidenTheirColumnsAtTheGuestsExpense)
         // Wider, the rest goes mostly to the guest.
         const QList<qreal> wide = bookingColumnEdges(1600, c.shown, texts);
         EXPECT_GT(wide[1] - wide[0], wide[amount + 1] - wide[amount]);
+    }
+}
+
+}  // namespace
+}  // namespace rivanta::test
+
+namespace rivanta::test {
+namespace {
+
+TEST(NamingEmptyFields, AnIncompleteBookingNamesEachEmptyField)
+{
+    const QStringList labels{"اسم النزيل", "رقم الهوية", "رقم الهاتف"};
+    const struct {
+        QStringList texts;
+        const char *message, *shown;
+    } cases[] = {
+        {{"", "1", "0770"}, "يرجى إكمال البيانات", "يرجى إكمال البيانات: اسم النزيل"},
+        {{"سارة", "  ", ""}, "يرجى إكمال البيانات", "يرجى إكمال البيانات: رقم الهوية، رقم الهاتف"},
+        {{"سارة"}, "يرجى إكمال البيانات", "يرجى إكمال البيانات: رقم الهوية، رقم الهاتف"},
+        // Nothing empty here (the store trims otherwise), and other refusals, stay as they are.
+        {{"سارة", "1", "0770"}, "يرجى إكمال البيانات", "يرجى إكمال البيانات"},
+        {{"", "", ""}, "الغرفة غير متاحة", "الغرفة غير متاحة"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(namingEmptyFields(c.message, labels, c.texts), QString(c.shown));
     }
 }
 

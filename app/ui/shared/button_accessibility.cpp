@@ -44,10 +44,32 @@ public:
     QRect rect() const override { return m_base->rect(); }
     // A button that opens a list of choices says so (the property `popupList`, read while it is
     // asked), and whether its list is open.
-    QAccessible::Role role() const override { return opensList() ? QAccessible::ComboBox : m_base->role(); }
+    // An entry of which one is the current one is a page tab or a list's option, selected or
+    // not; a popup holding options is their list.
+    QAccessible::Role role() const override
+    {
+        if (opensList())
+            return QAccessible::ComboBox;
+        const QString kind = entryKind();
+        if (kind == QLatin1String("tab"))
+            return QAccessible::PageTab;
+        if (kind == QLatin1String("option"))
+            return QAccessible::ListItem;
+        if (m_object && m_object->parent() && m_object->parent()->property("optionList").toBool())
+            return QAccessible::List;
+        return m_base->role();
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state = m_base->state();
+        // Qt 6.4 leaves a read-only field's state out.
+        if (m_object && m_object->property("readOnly").toBool())
+            state.readOnly = true;
+        if (!entryKind().isEmpty()) {
+            state.checkable = false;
+            state.checked = false;
+            state.selectable = true;
+        }
         if (const auto *item = qobject_cast<const QQuickItem *>(object()); item && !item->isEnabled())
             state.disabled = true;
         if (opensList()) {
@@ -66,10 +88,75 @@ public:
 
 private:
     bool opensList() const { return m_object && m_object->property("popupList").toBool(); }
+    QString entryKind() const { return m_object ? m_object->property("entryKind").toString() : QString(); }
 
     QAccessibleInterface *m_base;
     QAccessible::Id m_baseId;
     QPointer<QObject> m_object;
+};
+
+// A text field: Qt's interface, with text attributes of its own. Qt 6.4 gives every character an
+// empty run of no attributes, and Orca then reads none of the field's text (it splits the line by
+// the runs' language); each field is one run, in Arabic.
+class TextFieldInterface : public ControlInterface, public QAccessibleTextInterface {
+public:
+    explicit TextFieldInterface(QAccessibleInterface *base) : ControlInterface(base), m_text(base->textInterface()) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && m_text)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return ControlInterface::interface_cast(type);
+    }
+
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return QString();
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return QStringLiteral("language:ar;");
+    }
+
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        m_text->selection(index, startOffset, endOffset);
+    }
+    int selectionCount() const override { return m_text->selectionCount(); }
+    void addSelection(int startOffset, int endOffset) override { m_text->addSelection(startOffset, endOffset); }
+    void removeSelection(int index) override { m_text->removeSelection(index); }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        m_text->setSelection(index, startOffset, endOffset);
+    }
+    int cursorPosition() const override { return m_text->cursorPosition(); }
+    void setCursorPosition(int position) override { m_text->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override { return m_text->text(startOffset, endOffset); }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        return m_text->textBeforeOffset(offset, type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        return m_text->textAfterOffset(offset, type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        return m_text->textAtOffset(offset, type, startOffset, endOffset);
+    }
+    int characterCount() const override { return m_text->characterCount(); }
+    QRect characterRect(int offset) const override { return m_text->characterRect(offset); }
+    int offsetAtPoint(const QPoint &point) const override { return m_text->offsetAtPoint(point); }
+    void scrollToSubstring(int startIndex, int endIndex) override { m_text->scrollToSubstring(startIndex, endIndex); }
+
+private:
+    QAccessibleTextInterface *m_text;
 };
 
 // The button whose own interface is being asked of Qt: this factory lets it pass.
@@ -77,14 +164,19 @@ QObject *g_building = nullptr;
 
 QAccessibleInterface *buttonInterface(const QString &className, QObject *object)
 {
+    const bool field = className == QLatin1String("QQuickTextInput") || className == QLatin1String("QQuickTextEdit");
     if (object == g_building ||
-        (className != QLatin1String("QQuickAbstractButton") && className != QLatin1String("QQuickPopupItem")))
+        (!field && className != QLatin1String("QQuickAbstractButton") && className != QLatin1String("QQuickPopupItem")))
         return nullptr;
     QObject *const outer = g_building;
     g_building = object;
     QAccessibleInterface *base = QAccessible::queryAccessibleInterface(object);
     g_building = outer;
-    return base ? new ControlInterface(base) : nullptr;
+    if (!base)
+        return nullptr;
+    if (field && base->textInterface())
+        return new TextFieldInterface(base);
+    return new ControlInterface(base);
 }
 
 }  // namespace

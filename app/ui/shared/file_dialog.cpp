@@ -102,7 +102,12 @@ int execOverWindow(QDialog &dialog, QWindow *owner)
         if (QWindow *handle = dialog.windowHandle())
             handle->setTransientParent(owner);
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    // The window manager need not give the keyboard back to the main window after a dialog
+    // over a dialog (the replace question): without it, keys after saving went nowhere.
+    if (owner)
+        owner->requestActivate();
+    return result;
 }
 
 bool usesDesktopDialog(const QFileDialog &dialog)

@@ -128,6 +128,7 @@ void HotelHomeState::navigate(int index)
             scrollToTop();
         }
         setDrawerOpen(false);
+        emit pageFocusRequested();
         return;
     }
     m_pageHistory.append(index);
@@ -138,6 +139,7 @@ void HotelHomeState::navigate(int index)
     emit viewChanged();
     setDrawerOpen(false);
     scrollToTop();
+    emit pageFocusRequested();
 }
 
 void HotelHomeState::handleBack()
@@ -173,6 +175,7 @@ void HotelHomeState::handleBack()
     resetViewState(Reset::Searches);
     emit viewChanged();
     scrollToTop();
+    emit pageFocusRequested();
 }
 
 void HotelHomeState::back()
@@ -194,6 +197,14 @@ void HotelHomeState::registerPopup(QObject *popup)
 }
 
 void HotelHomeState::unregisterPopup(QObject *popup) { m_popups.removeAll(popup); }
+
+QObject *HotelHomeState::topPopup() const
+{
+    for (auto it = m_popups.crbegin(); it != m_popups.crend(); ++it)
+        if (*it)
+            return *it;
+    return nullptr;
+}
 
 void HotelHomeState::changeTheme() { m_toast.report(m_store.toggleTheme(), QStringLiteral("تم تغيير المظهر")); }
 

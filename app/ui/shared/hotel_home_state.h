@@ -95,6 +95,10 @@ public:
     // Open dialogs and pop-ups, so the back action can close the topmost one.
     Q_INVOKABLE void registerPopup(QObject *popup);
     Q_INVOKABLE void unregisterPopup(QObject *popup);
+    // The shown view's heading takes the focus (see pageFocusRequested).
+    Q_INVOKABLE void requestPageFocus() { emit pageFocusRequested(); }
+    // The pop-up opened last that is still open, if any.
+    Q_INVOKABLE QObject *topPopup() const;
 
     // The rooms page's view in one update: floor shown, room found, filter, overview and its
     // capacity (invalid variants for none).
@@ -165,6 +169,9 @@ signals:
     void scrollToTopRequested();
     // The database was reset; sent before the view changes to the first page.
     void databaseReset();
+    // A page was chosen (or chosen again): the keyboard focus goes to its heading, which a screen
+    // reader then reads, instead of staying on the entry or falling back to the window.
+    void pageFocusRequested();
 
 private:
     // Sets one view-state field and notifies when it changed.

@@ -23,6 +23,7 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: 1
         anchors.margins: 6
+        Accessible.role: Accessible.PageTabList
         Repeater {
             model: bar.pages
             // qmllint disable unqualified
@@ -38,6 +39,7 @@ Rectangle {
                 radius: 12
                 semanticLabel: HotelApp.home.pageTitle(modelData)
                 selectable: true
+                entryKind: "tab"
                 current: selected
                 onTapped: bar.home.navigate(modelData)
                 contentItem: Component {

@@ -108,12 +108,17 @@ Item {
             }
             // Set once the first frame is out: from then on the other views build in idle time.
             property bool prebuild: false
+            property bool holdForToast: false
+            property bool toastSeen: false
 
             // Another view of the same page keeps the scroll position (the back link, say); the
             // state's scroll-to-top comes after this when the view was meant to start at the top.
             onItemChanged: {
                 if (!item)
                     return;
+                // A view change within a page (the rooms page's floors and overview) takes away
+                // what had the focus: the new view's heading gets it, not the window.
+                Qt.callLater(home.keepFocusOnPage); // qmllint disable type
                 home.restoring = true;
                 Qt.callLater(() => { // qmllint disable type
                     if (page.item)
@@ -150,15 +155,45 @@ Item {
         }
         Connections {
             target: home.Window.window
-            enabled: !page.prebuild
+            enabled: !page.prebuild && !page.holdForToast
             function onFrameSwapped() { page.prebuild = true; }
         }
         // A theme switch re-colours every live item: the views not shown are let go and built
-        // again in idle time once the frame in the new colours is out.
+        // again in idle time once the frame in the new colours is out. With a screen reader they
+        // wait until the switch's toast has been shown and gone: building them floods the
+        // screen reader with events of things not on screen, and it drops the toast.
         Connections {
             target: HotelApp
-            function onThemeChanged() { page.prebuild = false; }
+            function onThemeChanged() {
+                page.prebuild = false;
+                page.holdForToast = HotelApp.screenReader;
+                page.toastSeen = false;
+                if (page.holdForToast)
+                    toastHold.restart();
+            }
         }
+        Connections {
+            target: HotelApp.toast
+            enabled: page.holdForToast
+            function onChanged() {
+                if (HotelApp.toast.visible)
+                    page.toastSeen = true;
+                else if (page.toastSeen)
+                    page.holdForToast = false;
+            }
+        }
+        // Should the toast never come (a failed save toasts something else), not for ever.
+        Timer {
+            id: toastHold
+            interval: 8000
+            onTriggered: page.holdForToast = false
+        }
+    }
+    function keepFocusOnPage() {
+        const window = home.Window.window;
+        const active = window ? window.activeFocusItem : null;
+        if (!active || active === window.contentItem || active === focusSink)
+            home.state.requestPageFocus();
     }
     property bool restoring: false
     Connections {
@@ -209,6 +244,11 @@ Item {
         }
         property Item returnFocusTo
         onAboutToShow: returnFocusTo = home.Window.window ? home.Window.window.activeFocusItem : null
+        // A page chosen from the drawer keeps the focus on its heading.
+        Connections {
+            target: home.state
+            function onPageFocusRequested() { drawer.returnFocusTo = null; }
+        }
         closePolicy: Popup.CloseOnPressOutside
         T.Overlay.modal: Rectangle { color: HotelApp.theme.modalShade }
         // A screen reader calls the open drawer by the menu button that opens it.

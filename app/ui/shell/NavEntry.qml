@@ -20,6 +20,7 @@ HotelButton {
     hasHoverColor: true
     semanticLabel: HotelApp.home.pageTitle(page)
     selectable: true
+    entryKind: "tab"
     current: selected
     onTapped: home.navigate(page)
 

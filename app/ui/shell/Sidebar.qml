@@ -95,12 +95,18 @@ Rectangle {
                 size: 10
             }
 
-            Repeater {
-                model: sidebar.home.sidebarPages(sidebar.compactMenu)
-                NavEntry {
-                    required property int modelData
-                    page: modelData
-                    width: parent.width
+            // The entries are the tabs of one list, as a screen reader counts them.
+            Column {
+                width: parent.width
+                spacing: column.spacing
+                Accessible.role: Accessible.PageTabList
+                Repeater {
+                    model: sidebar.home.sidebarPages(sidebar.compactMenu)
+                    NavEntry {
+                        required property int modelData
+                        page: modelData
+                        width: parent.width
+                    }
                 }
             }
         }

@@ -16,7 +16,8 @@ HotelButton {
     radius: 18
     actionable: tappable
     fadesWhenIdle: false
-    semanticLabel: title
+    // The card says its number with its title: a card that is only a button would hide it.
+    semanticLabel: title + "، " + format(value) // qmllint disable type
     gradientStops: colors
     horizontalPadding: roomy ? 19 : 14
     verticalPadding: roomy ? 24 : 18
@@ -46,6 +47,7 @@ HotelButton {
                     target: card.value
                     format: card.format
                     size: card.roomy ? 28 : 23
+                    Accessible.ignored: true  // the card's name says it
                 }
             }
             Rectangle {

@@ -57,7 +57,8 @@ Column {
             HotelField {
                 objectName: "booking-checkin"
                 width: parent.width
-                enabled: false
+                // Read-only rather than disabled: Tab still reaches it and a screen reader reads the date.
+                readOnly: true
                 opacity: 0.6
                 label: "تاريخ الدخول"
                 text: extra.page.checkinText

@@ -199,6 +199,18 @@ void ReservationsPage::askDelete(const QString &reservationId, QPointF windowPoi
 
 // The booking dialog.
 
+QString namingEmptyFields(const QString &message, const QStringList &labels, const QStringList &texts)
+{
+    if (message != QStringLiteral("يرجى إكمال البيانات"))
+        return message;
+    QStringList empty;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (texts.value(i).trimmed().isEmpty())
+            empty << labels[i];
+    }
+    return empty.isEmpty() ? message : message + QStringLiteral(": ") + empty.join(QStringLiteral("، "));
+}
+
 QFuture<void> ReservationsPage::bookingDialog()
 {
     auto booking = std::make_unique<Booking>();
@@ -219,9 +231,12 @@ QFuture<void> ReservationsPage::bookingDialog()
         {QStringLiteral("رقم الهاتف"), {}, true, kPhoneMax},
     };
     Booking *session = m_booking.get();
+    QStringList labels;
+    for (const FormDialogState::Field &field : fields)
+        labels << field.label;
     QFuture<void> closed = m_form.open(
         QStringLiteral("booking-dialog"), QStringLiteral("تسجيل حجز جديد"), fields, QStringLiteral("تسجيل"),
-        [this, session](const QStringList &texts) -> QFuture<void> {
+        [this, session, labels](const QStringList &texts) -> QFuture<void> {
             if (m_booking.get() != session)
                 throw std::runtime_error("booking dialog replaced");
             // Empty: the stay is open-ended, as before there were bookings ahead.
@@ -232,7 +247,10 @@ QFuture<void> ReservationsPage::bookingDialog()
                     throw StoreError(QStringLiteral("أدخل التاريخ بالصيغة يوم/شهر/سنة"));
                 departure = *typed;
             }
-            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom, departure);
+            return m_store.book(texts.value(0), texts.value(1), texts.value(2), session->chosenRoom, departure)
+                .onFailed([labels, texts](const StoreError &error) {
+                    throw StoreError(namingEmptyFields(error.message(), labels, texts));
+                });
         },
         QStringLiteral("يبدأ احتساب اليوم الأول فور تسجيل الدخول، ويُضاف يوم جديد كل 24 ساعة."),
         QStringLiteral("booking"));

@@ -50,6 +50,10 @@ private:
 RecordList bookingRows(const RecordList &reservations, BookingSearch &search, const QString &query, bool searched,
                        bool currentGuestsOnly);
 
+// A booking refused as incomplete names the fields left empty ("يرجى إكمال البيانات: اسم النزيل"),
+// so it is clear, also to the ear, what to fill in; any other refusal stays as it is.
+QString namingEmptyFields(const QString &message, const QStringList &labels, const QStringList &texts);
+
 // The reservations page: the table with its search and current-guests filter, the booking dialog,
 // and the way into a stay's details, check-out and deletion.
 class ReservationsPage : public QObject {

@@ -15,6 +15,8 @@ DeleteRegion {
     required property string guest
     required property string capacity
     required property string price
+    // The card's first control: its status.
+    function takeFocus() { statusSelect.takeFocus(Qt.TabFocusReason); }
     property string keyPrefix: "room-"
 
     objectName: "room-delete-region-" + roomId
@@ -110,6 +112,7 @@ DeleteRegion {
             height: 36
 
             HotelSelect {
+                id: statusSelect
                 objectName: "status-" + card.roomId
                 anchors.left: parent.left
                 anchors.right: edit.left

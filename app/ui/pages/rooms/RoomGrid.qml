@@ -58,6 +58,34 @@ GridView {
     }
     // qmllint enable unqualified
 
+    // A room search lands on its first result, not on the back link above it.
+    // Its rows may only catch up with the store once the view shows: a few frames are given.
+    Connections {
+        target: HotelApp.rooms
+        function onSearchResultsShown() {
+            resultFocus.tries = 0;
+            resultFocus.restart();
+        }
+    }
+    Timer {
+        id: resultFocus
+        property int tries: 0
+        interval: 16
+        repeat: true
+        onTriggered: {
+            if (++tries > 20 || !grid.visible) {
+                stop();
+                return;
+            }
+            grid.forceLayout();
+            const first = grid.itemAtIndex(0);
+            if (first) {
+                stop();
+                first.takeFocus(); // qmllint disable type
+            }
+        }
+    }
+
     // qmllint disable unqualified
     delegate: Item {
         id: cell
@@ -76,7 +104,9 @@ GridView {
         width: grid.cellWidth
         height: grid.cellHeight
 
+        function takeFocus() { card.takeFocus(); }
         RoomCard {
+            id: card
             // From the start side of the cell to the card's slot inside the insets.
             anchors.left: parent.left
             anchors.leftMargin: grid.inset + cell.column * (grid.cardWidth + 13) - cell.column * grid.cellWidth

@@ -26,6 +26,8 @@ RoomGrid {
                             objectName: "back-to-floors"
                             link: true
                             label: "العودة إلى الطوابق"
+                            // Said after the link when a floor opens on it: which floor this is.
+                            accessibleDescription: page.rooms.floorTitle
                             icon: "arrow_forward"
                             onTapped: page.rooms.backToFloors()
                             // The opened floor's first control holds the keyboard focus, also when

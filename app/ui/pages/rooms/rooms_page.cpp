@@ -435,6 +435,7 @@ void RoomsPage::findRoom()
         break;
     }
     m_home.scrollToTop();
+    emit searchResultsShown();
 }
 
 void RoomsPage::addFloor()

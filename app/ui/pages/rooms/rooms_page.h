@@ -154,6 +154,8 @@ signals:
     void chipsChanged();
     void searchLineChanged();
     void overviewChanged();
+    // A search opened the view of what it found: the keyboard goes to the first result.
+    void searchResultsShown();
 
 private:
     void refresh();

@@ -30,9 +30,10 @@ Item {
     property bool popupList: false
     property bool popupListOpen: false
     property bool actionable: true
-    // For entries of which one is the current one (navigation, options): reported as selected,
-    // and as checked, the state Orca speaks.
+    // For entries of which one is the current one: a page tab ("tab": navigation, a dialog's
+    // sections) or an option of a list ("option"), reported selected when current.
     property bool selectable: false
+    property string entryKind: "option"
     property bool current: false
     readonly property bool hovered: hover.hovered
     readonly property bool hasKeyboardFocus: button.activeFocus
@@ -116,12 +117,9 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: false
         padding: 0
-        // The control's own state, not the attached one: Qt 6.4's controls take their role and
-        // state from the control (checkable makes it a check box to a screen reader).
-        checkable: root.selectable
-        checked: root.selectable && root.current
-        // A click toggles a checkable control; the state stays what the entry says.
-        onToggled: checked = Qt.binding(() => root.selectable && root.current)
+        // Not checkable: Qt 6.4 would make it a check box to a screen reader, and Orca would say
+        // "checked" for a tab chosen again. The role comes from `entryKind` instead.
+        readonly property string entryKind: root.selectable ? root.entryKind : ""
         readonly property bool popupList: root.popupList
         readonly property bool popupListOpen: root.popupListOpen
         Accessible.role: Accessible.Button

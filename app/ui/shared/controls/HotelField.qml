@@ -28,6 +28,12 @@ TextField {
     selectByMouse: true
     inputMethodHints: numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
     Accessible.name: label !== "" ? label : placeholderText
+    // Reached by the keyboard, a field holds its whole text selected, as desktop forms do:
+    // typing replaces it instead of adding to it.
+    onActiveFocusChanged: {
+        if (activeFocus && (focusReason === Qt.TabFocusReason || focusReason === Qt.BacktabFocusReason))
+            selectAll();
+    }
 
     background: Rectangle {
         radius: HotelApp.theme.inputRadius

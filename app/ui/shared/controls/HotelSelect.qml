@@ -18,6 +18,7 @@ Item {
 
     signal changed(string value)
 
+    function takeFocus(reason) { field.takeFocus(reason); }
     function labelOf(v) {
         for (const option of options)
             if (option[0] === v)
@@ -104,6 +105,8 @@ Item {
             // The keyboard moves into the list (the chosen option first), arrows walk it, and the
             // focus comes back to the field when it closes.
             focus: true
+            // A list of options to a screen reader, not a dialog.
+            readonly property bool optionList: true
             Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => root.semanticLabel)
             onOpened: {
                 HotelApp.home.registerPopup(list);

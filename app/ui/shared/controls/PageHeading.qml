@@ -36,12 +36,18 @@ Column {
         Column {
             width: parent.width - (heading.wide ? 0 : 52)
             HotelText {
+                id: title
                 objectName: "page-title"
                 width: parent.width
                 // Latin titles too start at the right.
                 horizontalAlignment: Text.AlignLeft
                 text: heading.home.title
                 Accessible.role: Accessible.Heading
+                // Said with the title when the heading takes the focus after a page is chosen.
+                Accessible.description: heading.home.subtitle
+                // Qt 6.4 moves Tab on from a control only; from the heading this does.
+                Keys.onTabPressed: heading.focusNext(true)
+                Keys.onBacktabPressed: heading.focusNext(false)
                 size: heading.wide ? 25 : 22
                 font.weight: Font.Black
             }
@@ -57,4 +63,22 @@ Column {
     }
 
     Item { width: 1; height: 28 }
+
+    // A chosen page puts the keyboard on its heading: a screen reader reads the title and the
+    // subtitle, and Tab goes on to the page's first control. Only the shown view's heading
+    // answers; the view may only be built or shown once the page has changed.
+    Connections {
+        target: heading.home
+        function onPageFocusRequested() { Qt.callLater(heading.focusTitle); } // qmllint disable type
+    }
+    function focusNext(forward: bool) {
+        const next = title.nextItemInFocusChain(forward);
+        if (next)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+    }
+    // Only for the keyboard: a click leaves the focus where the pointer put it.
+    function focusTitle() {
+        if (heading.visible && HotelApp.focusReason !== Qt.OtherFocusReason)
+            title.forceActiveFocus(HotelApp.focusReason);
+    }
 }

@@ -65,6 +65,8 @@ Rectangle {
         y: card.inRow ? (card.height - height) / 2 : block.y + block.height + 12
         width: card.inRow ? Math.max(implicitWidth, 96) : card.width - 2 * card.inset
         label: card.doc.buttonLabel || ""
+        // Which document the button makes or shows; the button's own text is the name's first part.
+        semanticLabel: (card.doc.buttonLabel || "") + "، " + (card.doc.title || "")
         secondary: !card.doc.primary
         expandOnMobile: false
         fixedHeight: 42

@@ -20,6 +20,8 @@ HotelDialog {
     padding: HotelApp.home.compactWidth ? 14 : 20
 
     dialogState: documents.dialog
+    // The keyboard starts on "حفظ"; "طباعة" and "مشاركة" follow it.
+    initialFocus: actionButtons.count > 0 ? actionButtons.itemAt(0) : null
 
     // Top bar: title, number, close.
     Item {
@@ -227,6 +229,7 @@ HotelDialog {
         height: 44
         spacing: 8
         Repeater {
+            id: actionButtons
             model: [["حفظ", "download", "document-save"], ["طباعة", "print", "document-print"], ["مشاركة", "share", "document-share"]]
             // qmllint disable unqualified
             HotelButton {

@@ -32,7 +32,8 @@ HotelDialog {
     Connections {
         target: dialog.form
         function onChanged() {
-            errorNotice.visible = !dialog.form.saving && dialog.form.errorText !== "";
+            // Not once the dialog has gone: the notice lives outside it.
+            errorNotice.visible = dialog.dialogState.open && !dialog.form.saving && dialog.form.errorText !== "";
         }
     }
 
@@ -69,7 +70,7 @@ HotelDialog {
                 required property var modelData
                 required property int index
                 readonly property alias text: input.text
-                function takeFocus() { input.forceActiveFocus(); }
+                function takeFocus() { input.forceActiveFocus(Qt.TabFocusReason); }
                 width: index < 2 && dialog.sideBySide && fields.count > 1 ? Math.floor((flow.width - 12) / 2) : flow.width
                 MutedLabel {
                     width: parent.width
@@ -119,10 +120,12 @@ HotelDialog {
             exposed: false  // the notice below says it
 
             // Spoken each time a save is refused, the same words again too: it shows anew each time.
+            // It sits outside the dialog, in the window's overlay: Orca reads a notification inside a
+            // dialog with the window's title and every text of the dialog before it.
             Item {
                 id: errorNotice
                 objectName: "form-error-notice"
-                anchors.fill: parent
+                parent: dialog.parent  // the overlay, once the dialog is in the window
                 visible: false
                 Accessible.role: Accessible.Notification
                 Accessible.name: dialog.form.errorText
@@ -142,7 +145,9 @@ HotelDialog {
                 label: dialog.form.saving ? "جارٍ الحفظ..." : dialog.form.submitLabel
                 fixedHeight: 48
                 expandOnMobile: false
-                actionable: !dialog.form.saving
+                // Never disabled while saving (the form ignores a second submit): a disabled button
+                // would drop the keyboard focus, and a screen reader would read the whole dialog
+                // again before the refusal.
                 onTapped: dialog.form.submit(dialog.texts())
             }
         }

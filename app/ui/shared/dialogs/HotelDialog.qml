@@ -57,14 +57,88 @@ Popup {
     property Item returnFocusTo
     focus: true
     onAboutToShow: {
-        if (!returnFocusTo)
-            returnFocusTo = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null;
+        // Registered from the start: a dialog closing meanwhile sees this one above it.
+        HotelApp.home.registerPopup(dialog);
+        const window = parent ? parent.Window.window : null;
+        if (!returnFocusTo && window && window.activeFocusItem !== window.contentItem)
+            returnFocusTo = window.activeFocusItem;
     }
-    onOpened: HotelApp.home.registerPopup(dialog)
+    // The opener of a dialog that closed as this one opened.
+    function takeOpener(opener: Item) {
+        if (!returnFocusTo || !returnFocusTo.visible)
+            returnFocusTo = opener;
+    }
+    // What takes the focus when the dialog opens, unless the dialog gave it to something of its
+    // own already; without one, its first control does. A screen reader then says the dialog's
+    // title before what has the focus.
+    property Item initialFocus
+    onOpened: Qt.callLater(dialog.focusInside) // qmllint disable type
+    function holds(item: Item): bool {
+        for (let at = item; at; at = at.parent) {
+            if (at === dialog.contentItem)
+                return true;
+        }
+        return false;
+    }
+    function focusInside() {
+        const window = contentItem.Window.window;
+        if (!dialog.opened || (window && holds(window.activeFocusItem)))
+            return;
+        // A HotelButton hands the focus to the control inside it.
+        if (initialFocus && initialFocus.visible && typeof initialFocus.takeFocus === "function") // qmllint disable type
+            initialFocus.takeFocus(Qt.TabFocusReason); // qmllint disable type
+        else if (initialFocus && initialFocus.visible)
+            initialFocus.forceActiveFocus(Qt.TabFocusReason);
+        else if (firstControl())
+            firstControl().forceActiveFocus(Qt.TabFocusReason);
+    }
+    // The dialog's first control in Tab order.
+    function firstControl(): Item {
+        let item = contentItem;
+        for (let i = 0; i < 500; ++i) {
+            item = item.nextItemInFocusChain(true);
+            if (!item || item === contentItem)
+                return null;
+            if (holds(item))
+                return item;
+        }
+        return null;
+    }
+    // Tab and Shift+Tab stay inside: past the last control comes the first again.
+    function step(forward: bool): bool {
+        const window = contentItem.Window.window;
+        const from = window ? window.activeFocusItem : null;
+        const next = from ? from.nextItemInFocusChain(forward) : null;
+        if (next && holds(next))
+            return false;
+        let wrap = null;
+        for (let item = from, i = 0; item && i < 500; ++i) {
+            const before = item.nextItemInFocusChain(!forward);
+            if (!before || !holds(before) || before === from)
+                break;
+            wrap = item = before;
+        }
+        if (wrap)
+            wrap.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+        return true;
+    }
     onClosed: {
         HotelApp.home.unregisterPopup(dialog);
-        if (returnFocusTo)
-            returnFocusTo.forceActiveFocus(HotelApp.focusReason);
+        // A dialog opened from this one as it closed (a document's preview from the details) is
+        // above it now: it gets this dialog's opener to give the focus back to.
+        const above = HotelApp.home.topPopup();
+        if (above && typeof above.takeOpener === "function") {
+            if (returnFocusTo)
+                above.takeOpener(returnFocusTo);
+        } else if (returnFocusTo) {
+            // An opener the dialog's action took away (a check-out link of a stay now checked
+            // out) leaves the focus to the control before it, not to nothing.
+            let target = returnFocusTo;
+            if (!target.visible || !target.enabled)
+                target = target.nextItemInFocusChain(false);
+            if (target)
+                target.forceActiveFocus(HotelApp.focusReason);
+        }
         returnFocusTo = null;
         if (dialogState && dialogState.open)
             dialogState.dismiss();
@@ -90,6 +164,8 @@ Popup {
     }
 
     contentItem: Item {
+        Keys.onTabPressed: event => event.accepted = dialog.step(true)
+        Keys.onBacktabPressed: event => event.accepted = dialog.step(false)
         LayoutMirroring.enabled: true
         LayoutMirroring.childrenInherit: true
 

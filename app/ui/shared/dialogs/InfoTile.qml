@@ -30,21 +30,29 @@ Rectangle {
     }
     Column {
         id: facts
+        objectName: info.objectName ? info.objectName + "-facts" : ""
         anchors.left: mark.right
         anchors.leftMargin: 12
         anchors.right: parent.right
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
+        // One fact, label and value together: read text by text, a grid of tiles pairs one
+        // tile's label with the next tile's value. (Not on the tile: its `value` property would
+        // make Qt report value changes of a text that has no value.)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: info.label + "، " + info.value
         Muted {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: info.label
             factor: 1.5
+            exposed: false
         }
         HotelText {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: info.value
+            exposed: false
             size: 14
             factor: 1.5
             font.bold: true

@@ -15,13 +15,15 @@ HotelDialog {
 
     // The backdrop and the back action close it as its close control does.
     dialogState: dialogs.detailsState
+    // Not the first tab: Orca leaves out the dialog's name and texts for a page tab, and says them
+    // for a button. Shift+Tab reaches the tabs from here.
+    initialFocus: closeButton
     onAboutToShow: {
         bookingView.contentY = 0;
         paymentList.positionViewAtBeginning();
         documentsView.contentY = 0;
     }
     // itemAt gives an Item to qmllint; the tabs are HotelButtons.
-    onOpened: tabs.itemAt(dialogs.section).takeFocus() // qmllint disable type
 
     Item {
         id: content
@@ -103,6 +105,7 @@ HotelDialog {
                 anchors.fill: parent
                 anchors.margins: 4
                 spacing: 4
+                Accessible.role: Accessible.PageTabList
                 Repeater {
                     id: tabs
                     model: 3
@@ -121,6 +124,7 @@ HotelDialog {
                         gradientStops: selected ? HotelApp.theme.featureIconGradient(index) : null
                         semanticLabel: dialog.dialogs.sectionLabels[index]
                         selectable: true
+                        entryKind: "tab"
                         current: selected
                         onTapped: dialog.dialogs.section = index
 
@@ -312,6 +316,22 @@ HotelDialog {
                             size: 12
                             factor: 1.5
                             color: Qt.rgba(1, 1, 1, 0.85)
+                        }
+                        // A tick changes what is owed: said at once, the tick's "checked" alone
+                        // does not tell it. Shown anew for each change, so each one is spoken;
+                        // outside the dialog, or Orca says the whole dialog before it.
+                        Item {
+                            id: remainingNotice
+                            objectName: "remaining-notice"
+                            parent: dialog.parent  // the overlay, once the dialog is in the window
+                            visible: false
+                            Accessible.role: Accessible.Notification
+                            Accessible.name: "المبلغ المتبقي " + dialog.dialogs.remainingText
+                            readonly property string amount: dialog.dialogs.remainingText
+                            onAmountChanged: {
+                                visible = false;
+                                visible = dialog.opened && dialog.dialogs.section === 1;
+                            }
                         }
                         HotelText {
                             objectName: "remaining-amount"
