@@ -743,7 +743,11 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; })) << focusedName().toStdString();
     EXPECT_TRUE(dialogNamed(app().form()->title()));
-    walk(find("form-title")->parentItem(), {"form-submit-button", "form-cancel-button", "booking-checkin"});
+    // The whole dialog: its buttons sit under the scrolled body, not in it.
+    QQuickItem *formDialog = find("form-title");
+    while (formDialog->parentItem() && formDialog->parentItem()->parentItem() != view->contentItem())
+        formDialog = formDialog->parentItem();
+    walk(formDialog, {"form-submit-button", "form-cancel-button", "booking-checkin"});
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "new-booking-button"; })) << focusedName().toStdString();
 

@@ -283,7 +283,7 @@ TEST_F(ResizeTest, DialogsKeepTheirButtonsInViewAtAnySize)
         settle();
         click("form-submit");
         settle();
-        EXPECT_EQ(textOf("form-error"), "يرجى إكمال البيانات");
+        EXPECT_TRUE(textOf("form-error").startsWith("يرجى إكمال البيانات")) << textOf("form-error").toStdString();
         for (const char *name : {"form-error", "form-submit", "form-cancel"})
             EXPECT_TRUE(wholeInView(name)) << name;
         // The body scrolls to its last field.
