@@ -6,6 +6,7 @@
 
 #include "hotel_generator.h"
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
 #include "store/hotel_store.h"

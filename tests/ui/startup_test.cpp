@@ -3,6 +3,7 @@
 #include "ui/pages/settings/data_files.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/shell/hotel_app.h"
 
 #include <QDir>

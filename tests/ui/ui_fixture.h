@@ -3,6 +3,7 @@
 #include "store/hotel_store.h"
 #include "support/qt_test_support.h"
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"

@@ -50,12 +50,6 @@ void storeWindowState(const QQuickView &view, const std::string &state);
 // it after its event loop ends, so a change made just before the close is not lost.
 void finishWrites(const QQuickView &view);
 
-class HotelHomeState;
-class RoomsPage;
-// The running application's home-screen state and store in `view`, or null (error page shown).
-HotelHomeState *homeStateOf(const QQuickView &view);
-HotelStore *storeOf(const QQuickView &view);
-RoomsPage *roomsPageOf(const QQuickView &view);
 // The application object, or null before the frame was built.
 HotelApp *hotelAppOf(const QQuickView &view);
 
