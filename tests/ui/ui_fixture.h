@@ -8,6 +8,7 @@
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"
 #include "ui/shell/hotel_app.h"
+#include "ui_waits.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -41,7 +42,8 @@ protected:
     void resize(int width, int height = 800)
     {
         view->resize(width, height);
-        QTest::qWait(30);
+        waitUntil([&] { return view->rootObject()->width() == width && view->rootObject()->height() == height; });
+        settle(*view);
     }
 
     // Any item of the window by its key, popups included; visible ones first.
@@ -63,13 +65,13 @@ protected:
     void clickAt(QPoint point)
     {
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, point);
-        QTest::qWait(10);
+        settle(*view);
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(view.get(), Qt::Key(key), modifiers);
-        QTest::qWait(10);
+        settle(*view);
     }
 
     // A QML snippet placed in the running window, so it sees the app's theme and state.
@@ -81,7 +83,7 @@ protected:
         EXPECT_NE(item, nullptr) << component.errorString().toStdString();
         if (item)
             item->setParentItem(view->rootObject());
-        QTest::qWait(20);
+        settle(*view);
         return item;
     }
 
