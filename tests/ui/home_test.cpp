@@ -160,7 +160,6 @@ TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
     start(700);
     click("nav-1");
     click("menu");
-    QTest::qWait(400);
     ASSERT_TRUE(home->drawerOpen());
     QQuickItem *menu = find("drawer-menu");
     ASSERT_NE(menu, nullptr);
@@ -169,14 +168,11 @@ TEST_F(HomeTest, TheDrawerHoldsOnlyAboutAndBackClosesOnlyIt)
     EXPECT_EQ(entries, QStringList{"nav-4"});
 
     key(Qt::Key_Escape);
-    QTest::qWait(400);
     EXPECT_FALSE(home->drawerOpen());
     EXPECT_EQ(home->page(), 1);
 
     click("menu");
-    QTest::qWait(400);
     click("nav-4");
-    QTest::qWait(400);
     EXPECT_EQ(home->page(), 4);
     EXPECT_FALSE(home->drawerOpen());
 }
@@ -194,7 +190,7 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
     for (const auto &c : pages) {
         SCOPED_TRACE(c.page);
         home->navigate(c.page);
-        QTest::qWait(50);
+        settle(*view);
         QQuickItem *before = view->activeFocusItem();
         key(Qt::Key_F, Qt::ControlModifier);
         if (!c.field) {
@@ -211,11 +207,9 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
 
     home->navigate(1);
     click("new-booking");
-    QTest::qWait(300);
     key(Qt::Key_F1);
     EXPECT_EQ(home->page(), 1);
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     key(Qt::Key_F1);
     EXPECT_EQ(home->page(), 4);
 
@@ -242,7 +236,7 @@ TEST_F(HomeTest, ASecondToastReplacesTheFirstAndGetsItsFullTime)
 {
     start();
     toast->show("الأول");
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // a duration under test: the toast shows for 2300 ms
     toast->show("الثاني");
     EXPECT_EQ(textOf("toast-text"), "الثاني");
     QTest::qWait(1500);  // 3000 ms after the first
