@@ -65,13 +65,13 @@ protected:
     void clickAt(QPoint point)
     {
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, point);
-        settle(*view);
+        settlePopups(*view);
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(view.get(), Qt::Key(key), modifiers);
-        settle(*view);
+        settlePopups(*view);
     }
 
     // A QML snippet placed in the running window, so it sees the app's theme and state.
