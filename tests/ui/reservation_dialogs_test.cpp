@@ -79,6 +79,9 @@ class ReservationDialogsTest : public UiFixture {
 protected:
     void TearDown() override
     {
+        // A write still running would finish into a store already gone.
+        if (owned)
+            waitFor(owned->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); }), 2000);
         // The window goes before the objects its QML reads.
         view.reset();
         app.reset();
@@ -146,7 +149,7 @@ protected:
     QFuture<void> openDetails(std::int64_t id, int section = 0)
     {
         QFuture<void> closed = dialogs->reservationDetailsDialog(reservation(id));
-        settle(*view);
+        settlePopups(*view);
         if (section != 0) {
             click(QStringLiteral("reservation-tab-%1").arg(section));
             waitUntil([&] { return onlySectionShown(section); });  // the cross-fade
@@ -454,7 +457,7 @@ TEST_F(ReservationDialogsTest, AScreenReadersToggleGoesThroughTheStore)
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->actionInterface(), nullptr);
         box->actionInterface()->doAction(action);
-        waitUntil([&] { return dialogs->days()->isPaid(3) == !before && checked("paid-day-1001-3") == !before; });
+        waitFor(store->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); }));  // the change is written
         EXPECT_EQ(dialogs->days()->isPaid(3), !before);
         EXPECT_EQ(checked("paid-day-1001-3"), !before);
     }
@@ -462,7 +465,7 @@ TEST_F(ReservationDialogsTest, AScreenReadersToggleGoesThroughTheStore)
     clock.advance(-kDay);
     QAccessible::queryAccessibleInterface(find("paid-day-1001-3"))->actionInterface()->doAction(
         QAccessibleActionInterface::toggleAction());
-    settle(*view);
+    settlePopups(*view);
     EXPECT_FALSE(dialogs->days()->isPaid(3));
     EXPECT_FALSE(checked("paid-day-1001-3"));
     QAccessible::setActive(false);
@@ -558,7 +561,7 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         seedStays();
         ASSERT_NO_FATAL_FAILURE(startApp());
         const QFuture<void> done = dialogs->checkoutDialog(reservation(1001));
-        settle(*view);
+        settlePopups(*view);
         EXPECT_EQ(textOf("checkout-message"),
                   "هل تريد تسجيل خروج علي حسن من الغرفة 101؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
         toast->show("-");
@@ -610,7 +613,7 @@ TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
         const QFuture<void> done = dialogs->checkoutDialog(reservation(c.id));
-        settle(*view);
+        settlePopups(*view);
         EXPECT_EQ(dialogs->checkoutOwed(), c.owed);
         EXPECT_EQ(shown("checkout-owed"), *c.owed != 0);
         if (*c.owed) {
@@ -624,7 +627,7 @@ TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
 
     // Paid while the question is open: the line goes.
     dialogs->checkoutDialog(reservation(1));
-    settle(*view);
+    settlePopups(*view);
     for (int day : {2, 3}) {
         const QFuture<void> paid = store->setDayPaid(reservation(1), day, true);
         ASSERT_TRUE(waitFor(paid, 2000));
@@ -640,14 +643,14 @@ TEST_F(ReservationDialogsTest, CancellingChangesNothing)
     seedStays();
     ASSERT_NO_FATAL_FAILURE(startApp());
     const QFuture<void> done = dialogs->checkoutDialog(reservation(1001));
-    settle(*view);
+    settlePopups(*view);
     toast->show("-");
     click("checkout-cancel");
     EXPECT_TRUE(done.isFinished());
     EXPECT_FALSE(dialogs->checkoutOpen());
     EXPECT_EQ((*reservation(1001))["status"], "checked-in");
     EXPECT_EQ(toast->message(), "-");
-    settle(*view);
+    settlePopups(*view);
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -746,7 +749,7 @@ TEST_F(ReservationDialogsTest, EscapeClosesEachDialogAndFinishesItsOpenerOnce)
         SCOPED_TRACE(c.name);
         auto done = std::make_shared<int>(0);
         c.open().then([done] { ++*done; });
-        settle(*view);
+        settlePopups(*view);
         ASSERT_TRUE(c.isOpen());
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return *done > 0; }, 2000));
