@@ -31,7 +31,7 @@ protected:
     {
         UiFixture::start(width, height);
         QAccessible::setActive(true);
-        settle(*view);
+        settlePopups(*view);
     }
     void TearDown() override { QAccessible::setActive(false); }
 
@@ -193,7 +193,7 @@ TEST_F(AccessibilityTest, TheCurrentEntryIsReportedSelected)
         resize(width);
         for (int current : {2, 0}) {
             home->navigate(current);
-            settle(*view);
+            settlePopups(*view);
             for (int page = 0; page <= 3; ++page) {
                 const std::vector<Node> nodes = shown();
                 // Orca speaks a check box's checked state; a button's selected state it leaves out.
@@ -237,7 +237,7 @@ TEST_F(AccessibilityTest, ToastsAreNotificationsAnnouncedEachTimeOneShows)
     // A toast replacing a shown one is announced as well, even with the same words.
     for (const char *message : {"الثاني", "الثاني"}) {
         this->toast->show(message);
-        settle(*view);
+        settlePopups(*view);
         waitUntil([&] { return QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name) == message; });
         EXPECT_EQ(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name), message);
     }
@@ -322,7 +322,7 @@ TEST_F(AccessibilityTest, ARefusedSaveIsAnnouncedEachTimeItIsRefused)
     seed(1, 0);
     start();
     home->navigate(2);
-    settle(*view);
+    settlePopups(*view);
     click("floor-2");
     click("add-room");
     QQuickItem *notice = find("form-error-notice");
@@ -352,7 +352,7 @@ TEST_F(AccessibilityTest, AStayRowIsOneItemNamedByItsGuestAndDescribedByItsCells
     seed(2, 2);
     start();
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     const BookingRowsModel &rows = *app().reservations()->rows();
     // The rest of the row in the table's order; what each cell holds is the model's to work out.
     const auto cells = [&](const QString &id, const char *status) {
@@ -380,7 +380,7 @@ TEST_F(AccessibilityTest, AStayRowIsOneItemNamedByItsGuestAndDescribedByItsCells
             QTest::keyClick(view.get(), 'a');
             waitUntil([&] { return app().reservations()->identity(); });
             ASSERT_TRUE(app().reservations()->identity());
-            settle(*view);
+            settlePopups(*view);
         }
         QQuickItem *row = find(QString("booking-row-") + c.id);
         ASSERT_NE(row, nullptr);
@@ -403,7 +403,7 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
     seed(4, 1);  // floor 1: rooms 102 and 104; floor 2: 101 (taken) and 103
     start();
     home->navigate(2);
-    settle(*view);
+    settlePopups(*view);
     const struct {
         const char *card, *name, *description;
     } floors[] = {
@@ -458,7 +458,7 @@ TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)
     start();
     for (int page = 0; page <= 4; ++page) {
         home->navigate(page);
-        settle(*view);
+        settlePopups(*view);
         EXPECT_EQ(count(shown(), QAccessible::Heading, home->title()), 1) << page;
     }
     const struct {
@@ -489,7 +489,7 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
     seed(2, 1);
     start();
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     // Roles whose checked state Orca speaks.
     const auto checked = [&](const QString &name, QAccessible::Role role) {
         QQuickItem *item = find(name);

@@ -200,7 +200,7 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
                              "  direction: GradientFill.TopToBottom; colors: ['#FF0000', '#00FF00', '#0000FF']\n"
                              "  positions: [0, 0.55, 1] } } }");
     ASSERT_NE(root, nullptr);
-    settle(*view);
+    settlePopups(*view);
     const QImage frame = view->grabWindow();
     const struct {
         const char *name;
@@ -249,12 +249,12 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
     const QPoint grown = down->mapToScene(QPointF(50, 104)).toPoint();
     QQuickItem *row = down->parentItem();
     row->setVisible(false);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(view->grabWindow().pixelColor(inside), QColor(Qt::white));
     down->setProperty("colors", QVariantList{QStringLiteral("#FFFF00"), QStringLiteral("#FFFF00")});
     down->setHeight(130);
     row->setVisible(true);
-    settle(*view);
+    settlePopups(*view);
     const QImage shown = view->grabWindow();
     EXPECT_EQ(shown.pixelColor(inside), QColor(255, 255, 0));
     EXPECT_EQ(shown.pixelColor(grown), QColor(255, 255, 0));
@@ -349,7 +349,7 @@ TEST_F(ControlsTest, ConfirmDeleteOutcomes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFuture<void> closed = confirm->ask("سيتم حذف الغرفة", "تم الحذف", "حذف الغرفة", c.run);
-        settle(*view);
+        settlePopups(*view);
         ASSERT_TRUE(find("confirm-action")->isVisible());
         EXPECT_EQ(textOf("confirm-message"), "سيتم حذف الغرفة");
         click("confirm-action");
@@ -374,7 +374,7 @@ TEST_F(ControlsTest, CancellingRunsNothing)
         ++runs;
         return QtFuture::makeReadyFuture();
     });
-    settle(*view);
+    settlePopups(*view);
     key(Qt::Key_Escape);  // the back action closes the dialog, not the page
     waitUntil([&] { return closed.isFinished(); });
     EXPECT_TRUE(closed.isFinished());

@@ -63,7 +63,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
     home->changeTheme();
     resize(700, 800);
     resize(1366, 900);
-    settle(*view);
+    settlePopups(*view);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(find(QString("chart-bar-%1").arg(i)), items[i]) << i;
         EXPECT_EQ(items[i]->property("shown").toDouble(), items[i]->property("barHeight").toDouble()) << i;
@@ -145,12 +145,12 @@ TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
     EXPECT_TRUE(home->availableRoomsMode());
     EXPECT_EQ(home->roomFilter(), "available");
     home->navigate(0);
-    settle(*view);
+    settlePopups(*view);
     click("stat-current-guests");
     EXPECT_EQ(home->page(), 1);
     EXPECT_TRUE(home->currentGuestsOnly());
     home->navigate(0);
-    settle(*view);
+    settlePopups(*view);
     ASSERT_NE(find("booking-row-1"), nullptr);  // the latest stays
     click("show-all-reservations");
     EXPECT_EQ(home->page(), 1);
@@ -162,7 +162,7 @@ TEST_F(PagesTest, HotelDetailsTypedAndSavedWithTheKeyboard)
     seed();
     start(1366, 900);
     home->navigate(3);
-    settle(*view);
+    settlePopups(*view);
     click("settings-name");
     key(Qt::Key_A, Qt::ControlModifier);
     for (const char c : std::string("Grand Hotel"))
@@ -181,7 +181,7 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     start(1366, 900);
     home->navigate(2);
     home->navigate(3);
-    settle(*view);
+    settlePopups(*view);
     click("reset-database");
     ASSERT_TRUE(confirm->isOpen());
     EXPECT_EQ(confirm->title(), "مسح قاعدة البيانات");
@@ -205,7 +205,7 @@ TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
     FakeLinkOpener opener;
     app().about()->setLinkOpener(&opener);
     home->navigate(4);
-    settle(*view);
+    settlePopups(*view);
     for (const char *logo : {"whatsapp", "instagram", "facebook"})
         click(QString("contact-") + logo);
     ASSERT_EQ(opener.opened.size(), 3);

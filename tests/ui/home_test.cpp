@@ -190,7 +190,7 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
     for (const auto &c : pages) {
         SCOPED_TRACE(c.page);
         home->navigate(c.page);
-        settle(*view);
+        settlePopups(*view);
         QQuickItem *before = view->activeFocusItem();
         key(Qt::Key_F, Qt::ControlModifier);
         if (!c.field) {

@@ -65,7 +65,7 @@ TEST_F(PlainTextTest, StoredMarkupIsShownAsTypedOnEveryScreen)
 
     expectPlain("dashboard", {kGuest});
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     expectPlain("reservations", {kGuest, "<i>101</i>", "<s>0770</s>"});
     app.reservations()->openDetails("7");
     settle(*view);
@@ -73,13 +73,13 @@ TEST_F(PlainTextTest, StoredMarkupIsShownAsTypedOnEveryScreen)
     app.reservationDialogs()->closeDetails();
     settle(*view);
     home->navigate(2);
-    settle(*view);
+    settlePopups(*view);
     expectPlain("floors", {"<a href"});
     app.rooms()->openFloor("1");
-    settle(*view);
+    settlePopups(*view);
     expectPlain("floor", {"<i>101</i>", kGuest});
     toast->show(QString("تم حذف ") + kGuest);
-    settle(*view);
+    settlePopups(*view);
     expectPlain("toast", {"تم حذف Ali<img"});
 }
 

@@ -62,7 +62,7 @@ protected:
     {
         for (const QChar c : text)
             QTest::keyClick(view.get(), c.toLatin1());
-        settle(*view);
+        settlePopups(*view);
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(ReservationsPageTest, OnlyTheRowsOnScreenExistAtTenYearsOfStays)
     seed(35000);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(app().reservations()->rows()->count(), 35000);
     const QStringList shown = rowsShown();
     EXPECT_GT(shown.size(), 5);
@@ -92,7 +92,7 @@ TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothi
     EXPECT_FALSE(table->isVisible());
 
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(find("reservations-page"), table);
     EXPECT_EQ(rowsShown(), (QStringList{"booking-row-3", "booking-row-2", "booking-row-1"}));
     const QPointer<QQuickItem> kept = find("booking-row-2");
@@ -105,7 +105,7 @@ TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothi
     // Hidden, the table does no work for them.
     EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), newestBefore);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(find("reservations-page"), table);
     EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), "Omar");
     const QStringList shown = rowsShown();
@@ -120,7 +120,7 @@ TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)
     seed(4);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_FALSE(find("table-scrollbar")->isVisible());
     click("search");
     type("SARA");
@@ -220,7 +220,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     };
 
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     ASSERT_EQ(app().reservations()->rows()->value(0, "remaining").toString(), "9,999 ألف دينار عراقي");
     expectWhole("booking-row-", false);
     expectTitlesWhole();
@@ -240,7 +240,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
 
     resize(1280);
     home->navigate(0);
-    settle(*view);
+    settlePopups(*view);
     expectWhole("booking-row-", false);
 }
 
@@ -249,7 +249,7 @@ TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
     seed(1);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     click("new-booking");
     ASSERT_TRUE(app().form()->isOpen());
     click("booking-capacity-3");
@@ -274,14 +274,14 @@ TEST_F(ReservationsPageTest, AStoreChangeOrTheMinuteTickKeepsTheRowsItems)
     seed(3);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     QQuickItem *row = find("booking-row-3");
     ASSERT_NE(row, nullptr);
     const QList<QQuickItem *> before = row->parentItem()->parentItem()->findChildren<QQuickItem *>();
     const QFuture<void> paid = store->setDayPaid(store->reservations().back(), 1, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paid.isFinished(); }));
     emit home->clockTickChanged();
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(find("booking-row-3"), row);
     EXPECT_EQ(row->parentItem()->parentItem()->findChildren<QQuickItem *>(), before);
 }
@@ -291,7 +291,7 @@ TEST_F(ReservationsPageTest, ARowOffersDeletionFromItsGuestCell)
     seed(2);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     QQuickItem *region = find("guest-delete-region-2");
     ASSERT_NE(region, nullptr);
     QTest::mouseClick(view.get(), Qt::RightButton, {},
@@ -307,7 +307,7 @@ TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
     seed(2);
     start(1280, 800);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     ReservationDialogs &dialogs = *app().reservationDialogs();
     QQuickItem *row = find("booking-row-2");
     ASSERT_NE(row, nullptr);
@@ -358,7 +358,7 @@ TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
     start(1280, 800);
     QAccessible::setActive(true);
     home->navigate(1);
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(countNodes(QAccessible::queryAccessibleInterface(view.get()), QAccessible::Button, "تسجيل خروج"), 1);
     QAccessible::setActive(false);
 }
@@ -392,7 +392,7 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
     const QFuture<void> shown = documents.openHotelDocument(store->reservations().front(), "receipt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return documents.isOpen(); }, 10000));
     waitUntil([&] { return find("document-page") && find("document-page")->isVisible(); });
-    settle(*view);
+    settlePopups(*view);
     EXPECT_TRUE(find("document-page")->isVisible());
     EXPECT_EQ(textOf("document-number"), documents.number());
     EXPECT_TRUE(documents.number().startsWith("R-"));

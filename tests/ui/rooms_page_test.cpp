@@ -40,7 +40,7 @@ protected:
         input->setProperty("text", "");
         for (const QChar c : text)
             QTest::keyClick(view.get(), c.toLatin1());
-        settle(*view);
+        settlePopups(*view);
     }
 
     void rightClick(const QString &name)
@@ -88,7 +88,7 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
         key(Qt::Key_Return);
         // The store answers later: the dialog closes, or shows why not.
         waitUntil([&] { return !HotelApp::create(nullptr, nullptr)->form()->isOpen() || !textOf("form-error").isEmpty(); });
-        settle(*view);
+        settlePopups(*view);
     }
     EXPECT_TRUE(HotelApp::create(nullptr, nullptr)->form()->isOpen());
     EXPECT_EQ(textOf("form-error"), "رقم الغرفة موجود");
@@ -367,7 +367,7 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
     QQuickItem *grid = find("floor-view");
     ASSERT_NE(grid, nullptr);
     grid->setProperty("contentY", grid->property("originY").toDouble() + 300);
-    settle(*view);
+    settlePopups(*view);
     const qreal scrolled = home->pageScroll();
     EXPECT_NEAR(scrolled, 300, 1);
     QString select;
@@ -383,7 +383,7 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
 
     ASSERT_TRUE(waitFor(store->changeStatus(store->rooms()[1], "maintenance")));
     home->changeTheme();
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(find(select), selectItem);
     EXPECT_TRUE(selectItem->property("menuOpen").toBool());
     EXPECT_NEAR(home->pageScroll(), scrolled, 1);
@@ -402,14 +402,14 @@ TEST_F(RoomsPageTest, EditButtonsTakeANewThemeAtOnce)
     };
     const QColor light = background("edit-floor-1");
     home->changeTheme();
-    settle(*view);
+    settlePopups(*view);
     const QColor dark = hotelAppOf(*view)->theme()->property("secondaryFill").value<QColor>();
     EXPECT_NE(dark, light);
     EXPECT_EQ(background("edit-floor-1"), dark);
     rooms().openFloor("1");
     settle(*view);
     home->changeTheme();
-    settle(*view);
+    settlePopups(*view);
     EXPECT_EQ(background("edit-room-1001"), light);
 }
 

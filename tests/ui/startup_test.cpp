@@ -140,7 +140,7 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
         EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
         EXPECT_EQ(find("theme-toggle"), nullptr);
         EXPECT_NE(view->title(), QString("Rivanta — نظام إدارة الفندق"));
-        settle(*view);
+        settlePopups(*view);
         view.reset();
         EXPECT_EQ(readPreferences(), bytes);
     }
@@ -166,7 +166,7 @@ TEST_F(StartupTest, AFailureWhileBuildingTheApplicationShowsTheErrorPage)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
     EXPECT_EQ(homeStateOf(*view), nullptr);
-    settle(*view);
+    settlePopups(*view);
     view.reset();
     EXPECT_EQ(readPreferences(), stored);
 }
@@ -196,7 +196,7 @@ TEST_F(StartupTest, AMissingQmlModuleShowsTheInterfaceErrorAndLeavesTheData)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kInterfaceErrorMessage));
     EXPECT_EQ(homeStateOf(*view), nullptr);
-    settle(*view);
+    settlePopups(*view);
     view.reset();
     EXPECT_EQ(readPreferences(), stored);
 }
