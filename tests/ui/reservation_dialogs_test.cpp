@@ -585,7 +585,10 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         EXPECT_EQ(toast->message(), c.toast);
         EXPECT_EQ(dialogs->checkoutOpen(), c.openAfter);
         EXPECT_FALSE(dialogs->checkoutBusy());
-        waitUntil([&] { return shown("checkout-message") == c.openAfter && opened == (c.invoice ? QStringList{"1001:invoice"} : QStringList()); });
+        waitUntil([&] {
+            return shown("checkout-message") == c.openAfter &&
+                   opened == (c.invoice ? QStringList{"1001:invoice"} : QStringList());
+        });
         EXPECT_EQ(shown("checkout-message"), c.openAfter);
         EXPECT_EQ(opened, c.invoice ? QStringList{"1001:invoice"} : QStringList());
         if (c.openAfter) {

@@ -87,7 +87,9 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
         typeInto("رقم الغرفة", "301");
         key(Qt::Key_Return);
         // The store answers later: the dialog closes, or shows why not.
-        waitUntil([&] { return !HotelApp::create(nullptr, nullptr)->form()->isOpen() || !textOf("form-error").isEmpty(); });
+        waitUntil([&] {
+            return !HotelApp::create(nullptr, nullptr)->form()->isOpen() || !textOf("form-error").isEmpty();
+        });
         settlePopups(*view);
     }
     EXPECT_TRUE(HotelApp::create(nullptr, nullptr)->form()->isOpen());

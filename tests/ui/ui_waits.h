@@ -45,7 +45,10 @@ inline bool settleUnder(QQuickWindow &window, bool page, int timeoutMs)
 // included: what a click, a key or a call started has reached the screen. For checks that
 // something did not happen, and for geometry that must be where it rests. A closed window draws
 // nothing, so is not waited on.
-inline bool settle(QQuickWindow &window, int timeoutMs = 10000) { return detail::settleUnder(window, true, timeoutMs); }
+inline bool settle(QQuickWindow &window, int timeoutMs = 10000)
+{
+    return detail::settleUnder(window, true, timeoutMs);
+}
 
 // The same without waiting for a page's entrance, whose fade moves the page by a few pixels only:
 // enough for the next click or key to reach what the last one opened.
