@@ -7,6 +7,7 @@
 #include "hotel_generator.h"
 #include "ui/shell/app_main.h"
 #include "ui/pages/calendar/calendar_page.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/pages/dashboard/dashboard_page.h"
 #include "ui/pages/settings/data_files.h"
 #include "store/hotel_store.h"

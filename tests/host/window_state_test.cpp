@@ -77,7 +77,7 @@ TEST(WindowKeeper, TheSizeBeforeMaximisingIsKeptAndAMinimisedWindowComesBackMaxi
     window.setGeometry(QRect(0, 0, 700, 550));
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.windowStates() == Qt::WindowMaximized; }));
-    QTest::qWait(400);
+    QTest::qWait(400);  // a duration under test: past the keeper's 250 ms settling time
     EXPECT_NE(window.size(), QSize(500, 400));
     EXPECT_EQ(keeper.placement().normal, left.normal);
     EXPECT_TRUE(keeper.placement().maximized);
@@ -94,7 +94,7 @@ TEST(WindowKeeper, TheSizeBeforeMaximisingIsKeptAndAMinimisedWindowComesBackMaxi
     window.setFramePosition(QPoint(60, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.framePosition() == QPoint(60, 50); }));
     EXPECT_EQ(keeper.placement().normal, QRect(QPoint(60, 50), window.size()));  // at once, and settled
-    QTest::qWait(400);
+    QTest::qWait(400);  // a duration under test: past the settling time again
     EXPECT_EQ(keeper.placement().normal, QRect(QPoint(60, 50), window.size()));
     EXPECT_FALSE(keeper.placement().maximized);
 }

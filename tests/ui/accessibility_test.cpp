@@ -32,7 +32,7 @@ protected:
     {
         UiFixture::start(width, height);
         QAccessible::setActive(true);
-        QTest::qWait(20);
+        settlePopups(*view);
     }
     void TearDown() override { QAccessible::setActive(false); }
 
@@ -194,7 +194,7 @@ TEST_F(AccessibilityTest, TheCurrentEntryIsReportedSelected)
         resize(width);
         for (int current : {2, 0}) {
             home->navigate(current);
-            QTest::qWait(20);
+            settlePopups(*view);
             for (int page = 0; page <= 3; ++page) {
                 const std::vector<Node> nodes = shown();
                 // Tabs of one tab list, selected or not; never a check box, whose "checked" Orca
@@ -239,7 +239,8 @@ TEST_F(AccessibilityTest, ToastsAreNotificationsAnnouncedEachTimeOneShows)
     // A toast replacing a shown one is announced as well, even with the same words.
     for (const char *message : {"الثاني", "الثاني"}) {
         this->toast->show(message);
-        QTest::qWait(10);
+        settlePopups(*view);
+        waitUntil([&] { return QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name) == message; });
         EXPECT_EQ(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name), message);
     }
     EXPECT_EQ(shows, 3);
@@ -328,11 +329,9 @@ TEST_F(AccessibilityTest, ARefusedSaveIsAnnouncedEachTimeItIsRefused)
     seed(1, 0);
     start();
     home->navigate(2);
-    QTest::qWait(50);
+    settlePopups(*view);
     click("floor-2");
-    QTest::qWait(300);
     click("add-room");
-    QTest::qWait(300);
     QQuickItem *notice = find("form-error-notice");
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(node(notice)->role(), QAccessible::Notification);
@@ -360,7 +359,7 @@ TEST_F(AccessibilityTest, AStayRowIsOneItemNamedByItsGuestAndDescribedByItsCells
     seed(2, 2);
     start();
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     const BookingRowsModel &rows = *app().reservations()->rows();
     // The rest of the row in the table's order; what each cell holds is the model's to work out.
     const auto cells = [&](const QString &id, const char *status) {
@@ -386,9 +385,9 @@ TEST_F(AccessibilityTest, AStayRowIsOneItemNamedByItsGuestAndDescribedByItsCells
         if (c.identity && !app().reservations()->identity()) {
             click("search");
             QTest::keyClick(view.get(), 'a');
-            QTest::qWait(10);
+            waitUntil([&] { return app().reservations()->identity(); });
             ASSERT_TRUE(app().reservations()->identity());
-            QTest::qWait(50);
+            settlePopups(*view);
         }
         QQuickItem *row = find(QString("booking-row-") + c.id);
         ASSERT_NE(row, nullptr);
@@ -411,7 +410,7 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
     seed(4, 1);  // floor 1: rooms 102 and 104; floor 2: 101 (taken) and 103
     start();
     home->navigate(2);
-    QTest::qWait(50);
+    settlePopups(*view);
     const struct {
         const char *card, *name, *description;
     } floors[] = {
@@ -425,7 +424,6 @@ TEST_F(AccessibilityTest, CardsReadTheirMainFacts)
         EXPECT_EQ(node(card)->text(QAccessible::Description), floor.description);
     }
     click("floor-2");
-    QTest::qWait(300);
     QQuickItem *room = find("room-1001");
     ASSERT_NE(room, nullptr);
     QAccessibleInterface *card = node(room);
@@ -448,7 +446,6 @@ TEST_F(AccessibilityTest, ADropDownIsAComboBoxThatSaysWhetherItIsOpen)
     start();
     click("nav-2");
     click("floor-2");
-    QTest::qWait(300);
     QQuickItem *select = find("status-1001-field-button");
     ASSERT_NE(select, nullptr);
     QAccessibleInterface *box = node(select);
@@ -456,7 +453,6 @@ TEST_F(AccessibilityTest, ADropDownIsAComboBoxThatSaysWhetherItIsOpen)
     EXPECT_TRUE(box->state().expandable);
     EXPECT_FALSE(box->state().expanded);
     click("status-1001-field");
-    QTest::qWait(200);
     EXPECT_TRUE(node(select)->state().expanded);
     // A plain button stays a button.
     EXPECT_EQ(node(find("theme-toggle-button"))->role(), QAccessible::Button);
@@ -469,7 +465,7 @@ TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)
     start();
     for (int page = 0; page <= 4; ++page) {
         home->navigate(page);
-        QTest::qWait(50);
+        settlePopups(*view);
         EXPECT_EQ(count(shown(), QAccessible::Heading, home->title()), 1) << page;
     }
     const struct {
@@ -485,14 +481,13 @@ TEST_F(AccessibilityTest, PageAndDialogTitlesAreHeadings)
     for (const auto &dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
         dialog.open();
-        QTest::qWait(300);
+        settle(*view);
         const std::vector<Node> nodes = shown();
         EXPECT_EQ(count(nodes, QAccessible::Heading, dialog.title()), 1);
         // The dialog's frame says it is modal.
         EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(),
                                 [](const Node &n) { return n.role == QAccessible::Dialog && n.state.modal; }));
         key(Qt::Key_Escape);
-        QTest::qWait(300);
     }
 }
 
@@ -501,7 +496,7 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
     seed(2, 1);
     start();
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     // Roles whose checked state Orca speaks.
     const auto checked = [&](const QString &name, QAccessible::Role role) {
         QQuickItem *item = find(name);
@@ -513,7 +508,7 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
     };
 
     app().reservations()->openBooking();
-    QTest::qWait(300);
+    settle(*view);
     EXPECT_TRUE(checked("booking-capacity-all", QAccessible::RadioButton));
     EXPECT_FALSE(checked("booking-capacity-2", QAccessible::RadioButton));
     click("booking-capacity-2");
@@ -523,10 +518,9 @@ TEST_F(AccessibilityTest, ChipsAndTabsReportTheChosenOne)
     click("booking-capacity-2");
     EXPECT_TRUE(checked("booking-capacity-2", QAccessible::RadioButton));
     key(Qt::Key_Escape);
-    QTest::qWait(300);
 
     app().reservationDialogs()->openDetails("1");
-    QTest::qWait(300);
+    settle(*view);
     // The sections are page tabs: the chosen one selected, also when clicked again; none checked.
     for (int chosen : {0, 2, 2}) {
         click(QString("reservation-tab-%1").arg(chosen));
@@ -571,7 +565,7 @@ TEST_F(AccessibilityTest, TabAndShiftTabScrollWhatTheyReachFullyIntoView)
     };
     for (const auto &page : pages) {
         page.show();
-        QTest::qWait(400);
+        settle(*view);
         QQuickItem *body = find("page-body")->childItems().value(0);
         ASSERT_NE(body, nullptr);
         // The shown view, whichever holder keeps it.

@@ -246,7 +246,7 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
                              "  direction: GradientFill.TopToBottom; colors: ['#FF0000', '#00FF00', '#0000FF']\n"
                              "  positions: [0, 0.55, 1] } } }");
     ASSERT_NE(root, nullptr);
-    QTest::qWait(50);
+    settlePopups(*view);
     const QImage frame = view->grabWindow();
     const struct {
         const char *name;
@@ -295,12 +295,12 @@ TEST_F(ControlsTest, GradientFillRunsFromCornerToCorner)
     const QPoint grown = down->mapToScene(QPointF(50, 104)).toPoint();
     QQuickItem *row = down->parentItem();
     row->setVisible(false);
-    QTest::qWait(30);
+    settlePopups(*view);
     EXPECT_EQ(view->grabWindow().pixelColor(inside), QColor(Qt::white));
     down->setProperty("colors", QVariantList{QStringLiteral("#FFFF00"), QStringLiteral("#FFFF00")});
     down->setHeight(130);
     row->setVisible(true);
-    QTest::qWait(50);
+    settlePopups(*view);
     const QImage shown = view->grabWindow();
     EXPECT_EQ(shown.pixelColor(inside), QColor(255, 255, 0));
     EXPECT_EQ(shown.pixelColor(grown), QColor(255, 255, 0));
@@ -323,12 +323,12 @@ TEST_F(ControlsTest, AButtonMovesToANewFixedSizeOverTime)
     EXPECT_EQ(button->height(), 40);
 
     button->setProperty("fixedHeight", 60);
-    QTest::qWait(70);
+    waitUntil([&] { return button->height() > 40 && find("below")->y() > 40; });
     EXPECT_GT(button->height(), 40);
     EXPECT_LT(button->height(), 60);
     EXPECT_GT(find("below")->y(), 40);
     EXPECT_LT(find("below")->y(), 60);
-    QTest::qWait(250);
+    waitUntil([&] { return button->height() == 60 && find("below")->y() == 60; });
     EXPECT_EQ(button->height(), 60);
     EXPECT_EQ(find("below")->y(), 60);
 
@@ -350,7 +350,6 @@ TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)
         "   onChanged: (v) => parent.chosen = parent.chosen.concat([v]) } }");
     ASSERT_NE(root, nullptr);
     click("sel-field");
-    QTest::qWait(50);
     QQuickItem *list = find("select-option-a");
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
@@ -359,11 +358,9 @@ TEST_F(ControlsTest, SelectReportsTheChoiceAgainAndSwallowsTheOutsideClick)
     EXPECT_EQ(root->property("chosen").toStringList(), QStringList{"b"});
 
     click("sel-field");
-    QTest::qWait(50);
     ASSERT_NE(find("select-option-c"), nullptr);
     ASSERT_TRUE(find("select-option-c")->isVisible());
     click("behind");  // outside the open list
-    QTest::qWait(50);
     EXPECT_EQ(root->property("behindClicks").toInt(), 0);
     EXPECT_TRUE(!find("select-option-c") || !find("select-option-c")->isVisible());
     click("behind");
@@ -398,7 +395,7 @@ TEST_F(ControlsTest, ConfirmDeleteOutcomes)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFuture<void> closed = confirm->ask("سيتم حذف الغرفة", "تم الحذف", "حذف الغرفة", c.run);
-        QTest::qWait(250);
+        settlePopups(*view);
         ASSERT_TRUE(find("confirm-action")->isVisible());
         EXPECT_EQ(textOf("confirm-message"), "سيتم حذف الغرفة");
         click("confirm-action");
@@ -409,7 +406,7 @@ TEST_F(ControlsTest, ConfirmDeleteOutcomes)
         if (!c.closes) {
             // The toast lies over the dialog without blocking it.
             click("confirm-cancel");
-            QTest::qWait(200);
+            waitUntil([&] { return closed.isFinished(); });
             EXPECT_TRUE(closed.isFinished());
         }
     }
@@ -423,9 +420,9 @@ TEST_F(ControlsTest, CancellingRunsNothing)
         ++runs;
         return QtFuture::makeReadyFuture();
     });
-    QTest::qWait(250);
+    settlePopups(*view);
     key(Qt::Key_Escape);  // the back action closes the dialog, not the page
-    QTest::qWait(200);
+    waitUntil([&] { return closed.isFinished(); });
     EXPECT_TRUE(closed.isFinished());
     EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(runs, 0);

@@ -30,6 +30,17 @@ protected:
                 .dump()));
     }
     HotelApp &app() const { return *hotelAppOf(*view); }
+    // Every bar shows its height and the available rooms their number: the rise has ended.
+    bool chartAtRest() const
+    {
+        for (int i = 0; i < 7; ++i) {
+            const QQuickItem *bar = find(QString("chart-bar-%1").arg(i));
+            if (!bar || bar->property("shown") != bar->property("barHeight"))
+                return false;
+        }
+        const QQuickItem *number = find("stat-available-value");
+        return number && number->property("shown") == number->property("target");
+    }
 };
 
 TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
@@ -37,7 +48,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
     seed();
     start(1366, 900);
     ASSERT_EQ(home->page(), 0);
-    QTest::qWait(1200);  // the slowest bar takes 950 ms
+    waitUntil([&] { return chartAtRest(); });  // the slowest bar takes 950 ms
     QList<QQuickItem *> items;
     for (int i = 0; i < 7; ++i)
         items << find(QString("chart-bar-%1").arg(i));
@@ -55,7 +66,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
     home->changeTheme();
     resize(700, 800);
     resize(1366, 900);
-    QTest::qWait(30);
+    settlePopups(*view);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(find(QString("chart-bar-%1").arg(i)), items[i]) << i;
         EXPECT_EQ(items[i]->property("shown").toDouble(), items[i]->property("barHeight").toDouble()) << i;
@@ -65,7 +76,7 @@ TEST_F(PagesTest, DashboardAnimationsRunOnceAndRebuildsDoNotRestartThem)
 
     // A new target animates from the value shown, not from 0.
     ASSERT_TRUE(waitFor(store->book("ضيف", "1", "2", "102")));
-    QTest::qWait(100);
+    waitUntil([&] { return available->property("shown").toDouble() != 2.0; });
     const double moving = available->property("shown").toDouble();
     EXPECT_GT(moving, 1.0);
     EXPECT_LT(moving, 2.0);
@@ -77,7 +88,7 @@ TEST_F(PagesTest, ChartBarsReactOnTheBarAndShowTheirFiguresInTheAppsBox)
 {
     seed();
     start(1366, 900);
-    QTest::qWait(1200);
+    waitUntil([&] { return chartAtRest(); });
     QQuickItem *bar = find("chart-bar-0");
     ASSERT_NE(bar, nullptr);
     QQuickItem *body = bar->childItems().value(0);
@@ -93,7 +104,8 @@ TEST_F(PagesTest, ChartBarsReactOnTheBarAndShowTheirFiguresInTheAppsBox)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.y);
         QTest::mouseMove(view.get(), bar->mapToScene({bar->width() / 2, c.y}).toPoint());
-        QTest::qWait(300);
+        settle(*view);  // a pointer over the empty column would have started the lift by now
+        waitUntil([&] { return (body->scale() > 1) == c.over && tip->property("active").toBool() == c.over; });
         EXPECT_EQ(body->scale() > 1, c.over);
         EXPECT_EQ(tip->property("active").toBool(), c.over);
         if (c.over) {
@@ -143,12 +155,12 @@ TEST_F(PagesTest, CardsAreShortcutsAndOnlyTwoOfThemAct)
     EXPECT_TRUE(home->availableRoomsMode());
     EXPECT_EQ(home->roomFilter(), "available");
     home->navigate(0);
-    QTest::qWait(50);
+    settlePopups(*view);
     click("stat-current-guests");
     EXPECT_EQ(home->page(), 1);
     EXPECT_TRUE(home->currentGuestsOnly());
     home->navigate(0);
-    QTest::qWait(50);
+    settlePopups(*view);
     ASSERT_NE(find("booking-row-1"), nullptr);  // the latest stays
     click("show-all-reservations");
     EXPECT_EQ(home->page(), 1);
@@ -160,12 +172,12 @@ TEST_F(PagesTest, HotelDetailsTypedAndSavedWithTheKeyboard)
     seed();
     start(1366, 900);
     home->navigate(3);
-    QTest::qWait(100);
+    settlePopups(*view);
     click("settings-name");
     key(Qt::Key_A, Qt::ControlModifier);
     for (const char c : std::string("Grand Hotel"))
         QTest::keyClick(view.get(), c);
-    QTest::qWait(20);
+    waitUntil([&] { return home->property("hotelName").toString() == "Grand Hotel"; });
     EXPECT_EQ(home->property("hotelName").toString(), "Grand Hotel");
     EXPECT_EQ(rivanta::textOf(store->hotelInfo()["name"]), "فندق النخيل");  // not before the save
     click("save-hotel-info");
@@ -179,7 +191,7 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     start(1366, 900);
     home->navigate(2);
     home->navigate(3);
-    QTest::qWait(100);
+    settlePopups(*view);
     click("reset-database");
     ASSERT_TRUE(confirm->isOpen());
     EXPECT_EQ(confirm->title(), "مسح قاعدة البيانات");
@@ -188,7 +200,10 @@ TEST_F(PagesTest, ResetFromTheButtonLandsOnTheEmptyDashboard)
     EXPECT_EQ(home->page(), 0);
     EXPECT_EQ(home->pageHistory(), QList<int>{0});
     EXPECT_EQ(home->property("hotelName").toString(), "اسم الفندق");
-    QTest::qWait(900);
+    waitUntil([&] {
+        const QQuickItem *guests = find("stat-current-guests-value");
+        return guests && guests->property("target").toDouble() == 0.0 && !find("booking-row-1");
+    });
     EXPECT_EQ(find("stat-current-guests-value")->property("target").toDouble(), 0.0);
     EXPECT_EQ(find("booking-row-1"), nullptr);
 }
@@ -232,7 +247,7 @@ TEST_F(PagesTest, ContactButtonsOpenTheirLinks)
     FakeLinkOpener opener;
     app().about()->setLinkOpener(&opener);
     home->navigate(4);
-    QTest::qWait(100);
+    settlePopups(*view);
     for (const char *logo : {"whatsapp", "instagram", "facebook"})
         click(QString("contact-") + logo);
     ASSERT_EQ(opener.opened.size(), 3);

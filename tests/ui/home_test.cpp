@@ -165,7 +165,6 @@ TEST_F(HomeTest, TheDrawerHoldsTheCalendarAndAboutAndBackClosesOnlyIt)
         return find("search")->mapToScene({0, 0}).y() >= find("menu")->mapToScene({0, find("menu")->height()}).y();
     }));
     click("menu");
-    QTest::qWait(400);
     ASSERT_TRUE(home->drawerOpen());
     QQuickItem *menu = find("drawer-menu");
     ASSERT_NE(menu, nullptr);
@@ -174,14 +173,11 @@ TEST_F(HomeTest, TheDrawerHoldsTheCalendarAndAboutAndBackClosesOnlyIt)
     EXPECT_EQ(entries, QStringList({"nav-5", "nav-4"}));
 
     key(Qt::Key_Escape);
-    QTest::qWait(400);
     EXPECT_FALSE(home->drawerOpen());
     EXPECT_EQ(home->page(), 1);
 
     click("menu");
-    QTest::qWait(400);
     click("nav-4");
-    QTest::qWait(400);
     EXPECT_EQ(home->page(), 4);
     EXPECT_FALSE(home->drawerOpen());
 }
@@ -199,7 +195,7 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
     for (const auto &c : pages) {
         SCOPED_TRACE(c.page);
         home->navigate(c.page);
-        QTest::qWait(50);
+        settlePopups(*view);
         QQuickItem *before = view->activeFocusItem();
         key(Qt::Key_F, Qt::ControlModifier);
         if (!c.field) {
@@ -216,11 +212,9 @@ TEST_F(HomeTest, DesktopKeysFindOnThePageOpenAboutAndClose)
 
     home->navigate(1);
     click("new-booking");
-    QTest::qWait(300);
     key(Qt::Key_F1);
     EXPECT_EQ(home->page(), 1);
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     key(Qt::Key_F1);
     EXPECT_EQ(home->page(), 4);
 
@@ -247,7 +241,7 @@ TEST_F(HomeTest, ASecondToastReplacesTheFirstAndGetsItsFullTime)
 {
     start();
     toast->show("الأول");
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // a duration under test: the toast shows for 2300 ms
     toast->show("الثاني");
     EXPECT_EQ(textOf("toast-text"), "الثاني");
     QTest::qWait(1500);  // 3000 ms after the first

@@ -65,21 +65,21 @@ TEST_F(PlainTextTest, StoredMarkupIsShownAsTypedOnEveryScreen)
 
     expectPlain("dashboard", {kGuest});
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     expectPlain("reservations", {kGuest, "<i>101</i>", "<s>0770</s>"});
     app.reservations()->openDetails("7");
-    QTest::qWait(300);
+    settle(*view);
     expectPlain("details", {kGuest, "<u>A123</u>"});
     app.reservationDialogs()->closeDetails();
-    QTest::qWait(300);
+    settle(*view);
     home->navigate(2);
-    QTest::qWait(50);
+    settlePopups(*view);
     expectPlain("floors", {"<a href"});
     app.rooms()->openFloor("1");
-    QTest::qWait(50);
+    settlePopups(*view);
     expectPlain("floor", {"<i>101</i>", kGuest});
     toast->show(QString("تم حذف ") + kGuest);
-    QTest::qWait(50);
+    settlePopups(*view);
     expectPlain("toast", {"تم حذف Ali<img"});
 }
 

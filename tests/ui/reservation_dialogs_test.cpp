@@ -79,6 +79,9 @@ class ReservationDialogsTest : public UiFixture {
 protected:
     void TearDown() override
     {
+        // A write still running would finish into a store already gone.
+        if (owned)
+            waitFor(owned->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); }), 2000);
         // The window goes before the objects its QML reads.
         view.reset();
         app.reset();
@@ -146,10 +149,10 @@ protected:
     QFuture<void> openDetails(std::int64_t id, int section = 0)
     {
         QFuture<void> closed = dialogs->reservationDetailsDialog(reservation(id));
-        QTest::qWait(200);
+        settlePopups(*view);
         if (section != 0) {
             click(QStringLiteral("reservation-tab-%1").arg(section));
-            QTest::qWait(250);
+            waitUntil([&] { return onlySectionShown(section); });  // the cross-fade
         }
         return closed;
     }
@@ -159,6 +162,16 @@ protected:
     {
         QQuickItem *item = find(name);
         return item && item->isVisible();
+    }
+
+    // The details' sections cross-fade: only `section` is left once the fade ends.
+    bool onlySectionShown(int section) const
+    {
+        for (int n = 0; n < 3; ++n) {
+            if (shown(QStringLiteral("reservation-section-%1").arg(n)) != (n == section))
+                return false;
+        }
+        return true;
     }
 
     QVariant prop(const QString &name, const char *property) const
@@ -277,7 +290,7 @@ TEST_F(ReservationDialogsTest, HeaderTilesAndSections)
         SCOPED_TRACE(tab);
         click(QStringLiteral("reservation-tab-%1").arg(tab));
         EXPECT_EQ(dialogs->section(), tab);
-        QTest::qWait(250);  // the cross-fade
+        waitUntil([&] { return onlySectionShown(tab); });  // the cross-fade
         for (int n = 0; n < 3; ++n) {
             EXPECT_EQ(shown(QStringLiteral("reservation-section-%1").arg(n)), n == tab) << n;
             EXPECT_EQ(prop(QStringLiteral("reservation-tab-%1").arg(n), "current").toBool(), n == tab) << n;
@@ -288,7 +301,7 @@ TEST_F(ReservationDialogsTest, HeaderTilesAndSections)
     click("close-payment-dialog");
     EXPECT_FALSE(dialogs->detailsOpen());
     EXPECT_TRUE(closed.isFinished());
-    QTest::qWait(200);
+    waitUntil([&] { return !content->isVisible(); });
     EXPECT_FALSE(content->isVisible());
 
     // Each opening starts on the booking section.
@@ -442,7 +455,7 @@ TEST_F(ReservationDialogsTest, AScreenReadersToggleGoesThroughTheStore)
         ASSERT_NE(box, nullptr);
         ASSERT_NE(box->actionInterface(), nullptr);
         box->actionInterface()->doAction(action);
-        QTest::qWait(50);
+        waitFor(store->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); }));  // the change is written
         EXPECT_EQ(dialogs->days()->isPaid(3), !before);
         EXPECT_EQ(checked("paid-day-1001-3"), !before);
     }
@@ -450,7 +463,7 @@ TEST_F(ReservationDialogsTest, AScreenReadersToggleGoesThroughTheStore)
     clock.advance(-kDay);
     QAccessible::queryAccessibleInterface(find("paid-day-1001-3"))->actionInterface()->doAction(
         QAccessibleActionInterface::toggleAction());
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_FALSE(dialogs->days()->isPaid(3));
     EXPECT_FALSE(checked("paid-day-1001-3"));
     QAccessible::setActive(false);
@@ -546,7 +559,7 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         seedStays();
         ASSERT_NO_FATAL_FAILURE(startApp());
         const QFuture<void> done = dialogs->checkoutDialog(reservation(1001));
-        QTest::qWait(200);
+        settlePopups(*view);
         EXPECT_EQ(textOf("checkout-message"),
                   "هل تريد تسجيل خروج علي حسن من الغرفة 101؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
         toast->show("-");
@@ -570,7 +583,10 @@ TEST_F(ReservationDialogsTest, CheckoutOutcomes)
         EXPECT_EQ(toast->message(), c.toast);
         EXPECT_EQ(dialogs->checkoutOpen(), c.openAfter);
         EXPECT_FALSE(dialogs->checkoutBusy());
-        QTest::qWait(200);
+        waitUntil([&] {
+            return shown("checkout-message") == c.openAfter &&
+                   opened == (c.invoice ? QStringList{"1001:invoice"} : QStringList());
+        });
         EXPECT_EQ(shown("checkout-message"), c.openAfter);
         EXPECT_EQ(opened, c.invoice ? QStringList{"1001:invoice"} : QStringList());
         if (c.openAfter) {
@@ -598,7 +614,7 @@ TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
         const QFuture<void> done = dialogs->checkoutDialog(reservation(c.id));
-        QTest::qWait(200);
+        settlePopups(*view);
         EXPECT_EQ(dialogs->checkoutOwed(), c.owed);
         EXPECT_EQ(shown("checkout-owed"), *c.owed != 0);
         if (*c.owed) {
@@ -607,17 +623,17 @@ TEST_F(ReservationDialogsTest, CheckoutNamesWhatIsStillOwed)
         }
         click("checkout-cancel");
         EXPECT_TRUE(waitFor(done, 2000));
-        QTest::qWait(300);  // the closing fade
+        settle(*view);  // the closing fade
     }
 
     // Paid while the question is open: the line goes.
     dialogs->checkoutDialog(reservation(1));
-    QTest::qWait(200);
+    settlePopups(*view);
     for (int day : {2, 3}) {
         const QFuture<void> paid = store->setDayPaid(reservation(1), day, true);
         ASSERT_TRUE(waitFor(paid, 2000));
     }
-    QTest::qWait(50);
+    waitUntil([&] { return dialogs->checkoutOwed().isEmpty() && !shown("checkout-owed"); });
     EXPECT_EQ(dialogs->checkoutOwed(), "");
     EXPECT_FALSE(shown("checkout-owed"));
     click("checkout-cancel");
@@ -628,14 +644,14 @@ TEST_F(ReservationDialogsTest, CancellingChangesNothing)
     seedStays();
     ASSERT_NO_FATAL_FAILURE(startApp());
     const QFuture<void> done = dialogs->checkoutDialog(reservation(1001));
-    QTest::qWait(200);
+    settlePopups(*view);
     toast->show("-");
     click("checkout-cancel");
     EXPECT_TRUE(done.isFinished());
     EXPECT_FALSE(dialogs->checkoutOpen());
     EXPECT_EQ((*reservation(1001))["status"], "checked-in");
     EXPECT_EQ(toast->message(), "-");
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -648,7 +664,7 @@ TEST_F(ReservationDialogsTest, DaysFollowTheClockWithoutAReset)
     QSignalSpy inserted(dialogs->days(), &QAbstractItemModel::rowsInserted);
     clock.advance(kDay);
     emit home->clockTickChanged();
-    QTest::qWait(50);
+    waitUntil([&] { return dayBoxes() == QStringList({"paid-day-1002-1", "paid-day-1002-2"}); });
     EXPECT_EQ(dayBoxes(), QStringList({"paid-day-1002-1", "paid-day-1002-2"}));
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(resets.count(), 0);
@@ -667,7 +683,7 @@ TEST_F(ReservationDialogsTest, AStayOfYearsBuildsOnlyTheRowsOnScreen)
     auto *list = find("payment-days");
     ASSERT_NE(list, nullptr);
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    QTest::qWait(50);
+    waitUntil([&] { return find("paid-day-1003-1000") != nullptr; });
     EXPECT_NE(find("paid-day-1003-1000"), nullptr);
     EXPECT_LT(itemsNamed(view->contentItem(), "paid-day-"), 100);
 }
@@ -734,12 +750,12 @@ TEST_F(ReservationDialogsTest, EscapeClosesEachDialogAndFinishesItsOpenerOnce)
         SCOPED_TRACE(c.name);
         auto done = std::make_shared<int>(0);
         c.open().then([done] { ++*done; });
-        QTest::qWait(250);
+        settlePopups(*view);
         ASSERT_TRUE(c.isOpen());
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return *done > 0; }, 2000));
         EXPECT_FALSE(c.isOpen());
-        QTest::qWait(400);
+        settle(*view);
         EXPECT_EQ(*done, 1);
         EXPECT_EQ(home->page(), 0);  // the back action went to the dialog, not the page
     }

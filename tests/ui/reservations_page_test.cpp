@@ -63,7 +63,7 @@ protected:
     {
         for (const QChar c : text)
             QTest::keyClick(view.get(), c.toLatin1());
-        QTest::qWait(20);
+        settlePopups(*view);
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(ReservationsPageTest, OnlyTheRowsOnScreenExistAtTenYearsOfStays)
     seed(35000);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_EQ(app().reservations()->rows()->count(), 35000);
     const QStringList shown = rowsShown();
     EXPECT_GT(shown.size(), 5);
@@ -87,13 +87,13 @@ TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothi
 {
     seed(3);
     start(1280, 800);
-    QTest::qWait(300);
+    waitUntil([&] { return find("reservations-page") != nullptr; });
     const QPointer<QQuickItem> table = find("reservations-page");
     ASSERT_NE(table, nullptr);  // before the first visit
     EXPECT_FALSE(table->isVisible());
 
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_EQ(find("reservations-page"), table);
     EXPECT_EQ(rowsShown(), (QStringList{"booking-row-3", "booking-row-2", "booking-row-1"}));
     const QPointer<QQuickItem> kept = find("booking-row-2");
@@ -106,7 +106,7 @@ TEST_F(ReservationsPageTest, TheKeptTableShowsWhatChangedWhileAwayAndBuildsNothi
     // Hidden, the table does no work for them.
     EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), newestBefore);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_EQ(find("reservations-page"), table);
     EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), "Omar");
     const QStringList shown = rowsShown();
@@ -121,7 +121,7 @@ TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)
     seed(4);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_FALSE(find("table-scrollbar")->isVisible());
     click("search");
     type("SARA");
@@ -137,7 +137,6 @@ TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)
     EXPECT_TRUE(app().reservations()->identity());
 
     resize(700);
-    QTest::qWait(50);
     QQuickItem *bar = find("table-scrollbar");
     ASSERT_TRUE(bar->isVisible());
     // Right to left: the table starts at its right edge, the scroll bar at its end.
@@ -152,7 +151,6 @@ TEST_F(ReservationsPageTest, TypingSearchesAndTheTableScrollsSidewaysWhenNarrow)
     page->setProperty("offset", 150);
     EXPECT_LT(bar->property("position").toDouble() + bar->property("size").toDouble(), 0.99);
     resize(650);
-    QTest::qWait(50);
     EXPECT_EQ(page->property("offset").toDouble(), 0);
     EXPECT_NEAR(bar->property("position").toDouble() + bar->property("size").toDouble(), 1.0, 0.01);
 }
@@ -223,7 +221,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     };
 
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     ASSERT_EQ(app().reservations()->rows()->value(0, "remaining").toString(), "9,999 ألف دينار عراقي");
     expectWhole("booking-row-", false);
     expectTitlesWhole();
@@ -237,14 +235,13 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
     // With the identity column the table needs more than 1280 leaves it, and scrolls; at 1366 not.
     EXPECT_TRUE(find("table-scrollbar")->isVisible());
     resize(1366);
-    QTest::qWait(50);
     EXPECT_FALSE(find("table-scrollbar")->isVisible());
     expectWhole("booking-row-", true);
     expectTitlesWhole();
 
     resize(1280);
     home->navigate(0);
-    QTest::qWait(100);
+    settlePopups(*view);
     expectWhole("booking-row-", false);
 }
 
@@ -344,9 +341,8 @@ TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
     seed(1);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     click("new-booking");
-    QTest::qWait(200);
     ASSERT_TRUE(app().form()->isOpen());
     click("booking-capacity-3");
     EXPECT_EQ(app().reservations()->chosenRoom(), "102");
@@ -358,7 +354,7 @@ TEST_F(ReservationsPageTest, BookingByMouseAndKeyboardPutsTheGuestOnTop)
     type("0770");
     click("form-submit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app().form()->isOpen(); }));
-    QTest::qWait(50);
+    waitUntil([&] { return !rowsShown().isEmpty() && rowsShown().first() != "booking-row-1"; });
     const QString newest = rowsShown().first();
     EXPECT_EQ(app().reservations()->rows()->value(0, "guest"), "Omar");
     EXPECT_EQ(store->reservations().back()->json()["room"], "102");
@@ -370,14 +366,14 @@ TEST_F(ReservationsPageTest, AStoreChangeOrTheMinuteTickKeepsTheRowsItems)
     seed(3);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     QQuickItem *row = find("booking-row-3");
     ASSERT_NE(row, nullptr);
     const QList<QQuickItem *> before = row->parentItem()->parentItem()->findChildren<QQuickItem *>();
     const QFuture<void> paid = store->setDayPaid(store->reservations().back(), 1, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paid.isFinished(); }));
     emit home->clockTickChanged();
-    QTest::qWait(50);
+    settlePopups(*view);
     EXPECT_EQ(find("booking-row-3"), row);
     EXPECT_EQ(row->parentItem()->parentItem()->findChildren<QQuickItem *>(), before);
 }
@@ -387,12 +383,12 @@ TEST_F(ReservationsPageTest, ARowOffersDeletionFromItsGuestCell)
     seed(2);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     QQuickItem *region = find("guest-delete-region-2");
     ASSERT_NE(region, nullptr);
     QTest::mouseClick(view.get(), Qt::RightButton, {},
                       region->mapToScene(QPointF(region->width() / 2, region->height() / 2)).toPoint());
-    QTest::qWait(300);
+    settle(*view);
     EXPECT_TRUE(app().deleteMenu()->isOpen());
 }
 
@@ -403,7 +399,7 @@ TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
     seed(2);
     start(1280, 800);
     home->navigate(1);
-    QTest::qWait(50);
+    settlePopups(*view);
     ReservationDialogs &dialogs = *app().reservationDialogs();
     QQuickItem *row = find("booking-row-2");
     ASSERT_NE(row, nullptr);
@@ -424,16 +420,15 @@ TEST_F(ReservationsPageTest, ASecondaryClickOnARowOnlyOffersDeletion)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
         QTest::mouseClick(view.get(), Qt::RightButton, {}, c.point);
-        QTest::qWait(300);
+        settle(*view);
         EXPECT_TRUE(app().deleteMenu()->isOpen());
         EXPECT_FALSE(dialogs.detailsOpen());
         EXPECT_FALSE(dialogs.checkoutOpen());
         key(Qt::Key_Escape);
-        QTest::qWait(300);
         ASSERT_FALSE(app().deleteMenu()->isOpen());
     }
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, cases[1].point);
-    QTest::qWait(300);
+    settle(*view);
     EXPECT_TRUE(dialogs.detailsOpen());
     EXPECT_FALSE(app().deleteMenu()->isOpen());
 }
@@ -455,7 +450,7 @@ TEST_F(ReservationsPageTest, OnlyGuestsInTheHotelOfferCheckOutToAScreenReader)
     start(1280, 800);
     QAccessible::setActive(true);
     home->navigate(1);
-    QTest::qWait(100);
+    settlePopups(*view);
     EXPECT_EQ(countNodes(QAccessible::queryAccessibleInterface(view.get()), QAccessible::Button, "تسجيل خروج"), 1);
     QAccessible::setActive(false);
 }
@@ -495,6 +490,7 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
     EXPECT_TRUE(documents.bytes().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return documents.isReady() && !find("document-building")->isVisible(); }, 10000));
     EXPECT_TRUE(find("document-save")->property("actionable").toBool());
+    settlePopups(*view);
     EXPECT_TRUE(find("document-page")->isVisible());
     EXPECT_EQ(textOf("document-number"), documents.number());
     EXPECT_TRUE(documents.number().startsWith("R-"));
@@ -519,7 +515,7 @@ TEST_F(ReservationsPageTest, PreviewShowsTheDocumentAndReportsEachSaveOutcome)
                                   });
         toast->show("-");
         click("document-save");
-        QTest::qWait(50);
+        waitUntil([&] { return asked == fileName && toast->message() == c.toast; });
         EXPECT_EQ(asked, fileName);
         EXPECT_EQ(toast->message(), c.toast);
         EXPECT_TRUE(documents.isOpen());  // the preview stays after every action

@@ -40,7 +40,7 @@ protected:
         input->setProperty("text", "");
         for (const QChar c : text)
             QTest::keyClick(view.get(), c.toLatin1());
-        QTest::qWait(10);
+        settlePopups(*view);
     }
 
     void rightClick(const QString &name)
@@ -48,7 +48,7 @@ protected:
         QQuickItem *item = find(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
         QTest::mouseClick(view.get(), Qt::RightButton, {}, center(item));
-        QTest::qWait(300);
+        settle(*view);
     }
 
     static QPoint center(QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
@@ -78,17 +78,19 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     EXPECT_TRUE(waitUntil([&] { return toast->message() == "تمت إضافة الطابق الجديد"; }));
 
     click("floor-3");
-    QTest::qWait(300);
     EXPECT_EQ(home->selectedFloorId(), QVariant(3));
     EXPECT_TRUE(find("rooms-empty")->isVisible());
 
     // A room through the dialog, then the same number again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         click("add-room");
-        QTest::qWait(300);
         typeInto("رقم الغرفة", "301");
         key(Qt::Key_Return);
-        QTest::qWait(200);
+        // The store answers later: the dialog closes, or shows why not.
+        waitUntil([&] {
+            return !HotelApp::create(nullptr, nullptr)->form()->isOpen() || !textOf("form-error").isEmpty();
+        });
+        settlePopups(*view);
     }
     EXPECT_TRUE(HotelApp::create(nullptr, nullptr)->form()->isOpen());
     EXPECT_EQ(textOf("form-error"), "رقم الغرفة موجود");
@@ -99,13 +101,11 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     ASSERT_NE(dialogItem, nullptr);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dialogItem)->text(QAccessible::Name), "إضافة غرفة");
     key(Qt::Key_Escape);
-    QTest::qWait(400);
     ASSERT_EQ(roomCards().size(), 1);
     const QString id = roomCards().first().mid(5);
 
     // Status through its select.
     click("status-" + id + "-field");
-    QTest::qWait(200);
     click("select-option-maintenance");
     ASSERT_TRUE(waitUntil([&] { return toast->message() == "تم تحديث حالة الغرفة"; }));
 
@@ -113,7 +113,6 @@ TEST_F(RoomsPageTest, AFloorAndItsRoomsFromAddToDelete)
     rightClick("room-" + id);
     ASSERT_TRUE(find("context-delete-action")->isVisible());
     click("context-delete-action");
-    QTest::qWait(300);
     click("confirm-action");
     ASSERT_TRUE(waitUntil([&] { return roomCards().isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return toast->message() == "تم حذف الغرفة"; }));
@@ -131,25 +130,20 @@ TEST_F(RoomsPageTest, FormDialogsKeepTheirHeightAfterABookingDialog)
     seed(hotel(2));
     start();
     click("nav-2");
-    QTest::qWait(300);
     const auto dialogHeight = [&](const QString &opener, const QString &field) {
         click(opener);
-        QTest::qWait(300);
         QQuickItem *dialog = find(field);
         while (dialog && !dialog->inherits("QQuickPopupItem"))
             dialog = dialog->parentItem();
         const qreal height = dialog ? dialog->height() : -1;
         key(Qt::Key_Escape);
-        QTest::qWait(400);
         return height;
     };
     const auto heights = [&] {
         QList<qreal> seen{dialogHeight("edit-floor-1", "اسم الطابق")};
         click("floor-1");
-        QTest::qWait(300);
         seen << dialogHeight("add-room", "رقم الغرفة") << dialogHeight("edit-room-1001", "رقم الغرفة");
         click("back-to-floors");
-        QTest::qWait(300);
         return seen;
     };
     const QList<qreal> before = heights();
@@ -157,10 +151,9 @@ TEST_F(RoomsPageTest, FormDialogsKeepTheirHeightAfterABookingDialog)
         EXPECT_GT(height, 100);
 
     hotelAppOf(*view)->reservations()->openBooking();
-    QTest::qWait(300);
+    settle(*view);
     ASSERT_TRUE(find("booking-capacity-all") && find("booking-capacity-all")->isVisible());
     key(Qt::Key_Escape);
-    QTest::qWait(400);
 
     EXPECT_EQ(heights(), before);
 }
@@ -172,9 +165,7 @@ TEST_F(RoomsPageTest, ASecondaryClickNeverPressesAButton)
     seed(hotel(3));
     start();
     click("nav-2");
-    QTest::qWait(300);
     click("floor-1");
-    QTest::qWait(300);
     FormDialogState &form = *hotelAppOf(*view)->form();
     DeleteMenuState &menu = *hotelAppOf(*view)->deleteMenu();
 
@@ -182,7 +173,6 @@ TEST_F(RoomsPageTest, ASecondaryClickNeverPressesAButton)
     EXPECT_TRUE(menu.isOpen());
     EXPECT_FALSE(form.isOpen());
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     ASSERT_FALSE(menu.isOpen());
 
     for (const char *chip : {"room-filter-available", "room-filter-capacity:2", "room-filter-all"}) {
@@ -195,9 +185,7 @@ TEST_F(RoomsPageTest, ASecondaryClickNeverPressesAButton)
     // The primary click still works on both.
     click("room-filter-available");
     EXPECT_EQ(home->roomFilter(), "available");
-    QTest::qWait(300);
     click("edit-room-1001");
-    QTest::qWait(300);
     EXPECT_TRUE(form.isOpen());
 }
 
@@ -209,21 +197,19 @@ TEST_F(RoomsPageTest, ALongPressOnAFloorOffersDeletionAndDoesNotOpenIt)
     QQuickItem *card = find("floor-2");
     ASSERT_NE(card, nullptr);
     QTest::mousePress(view.get(), Qt::LeftButton, {}, center(card));
-    QTest::qWait(1200);
+    waitUntil([&] { return hotelAppOf(*view)->deleteMenu()->isOpen(); });
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, center(card));
-    QTest::qWait(300);
+    settle(*view);
     EXPECT_FALSE(home->selectedFloorId().isValid());
     ASSERT_TRUE(find("context-delete-action")->isVisible());
 
     // A click outside closes it and reaches nothing under it.
     clickAt(center(card) - QPoint(0, 40));  // the panel hangs below the press
-    QTest::qWait(300);
     EXPECT_FALSE(HotelApp::create(nullptr, nullptr)->deleteMenu()->isOpen());
     EXPECT_FALSE(home->selectedFloorId().isValid());
 
     rightClick("floor-2");
     click("context-delete-action");
-    QTest::qWait(300);
     EXPECT_EQ(confirm->title(), "حذف الطابق 2");
     // The confirmation holds the keyboard, on its safe choice.
     EXPECT_EQ(view->activeFocusItem()->objectName(), "confirm-cancel-button");
@@ -243,13 +229,12 @@ TEST_F(RoomsPageTest, TheMenuOpensAtEachPress)
         SCOPED_TRACE(dy);
         const QPoint at = center(card) + QPoint(0, dy);
         QTest::mouseClick(view.get(), Qt::RightButton, {}, at);
-        QTest::qWait(300);
+        settle(*view);
         QQuickItem *entry = find("context-delete-action");
         ASSERT_TRUE(entry && entry->isVisible());
         const QPointF corner = DeleteMenuState::placement(at, view->size(), 0);
         EXPECT_NEAR(entry->mapToScene({0, 0}).y(), corner.y() + 5, 1);  // the panel's inset is 5
         key(Qt::Key_Escape);
-        QTest::qWait(300);
     }
 }
 
@@ -259,12 +244,11 @@ TEST_F(RoomsPageTest, TheStatusSelectWorksWithKeys)
     start();
     click("nav-2");
     rooms().openFloor("1");
-    QTest::qWait(300);
+    settle(*view);
     for (int i = 0; i < 30 && view->activeFocusItem()->objectName() != "status-1001-field-button"; ++i)
         key(Qt::Key_Tab);
     ASSERT_EQ(view->activeFocusItem()->objectName(), "status-1001-field-button");
     key(Qt::Key_Space);
-    QTest::qWait(200);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Return);
@@ -283,7 +267,6 @@ TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
         key(Qt::Key_Tab);
     ASSERT_EQ(focused(), "floor-1-button");
     key(Qt::Key_Return);
-    QTest::qWait(300);
     EXPECT_EQ(focused(), "back-to-floors-button");
     EXPECT_TRUE(view->activeFocusItem()->property("visualFocus").toBool());
 
@@ -292,19 +275,15 @@ TEST_F(RoomsPageTest, KeyboardFocusFollowsTheUserThroughFloorsMenusAndDialogs)
         key(Qt::Key_Tab);
     ASSERT_EQ(focused(), "edit-room-1001");
     key(Qt::Key_F10, Qt::ShiftModifier);
-    QTest::qWait(300);
     EXPECT_EQ(focused(), "context-delete-action-button");
     key(Qt::Key_Return);
-    QTest::qWait(300);
     EXPECT_EQ(focused(), "confirm-cancel-button");
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     EXPECT_FALSE(confirm->isOpen());
     EXPECT_EQ(focused(), "edit-room-1001");
 
     // Back to the floors list: on the card of the floor just left.
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     EXPECT_FALSE(home->selectedFloorId().isValid());
     EXPECT_EQ(focused(), "floor-1-button");
 }
@@ -316,12 +295,10 @@ TEST_F(RoomsPageTest, RoomSearchWithKeysOpensTheRoomsFloor)
     click("nav-2");
     typeInto("room-search", "102");
     key(Qt::Key_Return);
-    QTest::qWait(300);
     EXPECT_EQ(home->selectedFloorId(), QVariant(1));
     EXPECT_EQ(roomCards(), QStringList{"room-1002"});
     EXPECT_EQ(textOf("search-line"), "نتيجة البحث عن: 102");
     click("show-whole-floor");
-    QTest::qWait(100);
     EXPECT_EQ(roomCards().size(), 3);
 }
 
@@ -344,12 +321,10 @@ TEST_P(RoomsBackAfterSearchTest, OneEscapeGoesBack)
     click("nav-2");
     typeInto("room-search", GetParam().query);
     key(Qt::Key_Return);
-    QTest::qWait(300);
     ASSERT_EQ(home->availableRoomsMode(), GetParam().overview);
     ASSERT_EQ(home->selectedFloorId().isValid(), !GetParam().overview);
 
     key(Qt::Key_Escape);
-    QTest::qWait(300);
     EXPECT_FALSE(home->selectedFloorId().isValid());
     EXPECT_FALSE(home->availableRoomsMode());
     EXPECT_EQ(home->page(), 2);
@@ -389,12 +364,12 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
     EXPECT_EQ(search->property("text").toString(), "10");
 
     rooms().openFloor("1");
-    QTest::qWait(400);
+    settle(*view);
     home->setPageScroll(0);
     QQuickItem *grid = find("floor-view");
     ASSERT_NE(grid, nullptr);
     grid->setProperty("contentY", grid->property("originY").toDouble() + 300);
-    QTest::qWait(50);
+    settlePopups(*view);
     const qreal scrolled = home->pageScroll();
     EXPECT_NEAR(scrolled, 300, 1);
     QString select;
@@ -405,13 +380,12 @@ TEST_F(RoomsPageTest, RebuildsKeepTheOpenListTypedTextAndScroll)
     }
     ASSERT_FALSE(select.isEmpty());
     click(select + "-field");
-    QTest::qWait(200);
     QQuickItem *selectItem = find(select);
     ASSERT_TRUE(selectItem->property("menuOpen").toBool());
 
     ASSERT_TRUE(waitFor(store->changeStatus(store->rooms()[1], "maintenance")));
     home->changeTheme();
-    QTest::qWait(100);
+    settlePopups(*view);
     EXPECT_EQ(find(select), selectItem);
     EXPECT_TRUE(selectItem->property("menuOpen").toBool());
     EXPECT_NEAR(home->pageScroll(), scrolled, 1);
@@ -430,14 +404,14 @@ TEST_F(RoomsPageTest, EditButtonsTakeANewThemeAtOnce)
     };
     const QColor light = background("edit-floor-1");
     home->changeTheme();
-    QTest::qWait(30);
+    settlePopups(*view);
     const QColor dark = hotelAppOf(*view)->theme()->property("secondaryFill").value<QColor>();
     EXPECT_NE(dark, light);
     EXPECT_EQ(background("edit-floor-1"), dark);
     rooms().openFloor("1");
-    QTest::qWait(300);
+    settle(*view);
     home->changeTheme();
-    QTest::qWait(30);
+    settlePopups(*view);
     EXPECT_EQ(background("edit-room-1001"), light);
 }
 
@@ -450,11 +424,10 @@ TEST_F(RoomsPageTest, GridRowsHaveEqualSlotsAtEachWidth)
     start(1181, 900);
     click("nav-2");
     rooms().openFloor("1");
-    QTest::qWait(400);
+    settle(*view);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.width);
         resize(c.width, 900);
-        QTest::qWait(100);
         EXPECT_EQ(rooms().columns(), c.columns);
         QQuickItem *first = find("room-1001");
         // The first slot of the second row.
@@ -502,7 +475,7 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
     for (const char *floor : {"2", "1", "2"}) {
         SCOPED_TRACE(floor);
         rooms().openFloor(floor);
-        QTest::qWait(300);
+        settle(*view);
         const RoomRowsModel &rows = *rooms().floorRooms();
         QStringList expected;
         for (int i = 0; i < rows.count(); ++i)
@@ -520,7 +493,7 @@ TEST_F(RoomsPageTest, AnotherFloorTakesOverTheCards)
             EXPECT_EQ(find("edit-room-" + id)->property("text"), QVariant("تعديل الغرفة " + number));
         }
         rooms().backToFloors();
-        QTest::qWait(300);
+        settle(*view);
     }
 }
 
@@ -530,7 +503,7 @@ TEST_F(RoomsPageTest, OnlyTheVisibleRowsOfALargeFloorExist)
     start(1300, 800);
     click("nav-2");
     rooms().openFloor("1");
-    QTest::qWait(400);
+    settle(*view);
     EXPECT_EQ(rooms().floorRooms()->count(), 300);
     const int built = int(roomCards().size());
     EXPECT_GT(built, 0);
@@ -544,7 +517,6 @@ TEST_F(RoomsPageTest, OverviewFromACapacitySearchAndBack)
     click("nav-2");
     typeInto("room-search", "3");
     key(Qt::Key_Return);
-    QTest::qWait(300);
     EXPECT_TRUE(home->availableRoomsMode());
     EXPECT_EQ(textOf("overview-title"), "غرف بسعة 3 أشخاص في جميع الطوابق");
     const QStringList cards =

@@ -19,7 +19,7 @@ TEST_F(SettingsViewTest, TheBackupCardShowsTheFolderTheLastCopyAndTheDailySwitch
 {
     ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
     home->navigate(3);
-    QTest::qWait(50);
+    settlePopups(*view);
     const QString folder = dir.filePath("Rivanta backups");
     EXPECT_EQ(textOf("backup-folder"), QChar(0x2066) + folder + QChar(0x2069));
     EXPECT_EQ(textOf("backup-last-copy"), "لم تُحفظ نسخة بعد");
@@ -88,7 +88,7 @@ TEST_F(SettingsViewTest, BackKeysInTheFolderChooserOnlyCloseIt)
 {
     ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
     home->navigate(3);
-    QTest::qWait(50);
+    settlePopups(*view);
     const QString shown = textOf("backup-folder");
     int answered = 0;
     QTimer answer;

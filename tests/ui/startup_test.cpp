@@ -3,7 +3,9 @@
 #include "ui/pages/settings/data_files.h"
 #include "ui/pages/settings/settings_page.h"
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/shell/hotel_app.h"
+#include "ui_waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +140,7 @@ TEST_F(StartupTest, UnreadableDataShowsOnlyTheErrorAndIsNeverWritten)
         EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
         EXPECT_EQ(find("theme-toggle"), nullptr);
         EXPECT_NE(view->title(), QString("Rivanta — نظام إدارة الفندق"));
-        QTest::qWait(50);
+        settlePopups(*view);
         view.reset();
         EXPECT_EQ(readPreferences(), bytes);
     }
@@ -164,7 +166,7 @@ TEST_F(StartupTest, AFailureWhileBuildingTheApplicationShowsTheErrorPage)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kLoadErrorMessage));
     EXPECT_EQ(homeStateOf(*view), nullptr);
-    QTest::qWait(50);
+    settlePopups(*view);
     view.reset();
     EXPECT_EQ(readPreferences(), stored);
 }
@@ -194,7 +196,7 @@ TEST_F(StartupTest, AMissingQmlModuleShowsTheInterfaceErrorAndLeavesTheData)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), QString::fromUtf8(kInterfaceErrorMessage));
     EXPECT_EQ(homeStateOf(*view), nullptr);
-    QTest::qWait(50);
+    settlePopups(*view);
     view.reset();
     EXPECT_EQ(readPreferences(), stored);
 }
@@ -206,7 +208,7 @@ TEST_F(StartupTest, FirstStartShowsTheFrameAndWritesNothing)
     EXPECT_EQ(find("load-error"), nullptr);
     ASSERT_NE(find("theme-toggle"), nullptr);
     EXPECT_EQ(view->rootObject()->property("theme").value<QObject *>()->property("dark"), false);
-    QTest::qWait(50);
+    finishWrites(*view);  // what the start queued has landed
     view.reset();
     EXPECT_FALSE(QFile::exists(path()));
 }

@@ -3,10 +3,12 @@
 #include "store/hotel_store.h"
 #include "support/qt_test_support.h"
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/shared/confirm_service.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/toast_service.h"
 #include "ui/shell/hotel_app.h"
+#include "ui_waits.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -40,7 +42,8 @@ protected:
     void resize(int width, int height = 800)
     {
         view->resize(width, height);
-        QTest::qWait(30);
+        waitUntil([&] { return view->rootObject()->width() == width && view->rootObject()->height() == height; });
+        settle(*view);
     }
 
     // Any item of the window by its key, popups included; visible ones first.
@@ -62,13 +65,13 @@ protected:
     void clickAt(QPoint point)
     {
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, point);
-        QTest::qWait(10);
+        settlePopups(*view);
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(view.get(), Qt::Key(key), modifiers);
-        QTest::qWait(10);
+        settlePopups(*view);
     }
 
     // A QML snippet placed in the running window, so it sees the app's theme and state.
@@ -80,7 +83,7 @@ protected:
         EXPECT_NE(item, nullptr) << component.errorString().toStdString();
         if (item)
             item->setParentItem(view->rootObject());
-        QTest::qWait(20);
+        settle(*view);
         return item;
     }
 

@@ -2,6 +2,7 @@
 // size and writes a PNG of what it shows. The given file is never changed.
 
 #include "ui/shell/app_main.h"
+#include "ui/shell/app_test_support.h"
 #include "ui/shell/hotel_app.h"
 #include "ui/shared/hotel_home_state.h"
 #include "ui/shared/reservation_dialogs.h"

@@ -116,7 +116,8 @@ void reportWhenShown(QQuickView &view, const char *page)
         &view, &QQuickWindow::frameSwapped, &view,
         [&view, page] {
             QString shown = QString::fromLatin1(page);
-            if (const HotelHomeState *home = homeStateOf(view)) {
+            const HotelApp *app = hotelAppOf(view);
+            if (const HotelHomeState *home = app ? app->home() : nullptr) {
                 const auto *loader = view.rootObject()->findChild<QObject *>(QStringLiteral("page-%1").arg(home->page()));
                 if (const auto *item = loader ? loader->property("item").value<QObject *>() : nullptr)
                     shown += ' ' + item->objectName();
@@ -154,28 +155,10 @@ bool showDataError(QQuickView &view, const char *why)
 
 }  // namespace
 
-HotelHomeState *homeStateOf(const QQuickView &view)
-{
-    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
-    return session && session->app ? session->app->home() : nullptr;
-}
-
-HotelStore *storeOf(const QQuickView &view)
-{
-    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
-    return session && session->app ? session->store.get() : nullptr;
-}
-
 HotelApp *hotelAppOf(const QQuickView &view)
 {
     const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
     return session ? session->app.get() : nullptr;
-}
-
-RoomsPage *roomsPageOf(const QQuickView &view)
-{
-    const auto *session = view.findChild<Session *>(QString(), Qt::FindDirectChildrenOnly);
-    return session && session->app ? session->app->rooms() : nullptr;
 }
 
 void registerAppResources()
@@ -235,10 +218,10 @@ void storeWindowState(const QQuickView &view, const std::string &state)
 
 void finishWrites(const QQuickView &view)
 {
-    HotelStore *store = storeOf(view);
-    if (!store)
+    HotelApp *app = hotelAppOf(view);
+    if (!app)
         return;
-    const QFuture<void> done = store->_enqueueWrite([] { return QtFuture::makeReadyFuture(true); });
+    const QFuture<void> done = app->store()._enqueueWrite([] { return QtFuture::makeReadyFuture(true); });
     while (!done.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

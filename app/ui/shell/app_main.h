@@ -53,12 +53,6 @@ void finishWrites(const QQuickView &view);
 // end without waiting for it.
 bool workLeftUnfinished();
 
-class HotelHomeState;
-class RoomsPage;
-// The running application's home-screen state and store in `view`, or null (error page shown).
-HotelHomeState *homeStateOf(const QQuickView &view);
-HotelStore *storeOf(const QQuickView &view);
-RoomsPage *roomsPageOf(const QQuickView &view);
 // The application object, or null before the frame was built.
 HotelApp *hotelAppOf(const QQuickView &view);
 
