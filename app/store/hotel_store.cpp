@@ -5,6 +5,7 @@
 #include "store/numbers.h"
 #include "store/time_stamp.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTimeZone>
 
@@ -818,16 +819,20 @@ void HotelStore::startNextWrite()
         write = std::move(newer);
     }
 
-    // Whatever this write's outcome, the next one starts after it: a failure blocks nothing.
-    auto finish = [this, promises = write.promises, document = write.document](std::exception_ptr error) {
+    // Whatever this write's outcome, the next one starts after it: a failure blocks nothing. A
+    // store gone meanwhile still answers its callers; the writes queued behind are cancelled with it.
+    auto finish = [self = QPointer<HotelStore>(this), promises = write.promises,
+                   document = write.document](std::exception_ptr error) {
         for (const auto &promise : promises) {
             if (error)
                 promise->setException(error);
             promise->finish();
         }
+        if (!self)
+            return;
         if (document && !error)
-            emit documentWritten(document);
-        startNextWrite();
+            emit self->documentWritten(document);
+        self->startNextWrite();
     };
     QFuture<bool> result;
     try {

@@ -302,6 +302,22 @@ TEST_F(WriteTest, WaitingWritesCoalesceAndEveryCallerGetsTheOutcome)
     }
 }
 
+// A store let go while its write runs (a test's or a session's end): the write's completion must
+// not reach into the store that is gone, and every caller still gets an answer.
+TEST_F(WriteTest, AStoreGoneWhileItsWriteRunsStillAnswersItsCallers)
+{
+    openAndLoad(kWrittenHotel);
+    prefs->holdWrites();
+    QFuture<void> running = store->updateHotelInfo("أ", "", "", "", "");
+    QFuture<void> waiting = store->updateHotelInfo("ب", "", "", "", "");
+    store.reset();
+    prefs->releaseWrites();
+    ASSERT_TRUE(waitUntil([&] { return running.isFinished() && waiting.isFinished(); }));
+    EXPECT_EQ(failureOf(running), std::nullopt);
+    EXPECT_TRUE(waiting.isCanceled());
+    EXPECT_EQ(written()["hotelInfo"]["name"], "أ");
+}
+
 TEST_F(WriteTest, AThemeWriteBetweenKeepsTheOrderOfCompletions)
 {
     openAndLoad(kWrittenHotel);
