@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>

@@ -37,7 +37,10 @@ void takeTestZoneFromEnvironment()
 #endif
 }
 
-std::string testZone() { return s_zone; }
+std::string testZone()
+{
+    return s_zone;
+}
 
 void setTestZone(const std::string &zone)
 {

@@ -176,8 +176,8 @@ inline ::testing::AssertionResult ownerOnly(const QString &path)
     PACL acl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const std::wstring name = path.toStdWString();
-    if (const DWORD error = ::GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                                    nullptr, nullptr, &acl, nullptr, &descriptor);
+    if (const DWORD error = ::GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                                    nullptr, &acl, nullptr, &descriptor);
         error != ERROR_SUCCESS)
         return ::testing::AssertionFailure() << "no access list (error " << error << ")";
     SECURITY_DESCRIPTOR_CONTROL control = 0;
@@ -187,8 +187,8 @@ inline ::testing::AssertionResult ownerOnly(const QString &path)
     bool userIn = false;
     if (!acl) {
         result = ::testing::AssertionFailure() << "no access list: open to everyone";
-    } else if (!wine && (!::GetSecurityDescriptorControl(descriptor, &control, &revision) ||
-                         !(control & SE_DACL_PROTECTED))) {
+    } else if (!wine &&
+               (!::GetSecurityDescriptorControl(descriptor, &control, &revision) || !(control & SE_DACL_PROTECTED))) {
         result = ::testing::AssertionFailure() << "the access list is inherited from the folder";
     } else if (!::GetAclInformation(acl, &sizes, sizeof sizes, AclSizeInformation)) {
         result = ::testing::AssertionFailure() << "an unreadable access list";

@@ -44,10 +44,12 @@ public:
     // Waits for a line the copy writes, keeping this process's event loop turning.
     bool says(const QByteArray &line)
     {
-        return waitUntil([&] {
-            m_output += m_process.readAllStandardOutput();
-            return m_output.split('\n').contains(line) || m_output.split('\n').contains(line + '\r');
-        }, 20000);
+        return waitUntil(
+            [&] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.split('\n').contains(line) || m_output.split('\n').contains(line + '\r');
+            },
+            20000);
     }
     bool ends()
     {
@@ -114,8 +116,7 @@ TEST_P(SingleInstanceOnWindows, ALockLeftByAKilledCopyIsTakenOver)
     EXPECT_TRUE(waitUntil([&] { return raised == 1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, SingleInstanceOnWindows,
-                         ::testing::Values("Rivanta", "بيانات الفندق/Rivanta"),
+INSTANTIATE_TEST_SUITE_P(Folders, SingleInstanceOnWindows, ::testing::Values("Rivanta", "بيانات الفندق/Rivanta"),
                          [](const auto &info) { return info.index == 0 ? "Latin" : "Arabic"; });
 
 // File names are not case-sensitive there: a folder spelt in other letters is the same folder,

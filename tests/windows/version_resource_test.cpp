@@ -64,9 +64,8 @@ TEST_F(VersionResource, TextsNameTheProgramAndItsMaker)
         const wchar_t *name;
         const wchar_t *value;
     } cases[] = {
-        {L"FileVersion", L"1.4.5+25"},   {L"ProductVersion", L"1.4.5+25"},
-        {L"CompanyName", L"Qorvix"},     {L"ProductName", L"rivanta"},
-        {L"FileDescription", L"rivanta"}, {L"InternalName", L"rivanta"},
+        {L"FileVersion", L"1.4.5+25"},         {L"ProductVersion", L"1.4.5+25"}, {L"CompanyName", L"Qorvix"},
+        {L"ProductName", L"rivanta"},          {L"FileDescription", L"rivanta"}, {L"InternalName", L"rivanta"},
         {L"OriginalFilename", L"rivanta.exe"},
     };
     for (const auto &c : cases)
@@ -76,8 +75,8 @@ TEST_F(VersionResource, TextsNameTheProgramAndItsMaker)
         WORD language, codePage;
     } *translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
     ASSERT_EQ(length, sizeof(Translation));
     EXPECT_EQ(translation->language, 0x409);
     EXPECT_EQ(translation->codePage, 1200);
@@ -86,7 +85,8 @@ TEST_F(VersionResource, TextsNameTheProgramAndItsMaker)
 TEST(ProgramResources, TheManifestAndBothIconsAreThere)
 {
     const std::wstring program = besideThisProgram(L"win32_console_child.exe");
-    const HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HMODULE module =
+        LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr) << "error " << GetLastError();
     const HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
     ASSERT_NE(manifest, nullptr);
