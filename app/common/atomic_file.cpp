@@ -6,6 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <io.h>
+
+#include <vector>
+#endif
 
 namespace rivanta {
 
@@ -15,6 +22,58 @@ namespace {
 QString systemError(const char *step)
 {
     return QString::fromLatin1(step) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+#endif
+
+#ifdef Q_OS_WIN
+QString systemError(const char *step, DWORD error)
+{
+    return QString::fromLatin1(step) + QStringLiteral(": ") + QString::number(error);
+}
+
+// What mode 0600 is elsewhere: an access list of the file's own, nothing inherited from the
+// folder, that lets its user alone in.
+QString restrictToUser(int fd)
+{
+    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (file == INVALID_HANDLE_VALUE)
+        return QStringLiteral("no handle");
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return systemError("OpenProcessToken", ::GetLastError());
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    const bool known = size > 0 && ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    const DWORD tokenError = ::GetLastError();
+    ::CloseHandle(token);
+    if (!known)
+        return systemError("GetTokenInformation", tokenError);
+    const PSID sid = reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid;
+
+    std::vector<unsigned char> list(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + ::GetLengthSid(sid));
+    const auto acl = reinterpret_cast<PACL>(list.data());
+    SECURITY_DESCRIPTOR descriptor;
+    if (!::InitializeAcl(acl, DWORD(list.size()), ACL_REVISION) ||
+        !::AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, sid) ||
+        !::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !::SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) ||
+        !::SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return systemError("InitializeAcl", ::GetLastError());
+    // The writer's handle may not change the access list. By the temporary file's name, which
+    // Qt does not give: opening it for that alone is no data access, so its sharing mode (none)
+    // does not refuse it.
+    std::vector<wchar_t> name(MAX_PATH);
+    DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    if (length >= name.size()) {
+        name.resize(length + 1);
+        length = ::GetFinalPathNameByHandleW(file, name.data(), DWORD(name.size()), FILE_NAME_NORMALIZED);
+    }
+    if (length == 0 || length >= name.size())
+        return systemError("GetFinalPathNameByHandle", ::GetLastError());
+    if (!::SetFileSecurityW(name.data(), DACL_SECURITY_INFORMATION, &descriptor))
+        return systemError("SetFileSecurity", ::GetLastError());
+    return {};
 }
 #endif
 
@@ -38,6 +97,9 @@ bool AtomicFile::open()
     // Guests' identity numbers and phones go into these files: owner only, before the first byte.
     if (::fchmod(m_file->handle(), S_IRUSR | S_IWUSR) != 0)
         return fail(systemError("fchmod"));
+#elif defined(Q_OS_WIN)
+    if (const QString refused = restrictToUser(m_file->handle()); !refused.isEmpty())
+        return fail(refused);
 #endif
     return true;
 }

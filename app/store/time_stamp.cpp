@@ -1,7 +1,9 @@
 #include "time_stamp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -76,27 +78,67 @@ Day dayOffset(QDate date)
     return {uniform, uniform ? int(offset) : 0};
 }
 
+// The days a thread has placed.
+#ifdef __MINGW32__
+// MinGW frees a thread-local object's storage before running its destructor when the thread
+// ends, so a map there breaks the heap as each loading thread finishes: a table of fixed size,
+// which needs no destructor, keeps them instead.
+class DayTable {
+public:
+    void clear() { std::fill(std::begin(m_slots), std::end(m_slots), Slot{}); }
+    Day at(QDate date)
+    {
+        const qint64 day = date.toJulianDay();
+        Slot &slot = m_slots[static_cast<std::uint64_t>(day) % std::size(m_slots)];
+        if (!slot.filled || slot.day != day)
+            slot = {day, true, dayOffset(date)};
+        return slot.offset;
+    }
+
+private:
+    struct Slot {
+        qint64 day = 0;
+        bool filled = false;
+        Day offset{};
+    };
+    Slot m_slots[4096];
+};
+#else
+class DayTable {
+public:
+    void clear() { m_days.clear(); }
+    Day at(QDate date)
+    {
+        auto it = m_days.find(date.toJulianDay());
+        if (it == m_days.end()) {
+            if (m_days.size() > 20000)
+                m_days.clear();
+            it = m_days.emplace(date.toJulianDay(), dayOffset(date)).first;
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<qint64, Day> m_days;
+};
+#endif
+
 std::optional<std::int64_t> localMillis(QDate date, QTime time)
 {
-    thread_local std::unordered_map<qint64, Day> days;
+    thread_local DayTable known;
     thread_local std::uint64_t generation = std::numeric_limits<std::uint64_t>::max();
     if (const std::uint64_t now = s_zoneGeneration.load(std::memory_order_relaxed); now != generation) {
-        days.clear();
+        known.clear();
         generation = now;
 #ifndef Q_OS_WIN
         // localtime_r uses the zone as last loaded: load it as it is now, once.
         ::tzset();
 #endif
     }
-    auto it = days.find(date.toJulianDay());
-    if (it == days.end()) {
-        if (days.size() > 20000)
-            days.clear();
-        it = days.emplace(date.toJulianDay(), dayOffset(date)).first;
-    }
-    if (it->second.uniform) {
+    const Day day = known.at(date);
+    if (day.uniform) {
         const std::int64_t days = date.toJulianDay() - kEpochJulianDay;
-        return (days * 86400 - it->second.offsetSeconds) * 1000 + time.msecsSinceStartOfDay();
+        return (days * 86400 - day.offsetSeconds) * 1000 + time.msecsSinceStartOfDay();
     }
     // A day with a clock change: of the offsets in force around the wall time, one that places it
     // where the clock shows it; the later moment when the clock shows it twice (clocks going

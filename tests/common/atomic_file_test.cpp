@@ -12,7 +12,9 @@
 
 #include <csignal>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace rivanta::test {
 namespace {
@@ -48,21 +50,25 @@ protected:
 
 TEST_F(AtomicFileTest, WritesThePiecesInOrderOwnerOnlyWhateverTheUmask)
 {
+#ifdef Q_OS_UNIX
     const ScopedUmask mask(022);
+#endif
     for (const bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "over a file readable by all" : "a new file");
         if (existing)
             put(path(), kOld, kReadableByAll);
         AtomicFile file(path());
         ASSERT_TRUE(file.open());
+#ifdef Q_OS_UNIX
         EXPECT_EQ(modeBits(path()), existing ? 0644u : mode_t(-1));  // nothing replaced yet
+#endif
         EXPECT_TRUE(file.write("{\"a\":"));
         EXPECT_TRUE(file.write(QByteArray(100000, 'x')));
         EXPECT_TRUE(file.write(QByteArrayView()));
         EXPECT_TRUE(file.write("}"));
         ASSERT_TRUE(file.commit());
         EXPECT_EQ(contentsOf(path()), "{\"a\":" + QByteArray(100000, 'x') + "}");
-        EXPECT_EQ(modeBits(path()), 0600u);
+        EXPECT_TRUE(ownerOnly(path()));
         EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("data.json")});
         QFile::remove(path());
     }
@@ -90,7 +96,9 @@ TEST_F(AtomicFileTest, AFailedOrShortWriteLeavesTheOldFileAndNothingBesideIt)
         put(path(), kOld, kReadableByAll);
         EXPECT_FALSE(writeFileAtomically(path(), c.bytes, deviceWithRoom(c.room)));
         EXPECT_EQ(contentsOf(path()), kOld);
+#ifdef Q_OS_UNIX
         EXPECT_EQ(modeBits(path()), 0644u);
+#endif
         EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("data.json")});
     }
 }
@@ -125,6 +133,10 @@ TEST_F(AtomicFileTest, APlaceThatCannotBeWrittenFailsToOpen)
 // Qt then reports the part written, or nothing at all when it had kept the bytes in its buffer.
 TEST_F(AtomicFileTest, AWriteTheSystemRefusesIsNoticedAlsoWhenSmall)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows has no file size limit a process can set on itself; the failing devices cover a "
+                    "refused write";
+#else
     for (const qsizetype size : {qsizetype(100), qsizetype(16384), qsizetype(16385), qsizetype(300000)}) {
         SCOPED_TRACE(size);
         put(path(), kOld, kReadableByAll);
@@ -142,6 +154,46 @@ TEST_F(AtomicFileTest, AWriteTheSystemRefusesIsNoticedAlsoWhenSmall)
         EXPECT_EQ(contentsOf(path()), kOld);
         EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("data.json")});
     }
+#endif
+}
+
+// Someone reading the data file while it is replaced: a backup program, a scanner, a second look
+// in an editor.
+TEST_F(AtomicFileTest, AFileAnotherHandleHasOpenIsReplacedOrKeptWhole)
+{
+    put(path(), kOld, kReadableByAll);
+    QFile reader(path());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const bool written = writeFileAtomically(path(), "new");
+#ifdef Q_OS_WIN
+    // Windows replaces no file that is open without leave to delete it, and Qt and the C runtime
+    // open them so: the write fails, and leaves the old file whole with nothing beside it.
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contentsOf(path()), kOld);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("data.json")});
+    EXPECT_EQ(reader.readAll(), kOld);
+    reader.close();
+    ASSERT_TRUE(writeFileAtomically(path(), "new"));
+    EXPECT_EQ(contentsOf(path()), "new");
+#else
+    EXPECT_TRUE(written);
+    EXPECT_EQ(reader.readAll(), kOld);
+    EXPECT_EQ(contentsOf(path()), "new");
+#endif
+}
+
+// Folders named in Arabic, as a hotel's own are: every step goes through the wide-character
+// calls on Windows, and the file is still its user's alone.
+TEST_F(AtomicFileTest, AnArabicFolderNameIsWrittenAndReadBack)
+{
+    const QString folder = dir.filePath(QStringLiteral("فندق النخيل/نسخ"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/بيانات.json");
+    ASSERT_TRUE(writeFileAtomically(file, "{\"اسم\":\"غرفة\"}"));
+    ASSERT_TRUE(writeFileAtomically(file, "{\"اسم\":\"جناح\"}"));
+    EXPECT_EQ(contentsOf(file), QStringLiteral("{\"اسم\":\"جناح\"}").toUtf8());
+    EXPECT_TRUE(ownerOnly(file));
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("بيانات.json")});
 }
 
 TEST(AtomicFileOnAFullDisk, ASmallOrLargeWriteFailsAndTheOldFileStaysByteForByte)

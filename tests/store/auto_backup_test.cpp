@@ -85,7 +85,7 @@ TEST_F(AutoBackupTest, TheFirstWriteOfADayMakesItsCopyAndLaterWritesThatDayDoNot
     ASSERT_EQ(files(), QStringList{"Rivanta-backup-2025-03-05.json"});
     const QByteArray first = stored();
     EXPECT_EQ(contentsOf(file("Rivanta-backup-2025-03-05.json")), first);
-    EXPECT_EQ(modeBits(file("Rivanta-backup-2025-03-05.json")), 0600u);
+    EXPECT_TRUE(ownerOnly(file("Rivanta-backup-2025-03-05.json")));
     ASSERT_TRUE(backups->lastCopy());
     EXPECT_EQ(backups->lastCopy()->toMSecsSinceEpoch() * 1000, clock.nowMicros());
 
@@ -145,14 +145,19 @@ TEST_F(AutoBackupTest, RunsOfDaysKeepThirtyDailyCopiesAndTheFirstOfEachOfTwelveM
             touch(file(name));
         QDir(folder).mkdir("Rivanta-backup-2018-01-01.json");
         touch(dir.filePath("elsewhere.json"));
+#ifdef Q_OS_UNIX
+        // Qt's link on Windows is a shortcut, a file like any other there, and no symbolic link.
         QFile::link(dir.filePath("elsewhere.json"), file("Rivanta-backup-2018-02-01.json"));
+#endif
 
         for (int day = 0; day < c.days; ++day) {
             clock.set(noonOf(c.first.addDays(day)));
             change();
         }
         std::set<QString> expected(foreign.begin(), foreign.end());
+#ifdef Q_OS_UNIX
         expected.insert("Rivanta-backup-2018-02-01.json");
+#endif
         for (int day = std::max(0, c.days - 30); day < c.days; ++day)
             expected.insert(dailyCopyName(c.first.addDays(day)));
         for (QDate kept : c.olderKept)

@@ -232,8 +232,7 @@ TEST(StayDates, SameDayIgnoresTheTimeOfDay)
 // Registered a second time with TZ=Europe/Berlin (see CMakeLists.txt); skipped in other zones.
 TEST_F(StayTest, DaylightSavingDaysStayWholeAndStaysCountElapsedTime)
 {
-    const char *zone = std::getenv("TZ");
-    if (!zone || std::string(zone) != "Europe/Berlin")
+    if (test::testZone() != "Europe/Berlin")
         GTEST_SKIP() << "runs with TZ=Europe/Berlin";
 
     // Summer time ends on Sunday 26 October 2025 at 03:00: that day has 25 hours.
@@ -275,11 +274,11 @@ TEST_F(StayTest, DaylightSavingDaysStayWholeAndStaysCountElapsedTime)
 
 TEST_F(StayTest, AfterATimeZoneChangeStaysAreCountedInTheNewZone)
 {
-    const std::string saved = std::getenv("TZ") ? std::getenv("TZ") : "";
-    auto setZone = [](const char *zone) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    };
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a program cannot switch Windows' own zone, which is what the store follows there "
+                    "(the C runtime's TZ, which a test can set, is not)";
+#endif
+    auto setZone = [](const char *zone) { test::setTestZone(zone); };
     setZone("Asia/Baghdad");
     clock.set(parseTimeStamp("2025-03-06T08:30Z").value());
     openAndLoad(hotelText(Json::array(), Json::array({roomJson(1, "101", 1)}),
@@ -297,7 +296,7 @@ TEST_F(StayTest, AfterATimeZoneChangeStaysAreCountedInTheNewZone)
     EXPECT_EQ((*stay)["paidAt"]["1"], "2025-03-06T08:30:00.000");
     EXPECT_EQ(store->dailyRevenue(QDate(2025, 3, 6)), Json(60000));
 
-    setZone(saved.c_str());
+    setZone("");
     store->timeZoneChanged();
 }
 

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace rivanta::test {
 namespace {
@@ -50,9 +52,7 @@ TEST_F(JsonFilePreferencesTest, MissingFileIsEmptyAndWritesCreateItOwnerOnly)
     EXPECT_TRUE(a.result());
     EXPECT_TRUE(b.result());
     EXPECT_EQ(readAll(path()), QByteArray(R"({"rivanta_theme":"dark","rivanta_data_v2":"{\"rooms\":[]}"})"));
-    struct stat info {};
-    ASSERT_EQ(::stat(path().toLocal8Bit().constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(ownerOnly(path()));
 
     // A second opening reads back what was written.
     JsonFilePreferences again(path());
@@ -64,13 +64,11 @@ TEST_F(JsonFilePreferencesTest, ReplacesTheFileAndTightensItsMode)
 {
     QDir().mkpath(dir.filePath("Rivanta"));
     writeFile(path(), R"({"other":"kept","rivanta_theme":"light"})");
-    ::chmod(path().toLocal8Bit().constData(), 0644);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     JsonFilePreferences prefs(path());
     ASSERT_TRUE(waitFor(prefs.setString(kThemeKey, std::string("dark"))));
     EXPECT_EQ(readAll(path()), QByteArray(R"({"other":"kept","rivanta_theme":"dark"})"));
-    struct stat info {};
-    ::stat(path().toLocal8Bit().constData(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(ownerOnly(path()));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.filePath("Rivanta")).entryList(QDir::Files), QStringList{"preferences.json"});
 }
@@ -95,6 +93,10 @@ TEST_F(JsonFilePreferencesTest, CompletionsArriveInCallOrderOnTheCallingThread)
 
 TEST_F(JsonFilePreferencesTest, AFailedWriteIsReportedAsFalse)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a folder's read-only mark does not keep files from being written into it on Windows; "
+                    "the next test covers a place that cannot be written";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
     QDir().mkpath(dir.filePath("Rivanta"));
@@ -106,6 +108,7 @@ TEST_F(JsonFilePreferencesTest, AFailedWriteIsReportedAsFalse)
     EXPECT_FALSE(write.result());
     ::chmod(dir.filePath("Rivanta").toLocal8Bit().constData(), 0700);
     EXPECT_EQ(readAll(path()), QByteArray(R"({"rivanta_theme":"light"})"));
+#endif
 }
 
 TEST_F(JsonFilePreferencesTest, AnUnwritablePlaceIsReportedAsFalse)

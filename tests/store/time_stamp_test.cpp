@@ -1,4 +1,5 @@
 #include "store/time_stamp.h"
+#include "support/qt_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ TEST(TimeStamp, RoundTrips)
 // Registered a second time with TZ=Europe/Berlin (see CMakeLists.txt); skipped in other zones.
 TEST(TimeStamp, DaylightSavingGapReadsAsTheWallClockAfterTheJump)
 {
-    const char *zone = std::getenv("TZ");
-    if (!zone || std::string(zone) != "Europe/Berlin")
+    if (test::testZone() != "Europe/Berlin")
         GTEST_SKIP() << "runs with TZ=Europe/Berlin";
     // Clocks went from 02:00 to 03:00 on 30 March 2025: 02:30 was never shown, and reads as 03:30.
     const auto skipped = parseTimeStamp("2025-03-30T02:30:00.000");
@@ -77,6 +77,41 @@ TEST(TimeStamp, DaylightSavingGapReadsAsTheWallClockAfterTheJump)
     EXPECT_EQ(skipped, parseTimeStamp("2025-03-30T01:30Z"));
     EXPECT_EQ(parseTimeStamp("2025-03-30T02:00"), parseTimeStamp("2025-03-30T03:00"));
     EXPECT_EQ(parseTimeStamp("2025-03-30T01:59:59"), parseTimeStamp("2025-03-30T00:59:59Z"));
+}
+
+// Wall times and the moments they name, in the zone of the run (both registrations): where the
+// C library has no tm_gmtoff (Windows), the offset comes from Qt's conversion from a moment.
+TEST(TimeStamp, WallTimesNameTheirMomentsInBaghdadAndBerlin)
+{
+    const struct {
+        const char *zone;
+        const char *wall;
+        const char *utc;
+    } cases[] = {
+        {"Asia/Baghdad", "2025-03-05T14:07:00.000", "2025-03-05T11:07Z"},
+        {"Asia/Baghdad", "2025-07-01T00:00:00.000", "2025-06-30T21:00Z"},
+        {"Asia/Baghdad", "2024-12-31T23:59:59.000", "2024-12-31T20:59:59Z"},
+        {"Europe/Berlin", "2025-01-15T12:00:00.000", "2025-01-15T11:00Z"},
+        {"Europe/Berlin", "2025-03-30T01:59:59.000", "2025-03-30T00:59:59Z"},  // the last second before the jump
+        {"Europe/Berlin", "2025-03-30T03:00:00.000", "2025-03-30T01:00Z"},
+        {"Europe/Berlin", "2025-07-01T12:00:00.000", "2025-07-01T10:00Z"},
+        {"Europe/Berlin", "2025-10-26T01:59:00.000", "2025-10-25T23:59Z"},
+        {"Europe/Berlin", "2025-10-26T02:30:00.000", "2025-10-26T01:30Z"},  // shown twice: the later
+        {"Europe/Berlin", "2025-10-26T03:00:00.000", "2025-10-26T02:00Z"},
+    };
+    int checked = 0;
+    for (const auto &c : cases) {
+        if (test::testZone() != c.zone)
+            continue;
+        SCOPED_TRACE(c.wall);
+        const auto moment = parseTimeStamp(c.utc);
+        ASSERT_TRUE(moment);
+        EXPECT_EQ(parseTimeStamp(c.wall), moment);
+        EXPECT_EQ(formatTimeStamp(*moment), c.wall);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "runs with TZ=Asia/Baghdad or TZ=Europe/Berlin";
 }
 
 // Stamps are placed by the day's offset where the day has one: every wall time of three years,
@@ -105,20 +140,15 @@ TEST(TimeStamp, DaylightSavingYearsReadAsQtPlacesTheirLocalTimes)
     }
 }
 
-// Sets TZ for one test and puts the run's zone back afterwards.
+// Sets the zone for one test and puts the run's zone back afterwards.
 class ZoneSwitch {
 public:
-    ZoneSwitch() : m_saved(std::getenv("TZ") ? std::getenv("TZ") : "") {}
-    ~ZoneSwitch() { set(m_saved.c_str()); }
+    ~ZoneSwitch() { set(""); }
     static void set(const char *zone)
     {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        test::setTestZone(zone);
         forgetLocalTimeOffsets();
     }
-
-private:
-    std::string m_saved;
 };
 
 TEST(TimeStamp, AZoneChangeIsFollowedOnceTheOffsetsAreForgotten)
@@ -126,8 +156,7 @@ TEST(TimeStamp, AZoneChangeIsFollowedOnceTheOffsetsAreForgotten)
     ZoneSwitch zones;
     ZoneSwitch::set("Asia/Baghdad");
     EXPECT_EQ(parseTimeStamp("2025-03-05T14:07"), kMarch5At1407);
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    test::setTestZone("UTC");
     forgetLocalTimeOffsets();
     EXPECT_EQ(parseTimeStamp("2025-03-05T14:07"), kMarch5At1407 + 3 * 3600000000LL);
     EXPECT_EQ(parseTimeStamp(formatTimeStamp(kMarch5At1407)), kMarch5At1407);
