@@ -15,8 +15,7 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
-// On Windows only whether it exists: a folder that holds an open file (the lock) cannot be moved
-// there, so the place of a running copy's data does not change under it.
+// On Windows the volume's serial number and the file's index.
 FileIdentity fileIdentity(const QString &path);
 
 }  // namespace rivanta

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -332,36 +333,37 @@ TEST_F(AutoBackupTest, AnUnwritableFolderKeepsTheDailyCopyPendingUntilAWriteSucc
     EXPECT_EQ(told, 2);
 }
 
-// Before its file, opens a FIFO for writing: open() does not return, as on a dead network or USB
-// drive, until someone opens the other end.
+// Its open() does not return, as on a dead network or USB drive, until the test lets it go.
 class HungSaveFile : public QSaveFile {
 public:
-    HungSaveFile(const QString &path, QByteArray fifo) : QSaveFile(path), m_fifo(std::move(fifo)) {}
+    HungSaveFile(const QString &path, std::shared_future<void> released)
+        : QSaveFile(path), m_released(std::move(released))
+    {
+    }
     bool open(OpenMode mode) override
     {
-        if (const int fd = ::open(m_fifo.constData(), O_WRONLY); fd >= 0)
-            ::close(fd);
+        m_released.wait();
         return QSaveFile::open(mode);
     }
 
 private:
-    QByteArray m_fifo;
+    std::shared_future<void> m_released;
 };
 
 TEST(AutoBackupClosing, ACopyHungInOpenDoesNotHoldTheEnd)
 {
     QTemporaryDir dir;
-    const QByteArray fifo = QFile::encodeName(dir.filePath("hung"));
-    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     ManualClock clock(at("2025-03-05T15:07:00"));
     MemoryPreferences prefs;
     HotelStore store(prefs, clock);
     store.load();
     auto backups = std::make_unique<AutoBackup>(store, dir.filePath("copies"));
     std::atomic<bool> opening{false};
-    backups->setSaveFileFactory([fifo, &opening](const QString &path) {
+    backups->setSaveFileFactory([released, &opening](const QString &path) {
         opening = true;
-        return std::make_unique<HungSaveFile>(path, fifo);
+        return std::make_unique<HungSaveFile>(path, released);
     });
     const QFuture<bool> copy = backups->copyBefore(BeforeCopy::Reset);
     ASSERT_TRUE(waitUntil([&] { return opening.load(); }));
@@ -370,10 +372,10 @@ TEST(AutoBackupClosing, ACopyHungInOpenDoesNotHoldTheEnd)
     std::mutex mutex;
     std::condition_variable ended;
     bool over = false;
-    std::thread release([&] {
+    std::thread releaser([&] {
         std::unique_lock lock(mutex);
         ended.wait_for(lock, std::chrono::seconds(30), [&] { return over; });
-        ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK));
+        release.set_value();
     });
     QElapsedTimer closing;
     closing.start();
@@ -385,7 +387,7 @@ TEST(AutoBackupClosing, ACopyHungInOpenDoesNotHoldTheEnd)
         over = true;
     }
     ended.notify_one();
-    release.join();
+    releaser.join();
 }
 
 TEST(AutoBackupSettings, SurviveARestartAWipeAndARestoreAndStayOutOfTheData)
