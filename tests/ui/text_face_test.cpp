@@ -125,6 +125,12 @@ TEST(QtTexts, TheFileDialogsColumnsReadInArabicAndHoldTheirTexts)
                 << text(row, column).toStdString() << " in " << tree->columnWidth(column);
         EXPECT_LE(tree->header()->sectionSizeHint(column), tree->columnWidth(column)) << heading.toStdString();
     }
+    // Every column within the view, none scrolled out of it, the name wider than the others.
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_GE(tree->columnViewportPosition(column), 0) << column;
+        EXPECT_LE(tree->columnViewportPosition(column) + tree->columnWidth(column), tree->viewport()->width()) << column;
+    }
+    EXPECT_GT(tree->columnWidth(0), tree->columnWidth(3));
 }
 
 class KurdishNameTest : public UiFixture {

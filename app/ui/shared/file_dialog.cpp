@@ -6,6 +6,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QSplitter>
 #include <QTreeView>
 #include <QMessageBox>
 #include <QGuiApplication>
@@ -137,10 +138,21 @@ void fitOwnDialog(QFileDialog &dialog)
     const QString widest[] = {QStringLiteral("1023.0 ك.ب"), QStringLiteral("ملف XLSX"),
                               ArabicFileColumns::dateText(QDateTime(QDate(2000, 12, 28), QTime(20, 58)))};
     QHeaderView *header = tree->header();
+    // The name takes what the other columns leave, so none runs out of the view.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column <= 3; ++column) {
         const int text = std::max(metrics.horizontalAdvance(widest[column - 1]),
                                   header->sectionSizeHint(column));
         header->resizeSection(column, std::max(header->sectionSize(column), text + margins));
+    }
+    // Qt's first size (about 600 wide) leaves the name too little beside them, and its list of
+    // places cuts a folder's name at 90.
+    dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 480));
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); splitter && splitter->count() == 2) {
+        QList<int> sizes = splitter->sizes();
+        const int places = std::max(sizes[0], 170);
+        splitter->setSizes({places, std::max(sizes[1] - (places - sizes[0]), 300)});
     }
 }
 
