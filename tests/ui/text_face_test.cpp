@@ -76,6 +76,11 @@ TEST(QtTexts, TheDialogsOwnTextsReadWhole)
         {"QPlatformTheme", "Cancel", nullptr, "إلغاء"},
         {"QAbstractFileIconProvider", "Folder", "All other platforms", "مجلد"},
         {"QAbstractFileIconProvider", "File", nullptr, "ملف"},
+        {"QSidebar", "Remove", nullptr, "إزالة"},
+        {"QFileSystemModel",
+         "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no "
+         "punctuation marks.",
+         nullptr, "<b>لا يمكن استخدام الاسم \"%1\".</b><p>جرّب اسمًا آخر بأحرف أقل أو دون علامات ترقيم."},
         {"QPlatformTheme", "OK", nullptr, "حسنًا"},  // the catalogue's own
     };
     for (const auto &c : cases)
