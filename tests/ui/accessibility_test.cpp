@@ -777,6 +777,75 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "booking-row-1"; })) << focusedName().toStdString();
 }
 
+// The focus ring marks where the keyboard is, so it shows for a focus the keyboard brought (Tab, a
+// key that opened or closed a dialog) and never for one a click left: not on a clicked control, not
+// in a dialog the mouse opened, not on the opener the focus goes back to after a click closed it.
+TEST_F(KeyboardDayTest, TheFocusRingShowsOnlyForAFocusTheKeyboardBrought)
+{
+    seed(2, 1);
+    start();
+    home->navigate(1);
+    settle(*view);
+    const auto rings = [&] {
+        QStringList shown;
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->isVisible() && child->property("showsFocus").toBool())
+                    shown << child->objectName();
+                visit(child);
+            }
+        };
+        visit(view->contentItem());
+        return shown;
+    };
+    const auto ringOnFocused = [&] { return rings() == QStringList{focusedName()}; };
+
+    // A control clicked shows none, even one the keyboard had reached before; Tab brings it back.
+    key(Qt::Key_Tab);
+    for (int step = 0; step < 20 && !focused()->property("showsFocus").isValid(); ++step)
+        key(Qt::Key_Tab);
+    const QString reached = focusedName();
+    ASSERT_TRUE(ringOnFocused()) << reached.toStdString() << " " << rings().join(' ').toStdString();
+    click(reached);
+    EXPECT_EQ(rings(), QStringList{}) << reached.toStdString();
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(ringOnFocused()) << focusedName().toStdString() << " " << rings().join(' ').toStdString();
+
+    const struct {
+        const char *opener, *closer;
+    } dialogs[] = {
+        {"new-booking-button", "form-cancel-button"},
+        {"booking-row-1", "close-payment-dialog"},
+    };
+    for (const auto &d : dialogs) {
+        for (const bool byKeyboard : {false, true}) {
+            SCOPED_TRACE(std::string(d.opener) + (byKeyboard ? " by the keyboard" : " by the mouse"));
+            if (byKeyboard) {
+                find(d.opener)->forceActiveFocus(Qt::TabFocusReason);
+                key(Qt::Key_Return);
+            } else {
+                click(d.opener);
+            }
+            ASSERT_TRUE(waitUntil([&] { return focused() && focusedName() != d.opener && focused()->isVisible(); }));
+            settlePopups(*view);
+            // In the dialog: on its first control when the keyboard opened it, nowhere otherwise.
+            if (!byKeyboard) {
+                EXPECT_EQ(rings(), QStringList{}) << focusedName().toStdString();
+            } else if (focused()->property("showsFocus").isValid()) {
+                EXPECT_TRUE(ringOnFocused()) << focusedName().toStdString() << ": " << rings().join(' ').toStdString();
+            }
+            if (byKeyboard)
+                key(Qt::Key_Escape);
+            else
+                click(d.closer);
+            // The focus goes back to the opener either way; only the ring follows the input.
+            ASSERT_TRUE(waitUntil([&] { return focusedName() == d.opener; })) << focusedName().toStdString();
+            settlePopups(*view);
+            EXPECT_EQ(rings(), byKeyboard ? QStringList{d.opener} : QStringList{});
+        }
+    }
+}
+
 // What a control stands for is in its name: a statistic's number, which document a card's button
 // makes, a booking fact's label with its own value; the check-in date is reached and read.
 TEST_F(KeyboardDayTest, ControlsSayTheirValues)

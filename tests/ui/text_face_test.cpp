@@ -2,6 +2,7 @@
 // so each letter joins its neighbours instead of standing apart in a fallback face.
 
 #include "store/hotel_data.h"
+#include "ui/shared/file_dialog.h"
 #include "ui/shared/text_face.h"
 #include "ui/shell/app_main.h"
 #include "ui/shell/hotel_app.h"
@@ -11,6 +12,10 @@
 #include "ui_fixture.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGlyphRun>
 #include <QPushButton>
 #include <QRawFont>
@@ -71,6 +76,11 @@ TEST(QtTexts, TheDialogsOwnTextsReadWhole)
         {"QPlatformTheme", "Cancel", nullptr, "إلغاء"},
         {"QAbstractFileIconProvider", "Folder", "All other platforms", "مجلد"},
         {"QAbstractFileIconProvider", "File", nullptr, "ملف"},
+        {"QSidebar", "Remove", nullptr, "إزالة"},
+        {"QFileSystemModel",
+         "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no "
+         "punctuation marks.",
+         nullptr, "<b>لا يمكن استخدام الاسم \"%1\".</b><p>جرّب اسمًا آخر بأحرف أقل أو دون علامات ترقيم."},
         {"QPlatformTheme", "OK", nullptr, "حسنًا"},  // the catalogue's own
     };
     for (const auto &c : cases)
@@ -78,6 +88,54 @@ TEST(QtTexts, TheDialogsOwnTextsReadWhole)
             << c.source;
     QDialogButtonBox buttons(QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "إلغاء");
+}
+
+// Qt's own Save As (no desktop dialog stands in): a folder and a file listed with Arabic headers,
+// sizes, types and dates, each whole in its column.
+TEST(QtTexts, TheFileDialogsColumnsReadInArabicAndHoldTheirTexts)
+{
+    registerAppResources();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("نسخ")));
+    QFile file(folder.filePath(QStringLiteral("الحجوزات.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2500, 'x'));
+    file.close();
+    QFileDialog dialog(nullptr, QString(), folder.path());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    prepareFileDialog(dialog, QFileDialog::AcceptSave, {QStringLiteral("كل الملفات (*)")});
+    ASSERT_FALSE(usesDesktopDialog(dialog));
+    dialog.show();
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    const QAbstractItemModel *model = tree->model();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(tree->rootIndex()) == 2; }));
+    const auto text = [&](int row, int column) { return model->index(row, column, tree->rootIndex()).data().toString(); };
+    const int folderRow = text(0, 0) == "نسخ" ? 0 : 1, fileRow = 1 - folderRow;
+    const QRegularExpression dateForm(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d  \\d\\d:\\d\\d$"));
+    EXPECT_EQ(text(folderRow, 2), "مجلد");
+    EXPECT_EQ(text(fileRow, 1), "2.4 ك.ب");
+    EXPECT_EQ(text(fileRow, 2), "ملف XLSX");
+    for (int row : {folderRow, fileRow})
+        EXPECT_TRUE(dateForm.match(text(row, 3)).hasMatch()) << text(row, 3).toStdString();
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    const QFontMetrics metrics(tree->font());
+    for (int column = 0; column < 4; ++column) {
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_FALSE(heading.isEmpty() || heading.contains(latin)) << heading.toStdString();
+        if (column == 0)
+            continue;
+        for (int row : {folderRow, fileRow})
+            EXPECT_LT(metrics.horizontalAdvance(text(row, column)) + 8, tree->columnWidth(column))
+                << text(row, column).toStdString() << " in " << tree->columnWidth(column);
+        EXPECT_LE(tree->header()->sectionSizeHint(column), tree->columnWidth(column)) << heading.toStdString();
+    }
+    // Every column within the view, none scrolled out of it, the name wider than the others.
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_GE(tree->columnViewportPosition(column), 0) << column;
+        EXPECT_LE(tree->columnViewportPosition(column) + tree->columnWidth(column), tree->viewport()->width()) << column;
+    }
+    EXPECT_GT(tree->columnWidth(0), tree->columnWidth(3));
 }
 
 class KurdishNameTest : public UiFixture {

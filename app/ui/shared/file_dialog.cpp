@@ -1,11 +1,19 @@
 #include "file_dialog.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QSplitter>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace rivanta {
 
@@ -75,6 +83,79 @@ bool askToReplace(const QString &file, QWindow *owner)
     return execOverWindow(box, owner) == QMessageBox::Yes;
 }
 
+// Qt's own dialog lists sizes, types and dates as the system's locale writes them ("0 bytes", "PDF
+// document", "4 Jan 2027"), English where the desktop is not Arabic. Here they read in Arabic, with
+// the digits the program writes everywhere, and the date in numbers, short enough for its column.
+class ArabicFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static QString dateText(const QDateTime &when) { return when.toString(QStringLiteral("yyyy/MM/dd  HH:mm")); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files || role != Qt::DisplayRole || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString() : sizeText(info.size());
+        case 2:
+            if (info.isDir())
+                return QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms");
+            return info.suffix().isEmpty() ? QCoreApplication::translate("QAbstractFileIconProvider", "File")
+                                           : QStringLiteral("ملف ") + info.suffix().toUpper();
+        default:
+            return dateText(info.lastModified());
+        }
+    }
+
+private:
+    static QString sizeText(qint64 bytes)
+    {
+        static const char16_t *const units[] = {u"بايت", u"ك.ب", u"م.ب", u"ج.ب", u"ت.ب"};
+        double size = double(bytes);
+        int unit = 0;
+        for (; size >= 1024 && unit < 4; ++unit)
+            size /= 1024;
+        const QString number = unit == 0 ? QString::number(bytes) : QString::number(size, 'f', size < 10 ? 1 : 0);
+        return number + u' ' + QString::fromUtf16(units[unit]);
+    }
+};
+
+// Qt's own dialog (no desktop dialog stands in): its columns in Arabic, each as wide as its texts.
+void fitOwnDialog(QFileDialog &dialog)
+{
+    if (!dynamic_cast<ArabicFileColumns *>(dialog.proxyModel()))
+        dialog.setProxyModel(new ArabicFileColumns(&dialog));
+    auto *tree = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    const QFontMetrics metrics(tree->font());
+    // An item's text has the style's margins either side and room for the sort arrow over it.
+    const int margins = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 24;
+    const QString widest[] = {QStringLiteral("1023.0 ك.ب"), QStringLiteral("ملف XLSX"),
+                              ArabicFileColumns::dateText(QDateTime(QDate(2000, 12, 28), QTime(20, 58)))};
+    QHeaderView *header = tree->header();
+    // The name takes what the other columns leave, so none runs out of the view.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column <= 3; ++column) {
+        const int text = std::max(metrics.horizontalAdvance(widest[column - 1]),
+                                  header->sectionSizeHint(column));
+        header->resizeSection(column, std::max(header->sectionSize(column), text + margins));
+    }
+    // Qt's first size (about 600 wide) leaves the name too little beside them, and its list of
+    // places cuts a folder's name at 90.
+    dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 480));
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); splitter && splitter->count() == 2) {
+        QList<int> sizes = splitter->sizes();
+        const int places = std::max(sizes[0], 170);
+        splitter->setSizes({places, std::max(sizes[1] - (places - sizes[0]), 300)});
+    }
+}
+
 }  // namespace
 
 void prepareFileDialog(QFileDialog &dialog, QFileDialog::AcceptMode mode, const QStringList &filters)
@@ -84,6 +165,8 @@ void prepareFileDialog(QFileDialog &dialog, QFileDialog::AcceptMode mode, const 
         dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
         dialog.setFileMode(QFileDialog::AnyFile);
     }
+    if (!usesDesktopDialog(dialog))
+        fitOwnDialog(dialog);
     if (filters.isEmpty())
         return;
     dialog.setNameFilters(filters);

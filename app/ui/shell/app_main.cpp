@@ -58,8 +58,9 @@ public:
 };
 
 // Where Qt's Arabic catalogue falls short in its own dialogs: "احفظ كَ‍" (cut by its joiner), a
-// bare "ألغِ" whose mark the face draws apart, and texts it leaves in English ("Folder"). Asked
-// before the catalogue; anything else goes on to it.
+// bare "ألغِ" whose mark the face draws apart, and texts it leaves in English ("Folder", the list of
+// places' "Remove", the refusal of a new folder's name). Asked before the catalogue; anything
+// else goes on to it.
 class QtTextMends : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -78,6 +79,11 @@ public:
             {"QAbstractFileIconProvider", "Drive", u"قرص"},
             {"QAbstractFileIconProvider", "Shortcut", u"اختصار"},
             {"QAbstractFileIconProvider", "Unknown", u"غير معروف"},
+            {"QSidebar", "Remove", u"إزالة"},
+            {"QFileSystemModel",
+             "<b>The name \"%1\" cannot be used.</b><p>Try using another name, with fewer characters or no "
+             "punctuation marks.",
+             u"<b>لا يمكن استخدام الاسم \"%1\".</b><p>جرّب اسمًا آخر بأحرف أقل أو دون علامات ترقيم."},
         };
         for (const Mend &mend : mends) {
             if (qstrcmp(context, mend.context) == 0 && qstrcmp(source, mend.source) == 0)

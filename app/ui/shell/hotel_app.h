@@ -48,6 +48,9 @@ class HotelApp : public QObject, public QAccessible::ActivationObserver {
     // The reason to give when the application moves the keyboard focus itself: a keyboard reason
     // (so the focus ring shows) after a key was the last input, another one after the mouse.
     Q_PROPERTY(int focusReason READ focusReason NOTIFY focusReasonChanged)
+    // The last input was a key, not the mouse: a control draws its focus ring only then, so a
+    // focus that came by a click (or went back to an opener after one) shows none.
+    Q_PROPERTY(bool byKeyboard READ byKeyboard NOTIFY focusReasonChanged)
     Q_PROPERTY(rivanta::FormDialogState *form READ form CONSTANT)
     Q_PROPERTY(rivanta::DeleteMenuState *deleteMenu READ deleteMenu CONSTANT)
     Q_PROPERTY(rivanta::RoomsPage *rooms READ rooms CONSTANT)
@@ -69,6 +72,7 @@ public:
     static QString title();
     bool screenReader() const { return m_screenReader; }
     int focusReason() const { return m_byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason; }
+    bool byKeyboard() const { return m_byKeyboard; }
     void accessibilityActiveChanged(bool active) override;
     bool dark() const;
     HotelTheme *theme() const;

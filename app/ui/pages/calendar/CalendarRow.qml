@@ -119,6 +119,8 @@ Item {
                 width: row.cellWidth
                 height: row.height
                 focusPolicy: Qt.NoFocus
+                // The ring shows while the keyboard moves the cursor, not after a click.
+                readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
                 // One stop for Tab: the keyboard's place in the grid.
                 activeFocusOnTab: isCursor
                 hoverEnabled: true
@@ -156,7 +158,7 @@ Item {
                     color: "transparent"
                     border.width: 2
                     border.color: HotelApp.theme.inputFocusedBorder
-                    visible: cell.visualFocus || (cell.activeFocus && HotelApp.focusReason !== Qt.OtherFocusReason)
+                    visible: cell.showsFocus
                 }
             }
             // qmllint enable unqualified

@@ -53,6 +53,8 @@ Column {
         T.CheckBox {
             id: box
             objectName: "backup-daily"
+            // The ring shows for a focus the keyboard brought, not for one a click left.
+            readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
             height: 38
             padding: 0
             spacing: 8
@@ -82,8 +84,8 @@ Column {
                 height: 22
                 radius: 7
                 color: box.checked ? HotelApp.theme.featureIconColor(0) : HotelApp.theme.card
-                border.width: box.visualFocus ? 2 : box.checked ? 0 : 1.5
-                border.color: box.visualFocus ? HotelApp.theme.inputFocusedBorder
+                border.width: box.showsFocus ? 2 : box.checked ? 0 : 1.5
+                border.color: box.showsFocus ? HotelApp.theme.inputFocusedBorder
                                               : HotelApp.theme.checkBorder
                 Icon {
                     anchors.centerIn: parent

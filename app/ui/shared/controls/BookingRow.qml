@@ -109,6 +109,8 @@ DeleteRegion {
             anchors.fill: parent
             anchors.margins: 1
             focusPolicy: Qt.StrongFocus
+            // The ring shows for a focus the keyboard brought, not for one a click left.
+            readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
             hoverEnabled: true
             Accessible.role: Accessible.Button
             Accessible.name: row.guest
@@ -137,7 +139,7 @@ DeleteRegion {
             background: Rectangle {
                 radius: row.last ? 17 : 0
                 color: face.hovered ? HotelApp.theme.rowHover : "transparent"
-                border.width: face.visualFocus ? 2 : 0
+                border.width: face.showsFocus ? 2 : 0
                 border.color: HotelApp.theme.inputFocusedBorder
             }
             contentItem: null

@@ -18,6 +18,8 @@ T.RadioButton {
     topPadding: 6
     bottomPadding: 6
     focusPolicy: Qt.StrongFocus
+    // The ring shows for a focus the keyboard brought, not for one a click left.
+    readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
     hoverEnabled: true
 
     // A radio button: Orca says "selected" of its checked state, and Qt 6.4 takes a control's
@@ -67,7 +69,7 @@ T.RadioButton {
             color: "transparent"
             border.width: 2
             border.color: HotelApp.theme.inputFocusedBorder
-            visible: chip.visualFocus
+            visible: chip.showsFocus
         }
     }
 }

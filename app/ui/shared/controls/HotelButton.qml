@@ -122,6 +122,8 @@ Item {
         readonly property string entryKind: root.selectable ? root.entryKind : ""
         readonly property bool popupList: root.popupList
         readonly property bool popupListOpen: root.popupListOpen
+        // The ring shows for a focus the keyboard brought, not for one a click left.
+        readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
         Accessible.role: Accessible.Button
         Accessible.name: root.semanticLabel
         Accessible.description: root.accessibleDescription
@@ -179,7 +181,7 @@ Item {
         color: "transparent"
         border.width: 2
         border.color: HotelApp.theme.inputFocusedBorder
-        visible: button.visualFocus
+        visible: button.showsFocus
     }
 
     Loader {

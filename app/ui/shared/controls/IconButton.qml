@@ -17,6 +17,8 @@ T.AbstractButton {
     }
 
     focusPolicy: Qt.StrongFocus
+    // The ring shows for a focus the keyboard brought, not for one a click left.
+    readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
@@ -69,7 +71,7 @@ T.AbstractButton {
             color: "transparent"
             border.width: 2
             border.color: HotelApp.theme.inputFocusedBorder
-            visible: button.visualFocus
+            visible: button.showsFocus
         }
     }
 }

@@ -13,6 +13,8 @@ T.AbstractButton {
     horizontalPadding: 6
     verticalPadding: 2
     focusPolicy: Qt.StrongFocus
+    // The ring shows for a focus the keyboard brought, not for one a click left.
+    readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
@@ -43,6 +45,6 @@ T.AbstractButton {
         color: "transparent"
         border.width: 2
         border.color: HotelApp.theme.inputFocusedBorder
-        visible: link.visualFocus
+        visible: link.showsFocus
     }
 }

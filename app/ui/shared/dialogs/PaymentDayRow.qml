@@ -60,6 +60,8 @@ Rectangle {
         T.CheckBox {
             id: box
             objectName: "paid-day-" + row.reservationId + "-" + row.day
+            // The ring shows for a focus the keyboard brought, not for one a click left.
+            readonly property bool showsFocus: activeFocus && HotelApp.byKeyboard
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 26
             implicitHeight: 26
@@ -109,7 +111,7 @@ Rectangle {
                 color: "transparent"
                 border.width: 2
                 border.color: HotelApp.theme.inputFocusedBorder
-                visible: box.visualFocus
+                visible: box.showsFocus
             }
         }
     }
