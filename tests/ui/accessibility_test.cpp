@@ -678,7 +678,7 @@ TEST_F(KeyboardDayTest, AFieldReachedByTabIsReadWholeAndTypingReplacesIt)
     seed(1, 0);
     start();
     home->navigate(3);
-    QTest::qWait(50);
+    settle(*view);
     find("settings-address")->forceActiveFocus(Qt::MouseFocusReason);
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -711,7 +711,7 @@ TEST_F(KeyboardDayTest, DialogsTakeTheFocusKeepTabInsideAndGiveItBack)
     seed(2, 1);
     start();
     home->navigate(1);
-    QTest::qWait(100);
+    settle(*view);
     const auto walk = [&](QQuickItem *body, const QStringList &reached) {
         QStringList seen;
         for (const auto &[direction, modifiers] :
@@ -852,12 +852,12 @@ TEST_F(KeyboardDayTest, ControlsSayTheirValues)
 {
     seed(2, 1);
     start();
-    QTest::qWait(100);
+    settle(*view);
     EXPECT_EQ(node(find("stat-available-button"))->text(QAccessible::Name), "الغرف المتاحة، 1");
     EXPECT_EQ(count(shown(), QAccessible::StaticText, "1"), 0);
 
     app().reservationDialogs()->openDetails("1");
-    QTest::qWait(300);
+    settlePopups(*view);
     const QStringList labels = app().reservationDialogs()->property("tileLabels").toStringList();
     ASSERT_FALSE(labels.isEmpty());
     for (int i = 0; i < labels.size(); ++i) {
@@ -876,10 +876,10 @@ TEST_F(KeyboardDayTest, ControlsSayTheirValues)
     EXPECT_EQ(node(find("document-invoice-button"))->text(QAccessible::Name), "إنشاء، تسجيل خروج النزيل");
     EXPECT_EQ(count(shown(), QAccessible::StaticText, "إنشاء"), 0);
     key(Qt::Key_Escape);
-    QTest::qWait(300);
+    settlePopups(*view);
 
     app().reservations()->openBooking();
-    QTest::qWait(300);
+    settlePopups(*view);
     QQuickItem *checkin = find("booking-checkin");
     ASSERT_NE(checkin, nullptr);
     EXPECT_TRUE(checkin->isEnabled());
@@ -895,7 +895,7 @@ TEST_F(KeyboardDayTest, TickingADayAnnouncesTheNewRemainingAmount)
     seed(2, 1);
     start();
     app().reservationDialogs()->openDetails("1");
-    QTest::qWait(300);
+    settlePopups(*view);
     click("reservation-tab-1");
     QQuickItem *notice = find("remaining-notice");
     ASSERT_NE(notice, nullptr);
@@ -927,7 +927,7 @@ TEST_F(KeyboardDayTest, ARoomSearchPutsTheFocusOnTheFirstResult)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query);
         home->navigate(2);
-        QTest::qWait(100);
+        settle(*view);
         click("room-search");
         home->setRoomSearchText(QString::fromUtf8(c.query));
         key(Qt::Key_Return);
@@ -954,7 +954,7 @@ TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
     seed(2, 0);
     start();
     home->navigate(1);
-    QTest::qWait(100);
+    settle(*view);
     app().reservations()->openBooking();
     ASSERT_TRUE(waitUntil([&] { return focusedName() == "اسم النزيل"; }));
     key(Qt::Key_Tab);
@@ -976,7 +976,7 @@ TEST_F(KeyboardDayTest, ARefusedBookingNamesTheEmptyFieldsAndKeepsTheFocus)
     QTest::keyClick(view.get(), 'x');
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !app().form()->isOpen(); }, 3000));
-    QTest::qWait(100);
+    settle(*view);
     EXPECT_EQ(shows, 1);
     EXPECT_FALSE(notice->isVisible());
 }
@@ -1006,7 +1006,9 @@ TEST_F(KeyboardDayTest, AThemeSwitchSaysItsToastAndNothingOfHiddenViews)
     find("theme-toggle-button")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return toast->isVisible(); }, 3000));
-    QTest::qWait(500);
+    // Its entrance drawn through: frames in which a rebuild of the hidden views would have begun.
+    waitUntil([&] { return find("toast")->opacity() == 1; });
+    settle(*view);
     g_hiddenEvents = nullptr;
     QAccessible::installUpdateHandler(previous);
     EXPECT_EQ(hidden, 0);

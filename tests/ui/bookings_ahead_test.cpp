@@ -132,7 +132,7 @@ protected:
         key(Qt::Key_A, Qt::ControlModifier);
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::qWait(10);
+        waitUntil([&] { return item->property("text").toString() == text; }, 1000);
         ASSERT_EQ(item->property("text").toString(), text);
     }
 
@@ -169,7 +169,8 @@ TEST_F(BookingsAheadTest, TheDialogBooksFreeRoomsForTheTypedDates)
     startApp();
     app->bookingAhead()->open("101", "2025-03-08");
     ASSERT_TRUE(waitUntil([&] { return find("ahead-arrival") && find("ahead-arrival")->isVisible(); }, 2000));
-    QTest::qWait(300);  // opened: the name field has taken the focus
+    // Opened: the name field has taken the focus.
+    waitUntil([&] { return find("اسم النزيل") && find("اسم النزيل")->hasActiveFocus(); });
     EXPECT_EQ(textOf("ahead-arrival"), "08/03/2025");
     EXPECT_EQ(textOf("ahead-departure"), "09/03/2025");
     EXPECT_EQ(app->bookingAhead()->chosenRoom(), "101");
@@ -233,7 +234,7 @@ TEST_F(BookingsAheadTest, ADetailsDialogChecksInAndCancels)
     EXPECT_EQ(app->reservationDialogs()->tileValues().value(6), "ليلتان");
     EXPECT_EQ(app->reservationDialogs()->headerLine(), "الغرفة 102 · محجوز");
     EXPECT_FALSE(app->reservationDialogs()->documentCards().value(0).toMap().value("enabled").toBool());
-    QTest::qWait(300);  // the dialog's way in
+    settlePopups(*view);  // the dialog's way in
     press("booking-check-in");
     ASSERT_TRUE(toastSays("تم تسجيل الوصول")) << toast->message().toStdString();
     EXPECT_EQ(HotelStore::status(*stay(21)), StayStatus::CheckedIn);
@@ -248,12 +249,12 @@ TEST_F(BookingsAheadTest, ADetailsDialogChecksInAndCancels)
     EXPECT_EQ(app->form()->key(), "checkin-identity-dialog");
     EXPECT_TRUE(app->form()->note().startsWith(QStringLiteral("موعد وصول \u2068سعاد\u2069 هو 10/03/2025.")))
         << app->form()->note().toStdString();
-    QTest::qWait(200);
+    settlePopups(*view);
     press("form-submit");
     ASSERT_TRUE(waitUntil([&] { return textOf("form-error") == "يرجى إكمال البيانات"; }, 2000));
     app->form()->close();
     ASSERT_TRUE(waitUntil([&] { return !app->form()->isOpen(); }, 2000));
-    QTest::qWait(350);
+    settlePopups(*view);
 
     // Cancelling asks first.
     app->reservationDialogs()->openDetails("20");
@@ -261,7 +262,7 @@ TEST_F(BookingsAheadTest, ADetailsDialogChecksInAndCancels)
     press("booking-cancel");
     ASSERT_TRUE(waitUntil([&] { return confirm->isOpen(); }, 2000));
     EXPECT_EQ(confirm->message(), "هل تريد إلغاء هذا الحجز؟");
-    QTest::qWait(200);
+    settlePopups(*view);
     press("confirm-action");
     ASSERT_TRUE(toastSays("تم إلغاء الحجز"));
     EXPECT_EQ(HotelStore::status(*stay(20)), StayStatus::Cancelled);
@@ -294,7 +295,7 @@ TEST_F(BookingsAheadTest, AWalkInSeesTheNextArrivalAndMayGiveADeparture)
     }
     EXPECT_TRUE(label101.endsWith(" · محجوزة من 10/03/2025")) << label101.toStdString();
     app->reservations()->chooseRoom("101");
-    QTest::qWait(200);
+    settlePopups(*view);
     find("اسم النزيل")->setProperty("text", "هدى");
     find("رقم الهوية")->setProperty("text", "C1");
     find("رقم الهاتف")->setProperty("text", "0750");
@@ -363,11 +364,11 @@ TEST_F(BookingsAheadTest, AGuestInTheHotelIsToldHerExpectedDepartureFromHerDetai
     ASSERT_TRUE(waitUntil([&] { return find("booking-expected-departure") && find("booking-expected-departure")->isVisible(); }, 2000));
     EXPECT_FALSE(find("booking-check-in")->isVisible());
     EXPECT_EQ(app->reservationDialogs()->tileValues().value(5), "متوقعة 05/03/2025");
-    QTest::qWait(300);
+    settlePopups(*view);
     press("booking-expected-departure");
     ASSERT_TRUE(waitUntil([&] { return app->form()->isOpen(); }, 2000));
     EXPECT_EQ(app->form()->key(), "expected-departure-dialog");
-    QTest::qWait(300);
+    settlePopups(*view);
     EXPECT_EQ(textOf("تاريخ المغادرة المتوقع"), "05/03/2025");
     find("تاريخ المغادرة المتوقع")->setProperty("text", "٠٧/٠٣/٢٠٢٥");
     press("form-submit");

@@ -203,15 +203,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         home->navigate(pageNumber(Page::Calendar));
         ASSERT_TRUE(waitUntil([&] { return find("calendar-cell-101-0") != nullptr; }, 3000));
-        settle();
-    }
-
-    void settle()
-    {
-        QSignalSpy drawn(view.get(), &QQuickWindow::frameSwapped);
-        view->update();
-        drawn.wait(1000);
-        QTest::qWait(20);
+        settle(*view);
     }
 
     QString focusedName() const
@@ -246,14 +238,14 @@ TEST_F(CalendarPageTest, AFreeCellBooksAheadAndABarOpensItsStay)
     EXPECT_EQ(app->bookingAhead()->arrivalText(), "11/03/2025");
     app->form()->close();
     ASSERT_TRUE(waitUntil([&] { return !app->form()->isOpen(); }, 2000));
-    QTest::qWait(350);
+    settlePopups(*view);
 
     // سعاد's bar.
     click("calendar-cell-102-2");
     ASSERT_TRUE(waitUntil([&] { return app->reservationDialogs()->detailsOpen(); }, 2000));
     EXPECT_EQ(app->reservationDialogs()->guest(), "سعاد");
     app->reservationDialogs()->closeDetails();
-    QTest::qWait(300);
+    settlePopups(*view);
 
     // The week buttons.
     click("calendar-next");
@@ -263,7 +255,7 @@ TEST_F(CalendarPageTest, AFreeCellBooksAheadAndABarOpensItsStay)
     click("calendar-previous");
     EXPECT_EQ(calendar->first(), QDate(2025, 2, 26));
     // A free day gone by cannot be booked.
-    settle();
+    settle(*view);
     click("calendar-cell-201-0");
     EXPECT_EQ(toast->message(), "لا يمكن الحجز في تاريخ مضى");
     EXPECT_FALSE(app->form()->isOpen());
@@ -280,7 +272,7 @@ TEST_F(CalendarPageTest, TheKeyboardMovesByDayAndRoomAndEnterActs)
     QQuickItem *start = find("calendar-cell-101-0");
     ASSERT_NE(start, nullptr);
     start->forceActiveFocus(Qt::TabFocusReason);
-    settle();
+    settle(*view);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view->activeFocusItem())->text(QAccessible::Name),
               "الغرفة 101، الأربعاء 05/03/2025، علي حسن، داخل الفندق منذ 03/03/2025");
     key(Qt::Key_Left);  // the next day, to the left
@@ -315,7 +307,7 @@ TEST_F(CalendarPageTest, ANarrowWindowShowsAWeek)
     EXPECT_EQ(find("calendar-cell-101-7"), nullptr);
     resize(1366, 900);
     EXPECT_EQ(app->calendar()->dayCount(), 14);
-    settle();
+    settle(*view);
     QQuickItem *book = find("calendar-book-ahead");
     QQuickItem *next = find("calendar-next");
     ASSERT_TRUE(book && next);

@@ -270,7 +270,7 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
     file.close();
     start(1366, 768);
     home->navigate(1);
-    QTest::qWait(50);
+    settle(*view);
     click("search");
     type("a");
     key(Qt::Key_Backspace);
@@ -280,7 +280,7 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
     for (const int width : {1366, 1280, 1920}) {
         SCOPED_TRACE(width);
         resize(width, 768);
-        QTest::qWait(50);
+        settle(*view);
         // The name makes room for them: from 1366 up the table fits without scrolling sideways.
         EXPECT_EQ(find("table-scrollbar")->isVisible(), width < 1366);
         for (const int id : {1, 2}) {
@@ -295,7 +295,7 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
     }
 
     resize(1366, 768);
-    QTest::qWait(50);
+    settle(*view);
     QQuickItem *name = find("guest-name-1");
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(name->property("truncated").toBool());
@@ -329,7 +329,7 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
 
     resize(700, 768);
     app().reservationDialogs()->openDetails("1");
-    QTest::qWait(300);
+    settlePopups(*view);
     QQuickItem *header = find("details-guest");
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->property("lineCount").toInt(), 2);

@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QMap>
 #include <QQuickWindow>
+#include <QVariantAnimation>
+
+#include <utility>
 
 namespace rivanta::test {
 namespace {
@@ -35,8 +38,34 @@ protected:
                 .dump()));
     }
 
-    // Lets animations, polishes and queued layouts finish.
-    void settle() { QTest::qWait(450); }
+    // Until animations, polishes and queued layouts have finished: the window settled, and a
+    // tick of the animation clock has left every item where it was.
+    void settle()
+    {
+        // Advanced on the same clock as the window's animations, in the same ticks.
+        QVariantAnimation clock;
+        clock.setStartValue(0.0);
+        clock.setEndValue(1.0);
+        clock.setDuration(600000);
+        int ticks = 0;
+        QObject::connect(&clock, &QVariantAnimation::valueChanged, [&] { ++ticks; });
+        clock.start();
+        const auto placed = [&] {
+            rivanta::test::settle(*view);
+            QMap<QString, QRectF> out;
+            collect(view->contentItem(), QString(), out);
+            return out;
+        };
+        QMap<QString, QRectF> before = placed();
+        waitUntil([&] {
+            const int from = ticks;
+            waitUntil([&] { return ticks > from; });
+            QMap<QString, QRectF> now = placed();
+            const bool still = now == before;
+            before = std::move(now);
+            return still;
+        });
+    }
 
     void resizeTo(int width, int height = 768)
     {
@@ -50,6 +79,8 @@ protected:
     {
         QMap<QString, QRectF> out;
         collect(view->contentItem(), QString(), out);
+        for (QRectF &r : out)
+            r = QRectF(std::round(r.x()), std::round(r.y()), std::round(r.width()), std::round(r.height()));
         return out;
     }
 
@@ -67,8 +98,7 @@ protected:
             const QString key = path + u'/' + kind + u'#' + QString::number(seen[kind]++);
             const QRectF rect = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
             if (rect.intersects(window) || rect.isEmpty())
-                out.insert(key, QRectF(std::round(rect.x()), std::round(rect.y()), std::round(rect.width()),
-                                       std::round(rect.height())));
+                out.insert(key, rect);
             collect(child, key, out);
         }
     }
@@ -131,7 +161,7 @@ protected:
     {
         QQuickItem *list = pageList();
         list->setProperty("contentY", list->property("originY").toDouble() + y);
-        QTest::qWait(50);
+        settle();
     }
     // Whether the item shows whole: inside the window and every clipping item above it.
     bool wholeInView(const QString &name) const

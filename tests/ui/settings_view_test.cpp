@@ -114,7 +114,7 @@ TEST_F(SettingsViewTest, EscapeInAFileDialogsDropDownOnlyClosesIt)
     ASSERT_NO_FATAL_FAILURE(start(1280, 1700));
     home->navigate(2);
     home->navigate(3);
-    QTest::qWait(50);
+    settle(*view);
     int listsClosed = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
