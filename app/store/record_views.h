@@ -1,0 +1,82 @@
+#pragma once
+
+// Named, read-only access to the records the store keeps. A record holds every key it was loaded
+// with, in order; these views only read it, so the keys and status texts are spelled here and in
+// the store, nowhere else. A view holds a reference: it lives no longer than the record it reads.
+
+#include "store/json.h"
+#include "store/record.h"
+#include "store/stay.h"
+
+#include <string>
+#include <string_view>
+
+namespace rivanta {
+
+// A room's `status`, read from and written as its stored text through these two functions only.
+// A text the program does not know reads as Unknown, and the record keeps it as written.
+enum class RoomStatus { Available, Occupied, Maintenance, Unknown };
+
+RoomStatus roomStatusOf(std::string_view text);
+RoomStatus roomStatusOf(const Json &value);
+inline RoomStatus roomStatusOf(const std::string &text) { return roomStatusOf(std::string_view(text)); }
+inline RoomStatus roomStatusOf(const char *text) { return roomStatusOf(std::string_view(text)); }
+// The stored text; Unknown has none and gives "".
+const char *roomStatusText(RoomStatus status);
+
+// A stay: a guest in the hotel or gone, or a booking ahead.
+class ReservationView {
+public:
+    explicit ReservationView(const Record &record) : m_record(record) {}
+
+    const Json &id() const { return m_record["id"]; }
+    const Json &bookingNumber() const { return m_record["bookingNumber"]; }
+    const Json &guest() const { return m_record["guest"]; }
+    const Json &phone() const { return m_record["phone"]; }
+    const Json &idno() const { return m_record["idno"]; }
+    const Json &room() const { return m_record["room"]; }
+    const Json &floorId() const { return m_record["floorId"]; }
+    const Json &statusText() const { return m_record["status"]; }
+    StayStatus status() const { return stayStatusOf(statusText()); }
+    // Local time stamps of arriving and leaving (`checkout` null while the guest is in).
+    const Json &checkin() const { return m_record["checkin"]; }
+    const Json &checkout() const { return m_record["checkout"]; }
+    // Calendar dates of a booking ahead ("yyyy-MM-dd"); `departure` is also the expected one.
+    const Json &arrival() const { return m_record["arrival"]; }
+    const Json &departure() const { return m_record["departure"]; }
+    const Json &rate() const { return m_record["rate"]; }
+
+private:
+    const Record &m_record;
+};
+
+class RoomView {
+public:
+    explicit RoomView(const Record &record) : m_record(record) {}
+
+    const Json &id() const { return m_record["id"]; }
+    const Json &number() const { return m_record["number"]; }
+    const Json &floorId() const { return m_record["floorId"]; }
+    const Json &capacity() const { return m_record["capacity"]; }
+    const Json &price() const { return m_record["price"]; }
+    const Json &guest() const { return m_record["guest"]; }
+    const Json &statusText() const { return m_record["status"]; }
+    RoomStatus status() const { return roomStatusOf(statusText()); }
+
+private:
+    const Record &m_record;
+};
+
+class FloorView {
+public:
+    explicit FloorView(const Record &record) : m_record(record) {}
+
+    const Json &id() const { return m_record["id"]; }
+    const Json &number() const { return m_record["number"]; }
+    const Json &name() const { return m_record["name"]; }
+
+private:
+    const Record &m_record;
+};
+
+}  // namespace rivanta
