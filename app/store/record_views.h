@@ -24,6 +24,9 @@ inline RoomStatus roomStatusOf(const char *text) { return roomStatusOf(std::stri
 // The stored text; Unknown has none and gives "".
 const char *roomStatusText(RoomStatus status);
 
+// Every kind of record's `id`, by which pages find it again.
+inline const Json &idOf(const Record &record) { return record["id"]; }
+
 // A stay: a guest in the hotel or gone, or a booking ahead.
 class ReservationView {
 public:
