@@ -82,4 +82,19 @@ private:
     const Record &m_record;
 };
 
+// The hotel's own details, printed on its documents.
+class HotelInfoView {
+public:
+    explicit HotelInfoView(const Record &record) : m_record(record) {}
+
+    const Json &name() const { return m_record["name"]; }
+    const Json &phone() const { return m_record["phone"]; }
+    const Json &address() const { return m_record["address"]; }
+    const Json &email() const { return m_record["email"]; }
+    const Json &receiptNote() const { return m_record["receiptNote"]; }
+
+private:
+    const Record &m_record;
+};
+
 }  // namespace rivanta

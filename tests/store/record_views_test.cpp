@@ -68,6 +68,12 @@ TEST(RecordViewTest, GettersReadTheirKeys)
     });
     using F = FloorView;
     expectGettersReadTheirKeys<F>({{"id", &F::id}, {"number", &F::number}, {"name", &F::name}});
+    using H = HotelInfoView;
+    expectGettersReadTheirKeys<H>({{"name", &H::name},
+                                   {"phone", &H::phone},
+                                   {"address", &H::address},
+                                   {"email", &H::email},
+                                   {"receiptNote", &H::receiptNote}});
 }
 
 TEST(RecordViewTest, StatusesReadThroughTheOneMapping)
