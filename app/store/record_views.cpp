@@ -39,4 +39,13 @@ const char *roomStatusText(RoomStatus status)
     return "";
 }
 
+const Json &IssuedDocumentView::field(const Json &object, const char *key)
+{
+    static const Json absent;
+    if (!object.is_object())
+        return absent;
+    const auto it = object.find(key);
+    return it == object.end() ? absent : *it;
+}
+
 }  // namespace rivanta

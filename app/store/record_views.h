@@ -97,4 +97,36 @@ private:
     const Record &m_record;
 };
 
+// A receipt or invoice as the store issued it (a reservation's `documents` entry), with the hotel's
+// details as they were then. A key absent, or a value that is no object, reads as null.
+class IssuedDocumentView {
+public:
+    explicit IssuedDocumentView(const Json &document) : m_document(document) {}
+
+    const Json &type() const { return field(m_document, "type"); }
+    const Json &number() const { return field(m_document, "number"); }
+    const Json &issuedAt() const { return field(m_document, "issuedAt"); }
+    const Json &bookingNumber() const { return field(m_document, "bookingNumber"); }
+    const Json &guest() const { return field(m_document, "guest"); }
+    const Json &phone() const { return field(m_document, "phone"); }
+    const Json &room() const { return field(m_document, "room"); }
+    const Json &checkin() const { return field(m_document, "checkin"); }
+    const Json &checkout() const { return field(m_document, "checkout"); }
+    const Json &days() const { return field(m_document, "days"); }
+    const Json &rate() const { return field(m_document, "rate"); }
+    const Json &total() const { return field(m_document, "total"); }
+    const Json &paid() const { return field(m_document, "paid"); }
+    const Json &hotelName() const { return field(hotel(), "name"); }
+    const Json &hotelPhone() const { return field(hotel(), "phone"); }
+    const Json &hotelAddress() const { return field(hotel(), "address"); }
+    const Json &hotelEmail() const { return field(hotel(), "email"); }
+    const Json &hotelNote() const { return field(hotel(), "receiptNote"); }
+
+private:
+    const Json &hotel() const { return field(m_document, "hotel"); }
+    static const Json &field(const Json &object, const char *key);
+
+    const Json &m_document;
+};
+
 }  // namespace rivanta

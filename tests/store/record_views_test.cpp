@@ -76,6 +76,32 @@ TEST(RecordViewTest, GettersReadTheirKeys)
                                    {"receiptNote", &H::receiptNote}});
 }
 
+TEST(RecordViewTest, IssuedDocumentGettersReadTheirKeysAndToleratePoorShapes)
+{
+    using D = IssuedDocumentView;
+    const std::vector<std::pair<const char *, const Json &(D::*)() const>> table{
+        {"type", &D::type},       {"number", &D::number}, {"issuedAt", &D::issuedAt}, {"bookingNumber", &D::bookingNumber},
+        {"guest", &D::guest},     {"phone", &D::phone},   {"room", &D::room},         {"checkin", &D::checkin},
+        {"checkout", &D::checkout}, {"days", &D::days},   {"rate", &D::rate},         {"total", &D::total},
+        {"paid", &D::paid},
+    };
+    Json document = Json::object();
+    for (const auto &[key, getter] : table)
+        document[key] = std::string("value of ") + key;
+    document["hotel"] = Json{{"name", "n"}, {"phone", "p"}, {"address", "a"}, {"email", "e"}, {"receiptNote", "r"}};
+    const D view(document);
+    for (const auto &[key, getter] : table)
+        EXPECT_EQ((view.*getter)(), Json(std::string("value of ") + key)) << key;
+    EXPECT_EQ(Json::array({view.hotelName(), view.hotelPhone(), view.hotelAddress(), view.hotelEmail(), view.hotelNote()}),
+              Json::array({"n", "p", "a", "e", "r"}));
+
+    for (const Json &poor : {Json(), Json::array({1}), Json{{"hotel", "not an object"}}}) {
+        const D shapeless(poor);
+        EXPECT_TRUE(shapeless.number().is_null()) << poor.dump();
+        EXPECT_TRUE(shapeless.hotelName().is_null()) << poor.dump();
+    }
+}
+
 TEST(RecordViewTest, StatusesReadThroughTheOneMapping)
 {
     const Record stay(stayJson(1, "101", "2025-03-01T12:00:00.000", "2025-03-03T12:00:00.000"));
