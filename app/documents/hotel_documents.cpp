@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "document_page.h"
 #include "method_channel.h"
+#include "store/record_views.h"
 #include "store/time_stamp.h"
 
 #include <QDir>
@@ -26,18 +27,9 @@ namespace rivanta {
 
 namespace {
 
-const Json &field(const Json &object, const char *key)
-{
-    static const Json absent;
-    if (!object.is_object())
-        return absent;
-    const auto it = object.find(key);
-    return it == object.end() ? absent : *it;
-}
-
 bool isInvoice(const Json &document)
 {
-    const Json &type = field(document, "type");
+    const Json &type = IssuedDocumentView(document).type();
     return type.is_string() && type.get_ref<const std::string &>() == "invoice";
 }
 
@@ -154,7 +146,7 @@ QString HotelDocumentService::titleFor(const QString &type)
 
 QString HotelDocumentService::fileName(const Json &document)
 {
-    QString number = displayText(field(document, "number"));
+    QString number = displayText(IssuedDocumentView(document).number());
     number.removeIf([](QChar c) {
         return !((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-');
     });
@@ -164,7 +156,7 @@ QString HotelDocumentService::fileName(const Json &document)
 
 QString HotelDocumentService::shareSubject(const Json &document)
 {
-    return titleFor(typeOf(document)) + u' ' + displayText(field(document, "number"));
+    return titleFor(typeOf(document)) + u' ' + displayText(IssuedDocumentView(document).number());
 }
 
 QString HotelDocumentService::verificationUri(const Json &document)
@@ -173,13 +165,13 @@ QString HotelDocumentService::verificationUri(const Json &document)
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     base += "/verify.html";
-    const QString guest = displayText(field(document, "guest"));
+    const QString guest = displayText(IssuedDocumentView(document).guest());
     auto link = [&](const QString &guestValue) {
         const std::pair<const char *, QString> parameters[] = {
             {"type", isInvoice(document) ? QStringLiteral("checkout") : QStringLiteral("checkin")},
             {"guest", guestValue},
-            {"document", displayText(field(document, "number"))},
-            {"booking", displayText(field(document, "bookingNumber"))},
+            {"document", displayText(IssuedDocumentView(document).number())},
+            {"booking", displayText(IssuedDocumentView(document).bookingNumber())},
         };
         std::string uri = base;
         char separator = '?';
@@ -283,40 +275,40 @@ QByteArray HotelDocumentService::build(const Json &document, const QString &font
         if (folder.exists(QString::fromLatin1(name)))
             fonts.fallbacks.append(folder.filePath(QString::fromLatin1(name)));
 
-    const Json &hotel = field(document, "hotel");
+    const IssuedDocumentView issued(document);
     const bool invoice = isInvoice(document);
-    const QString number = displayText(field(document, "number"));
+    const QString number = displayText(IssuedDocumentView(document).number());
 
     DocumentPage page;
-    page.hotelName = displayText(field(hotel, "name"));
-    page.hotelAddress = displayText(field(hotel, "address")).trimmed();
-    page.hotelPhone = displayText(field(hotel, "phone")).trimmed();
-    page.hotelEmail = displayText(field(hotel, "email")).trimmed();
-    page.note = displayText(field(hotel, "receiptNote")).trimmed();
+    page.hotelName = displayText(issued.hotelName());
+    page.hotelAddress = displayText(issued.hotelAddress()).trimmed();
+    page.hotelPhone = displayText(issued.hotelPhone()).trimmed();
+    page.hotelEmail = displayText(issued.hotelEmail()).trimmed();
+    page.note = displayText(issued.hotelNote()).trimmed();
     page.qrText = verificationUri(document).toStdString();
     page.title = titleFor(typeOf(document));
     page.numberLine = QStringLiteral("رقم المستند: ") + isolated(number) + QStringLiteral("    |    تاريخ الإصدار: ") +
-                      isolated(_formattedDate(field(document, "issuedAt")));
+                      isolated(_formattedDate(IssuedDocumentView(document).issuedAt()));
     page.detailsHeading = invoice ? QStringLiteral("تفاصيل الإقامة") : QStringLiteral("بيانات الحجز");
     page.detailRows = {
-        {QStringLiteral("رقم الحجز"), displayText(field(document, "bookingNumber"))},
-        {QStringLiteral("اسم النزيل"), displayText(field(document, "guest"))},
-        {QStringLiteral("رقم الهاتف"), displayText(field(document, "phone"))},
-        {QStringLiteral("رقم الغرفة"), displayText(field(document, "room"))},
-        {QStringLiteral("تاريخ الدخول"), _formattedDate(field(document, "checkin"))},
+        {QStringLiteral("رقم الحجز"), displayText(IssuedDocumentView(document).bookingNumber())},
+        {QStringLiteral("اسم النزيل"), displayText(IssuedDocumentView(document).guest())},
+        {QStringLiteral("رقم الهاتف"), displayText(IssuedDocumentView(document).phone())},
+        {QStringLiteral("رقم الغرفة"), displayText(IssuedDocumentView(document).room())},
+        {QStringLiteral("تاريخ الدخول"), _formattedDate(IssuedDocumentView(document).checkin())},
     };
     if (invoice) {
-        page.detailRows.push_back({QStringLiteral("تاريخ المغادرة"), _formattedDate(field(document, "checkout"))});
+        page.detailRows.push_back({QStringLiteral("تاريخ المغادرة"), _formattedDate(IssuedDocumentView(document).checkout())});
         page.amountHeading = QStringLiteral("تفاصيل المبلغ");
         page.amountRows = {
-            {QStringLiteral("عدد الأيام"), displayText(field(document, "days"))},
-            {QStringLiteral("سعر اليوم"), printedAmount(field(document, "rate"))},
-            {QStringLiteral("الإجمالي"), printedAmount(field(document, "total"))},
-            {QStringLiteral("المبلغ المدفوع"), printedAmount(field(document, "paid"))},
+            {QStringLiteral("عدد الأيام"), displayText(IssuedDocumentView(document).days())},
+            {QStringLiteral("سعر اليوم"), printedAmount(IssuedDocumentView(document).rate())},
+            {QStringLiteral("الإجمالي"), printedAmount(IssuedDocumentView(document).total())},
+            {QStringLiteral("المبلغ المدفوع"), printedAmount(IssuedDocumentView(document).paid())},
         };
         // What is still owed, from the printed figures so that the three rows add up.
         std::int64_t remaining = 0;
-        if (!__builtin_sub_overflow(wholeAmount(field(document, "total")), wholeAmount(field(document, "paid")),
+        if (!__builtin_sub_overflow(wholeAmount(IssuedDocumentView(document).total()), wholeAmount(IssuedDocumentView(document).paid()),
                                     &remaining) &&
             remaining > 0)
             page.amountRows.push_back({QStringLiteral("المبلغ المتبقي"), printedAmount(Json(remaining))});

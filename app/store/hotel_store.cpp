@@ -39,7 +39,7 @@ Json floorJson(std::int64_t id, std::int64_t number, std::string name)
 Json firstRoom()
 {
     return Json{{"id", 1},        {"number", "101"}, {"capacity", 2}, {"price", 85000},
-                {"status", "available"}, {"guest", ""}, {"floorId", 1}};
+                {"status", roomStatusText(RoomStatus::Available)}, {"guest", ""}, {"floorId", 1}};
 }
 
 std::string trimmed(const QString &text) { return text.trimmed().toStdString(); }

@@ -4,6 +4,7 @@
 #include "store/json.h"
 #include "store/preferences_store.h"
 #include "store/record.h"
+#include "store/record_views.h"
 #include "store/stay.h"
 #include "store/store_error.h"
 

@@ -29,7 +29,7 @@ const char *const kDefaultHotelName = "اسم الفندق";
 void freeRoom(Record &room)
 {
     room.edit([](Json &r) {
-        r["status"] = "available";
+        r["status"] = roomStatusText(RoomStatus::Available);
         r["guest"] = "";
     });
 }
@@ -64,7 +64,7 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     // A room that no longer exists is as unavailable as an occupied one.
     const std::string number = room.toStdString();
     const RecordPtr *found = findRoom(detail::roomKey(Json(number)));
-    if (!found || (**found)["status"] != "available")
+    if (!found || RoomView(**found).status() != RoomStatus::Available)
         return detail::failedFuture(kRoomUnavailable);
     const RecordPtr chosen = *found;
     const QDate arrival = today();
@@ -85,7 +85,7 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     reservation["rate"] = (*chosen)["price"];
     reservation["checkin"] = formatTimeStamp(now);
     reservation["checkout"] = nullptr;
-    reservation["status"] = "checked-in";
+    reservation["status"] = stayStatusText(StayStatus::CheckedIn);
     reservation["paidDays"] = Json::array();
     reservation["paidAt"] = Json::object();
     reservation["documents"] = Json::object();
@@ -95,7 +95,7 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     m_reservations.push_back(makeRecord(std::move(reservation)));
 
     chosen->edit([&](Json &r) {
-        r["status"] = "occupied";
+        r["status"] = roomStatusText(RoomStatus::Occupied);
         r["guest"] = name.toStdString();
     });
     return save();
@@ -149,7 +149,7 @@ QFuture<void> HotelStore::checkIn(const RecordPtr &reservation, const QString &i
     if (storedIdno.isEmpty() && givenIdno.isEmpty())
         return detail::failedFuture(kIncomplete);
     const RecordPtr *found = findRoom(detail::roomKey((*reservation)["room"]));
-    if (!found || (**found)["status"] != "available")
+    if (!found || RoomView(**found).status() != RoomStatus::Available)
         return detail::failedFuture(kRoomUnavailable);
     const RecordPtr room = *found;
     // From today on: an early arrival must not run into another stay before the booked days.
@@ -169,7 +169,7 @@ QFuture<void> HotelStore::checkIn(const RecordPtr &reservation, const QString &i
             r["idno"] = givenIdno.toStdString();
     });
     room->edit([&](Json &r) {
-        r["status"] = "occupied";
+        r["status"] = roomStatusText(RoomStatus::Occupied);
         r["guest"] = guest;
     });
     return save();
@@ -210,14 +210,14 @@ QFuture<void> HotelStore::setExpectedDeparture(const RecordPtr &reservation, QDa
 
 QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
 {
-    if ((*reservation)["status"] != "checked-in")
+    if (ReservationView(*reservation).status() != StayStatus::CheckedIn)
         return readyFuture();
     // Look the room up first: the edit below replaces the reservation's version.
     const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"]));
     const RecordPtr roomRecord = room ? *room : nullptr;
     reservation->edit([&](Json &r) {
         r["checkout"] = formatTimeStamp(m_clock.nowMicros());
-        r["status"] = "checked-out";
+        r["status"] = stayStatusText(StayStatus::CheckedOut);
     });
     // Older data can name a room that is gone; the guest still leaves.
     if (roomRecord)
@@ -227,7 +227,7 @@ QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
 
 QFuture<void> HotelStore::deleteGuest(const RecordPtr &reservation)
 {
-    if ((*reservation)["status"] == "checked-in") {
+    if (ReservationView(*reservation).status() == StayStatus::CheckedIn) {
         if (const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"])))
             freeRoom(**room);
     }
@@ -272,7 +272,7 @@ QFuture<Json> HotelStore::issueDocument(const RecordPtr &reservation, const QStr
     const QString hotelName = displayText(m_hotelInfo->json().value("name", Json())).trimmed();
     if (hotelName.isEmpty() || hotelName == QString::fromUtf8(kDefaultHotelName))
         return detail::failedFuture<Json>(kHotelDetailsMissing);
-    if (invoice && (*reservation)["status"] != "checked-out")
+    if (invoice && ReservationView(*reservation).status() != StayStatus::CheckedOut)
         return detail::failedFuture<Json>(kNotCheckedOut);
 
     std::int64_t &counter = invoice ? m_nextInvoiceNumber : m_nextReceiptNumber;

@@ -105,7 +105,7 @@ QFuture<void> HotelStore::saveRoom(const RecordPtr &room, const QString &number,
         added["number"] = newNumber;
         added["capacity"] = capacity;
         added["price"] = price;
-        added["status"] = "available";
+        added["status"] = roomStatusText(RoomStatus::Available);
         added["guest"] = "";
         added["floorId"] = *floorId;
         m_rooms.push_back(makeRecord(std::move(added)));
@@ -164,7 +164,7 @@ QFuture<void> HotelStore::deleteRoom(const RecordPtr &room)
 
 QFuture<void> HotelStore::changeStatus(const RecordPtr &room, const QString &status)
 {
-    const bool occupied = status == QLatin1String("occupied");
+    const bool occupied = roomStatusOf(status.toStdString()) == RoomStatus::Occupied;
     if (!occupied && hasGuestIn(*room))
         return detail::failedFuture(kCheckOutFirst);
     room->edit([&](Json &r) {

@@ -205,7 +205,10 @@ void dialogToFrame(benchmark::State &state, Open open, Close close)
     }
 }
 
-QString idOf(const rivanta::RecordPtr &stay) { return QString::number((*stay)["id"].get<std::int64_t>()); }
+QString idOf(const rivanta::RecordPtr &stay)
+{
+    return QString::number(rivanta::ReservationView(*stay).id().get<std::int64_t>());
+}
 
 void BM_OpenBookingToFrame(benchmark::State &state)
 {
@@ -379,7 +382,7 @@ void statusChanges(benchmark::State &state, bool frame)
     for (auto _ : state) {
         const int serial = a.toast->serial();
         maintenance = !maintenance;
-        a.rooms->changeStatus(room, maintenance ? QStringLiteral("maintenance") : QStringLiteral("occupied"));
+        a.rooms->changeStatus(room, QString::fromLatin1(rivanta::roomStatusText(maintenance ? rivanta::RoomStatus::Maintenance : rivanta::RoomStatus::Occupied)));
         if (frame)
             benchmark::DoNotOptimize(a.view.grabWindow());
         state.PauseTiming();
@@ -476,7 +479,7 @@ void bookings(benchmark::State &state, bool frame)
     rivanta::HotelStore &store = *rivanta::storeOf(a.view);
     // A room of its own, free whatever the generated stays left.
     const QString free = QStringLiteral("9001");
-    store.saveRoom(nullptr, free, 2, 50000, (*store.floors().front())["id"].get<std::int64_t>());
+    store.saveRoom(nullptr, free, 2, 50000, rivanta::FloorView(*store.floors().front()).id().get<std::int64_t>());
     QTest::qWait(400);
     for (auto _ : state) {
         store.book(QStringLiteral("نزيل جديد"), QStringLiteral("123"), QStringLiteral("0770"), free);
@@ -672,7 +675,7 @@ void BM_BookAheadToCalendarFrame(benchmark::State &state)
     rivanta::HotelStore &store = *rivanta::storeOf(a.view);
     // A room of its own: every generated room still holds its last guest, open-ended.
     const QString free = QStringLiteral("9001");
-    store.saveRoom(nullptr, free, 2, 50000, (*store.floors().front())["id"].get<std::int64_t>());
+    store.saveRoom(nullptr, free, 2, 50000, rivanta::FloorView(*store.floors().front()).id().get<std::int64_t>());
     QTest::qWait(400);
     a.home->navigate(rivanta::pageNumber(rivanta::Page::Calendar));
     benchmark::DoNotOptimize(a.view.grabWindow());

@@ -64,7 +64,7 @@ TEST(RoomsRules, PriceFieldReadsBackToTheStoredPrice)
 
 TEST(RoomsRules, VisibilityFollowsFloorFocusAndFilter)
 {
-    const Json room = roomJson(11, "101", 1, 60000, "occupied", "علي", 3);
+    const Record room(roomJson(11, "101", 1, 60000, "occupied", "علي", 3));
     const struct {
         std::int64_t floor;
         std::optional<std::int64_t> focused;

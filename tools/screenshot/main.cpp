@@ -1,6 +1,7 @@
 // rivanta-screenshot: opens the application on a copy of a preferences file at a given window
 // size and writes a PNG of what it shows. The given file is never changed.
 
+#include "store/record_views.h"
 #include "ui/shell/app_main.h"
 #include "ui/shell/app_test_support.h"
 #include "ui/shell/hotel_app.h"
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
         if (parser.isSet(floor))
             rooms->openFloor(parser.value(floor));
         if (parser.isSet(available))
-            home->showRooms({}, {}, QStringLiteral("available"), true, {});
+            home->showRooms({}, {}, QString::fromLatin1(rivanta::roomStatusText(rivanta::RoomStatus::Available)), true, {});
         if (parser.isSet(search)) {
             home->setRoomSearchText(parser.value(search));
             rooms->findRoom();

@@ -78,13 +78,13 @@ QString exportedStatus(StayStatus status)
 
 QString exportedArrival(const Record &reservation)
 {
-    const std::optional<QDate> arrival = stayDateOf(reservation["arrival"]);
+    const std::optional<QDate> arrival = stayDateOf(ReservationView(reservation).arrival());
     return arrival ? QString::fromStdString(formatStayDate(*arrival)) : QString();
 }
 
 QString exportedDeparture(const Record &reservation)
 {
-    const std::optional<QDate> departure = stayDateOf(reservation["departure"]);
+    const std::optional<QDate> departure = stayDateOf(ReservationView(reservation).departure());
     return departure ? QString::fromStdString(formatStayDate(*departure)) : QString();
 }
 
@@ -180,8 +180,8 @@ void BookingAhead::update()
     QString first;
     Json firstPrice;
     for (const RecordPtr &room : m_store.rooms()) {
-        const Json &r = room->json();
-        const QString number = displayText(r["number"]);
+        const RoomView r(*room);
+        const QString number = displayText(r.number());
         // Until the dates make a range every room is listed; the store has the last word. The
         // room chosen stays chosen when the days no longer suit it (the desk is told, rather than
         // the booking moved to another room unseen); other busy rooms are not offered.
@@ -189,22 +189,22 @@ void BookingAhead::update()
         const bool chosen = number == s.room;
         if (busy && !chosen)
             continue;
-        const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
+        const std::optional<std::int64_t> floorId = truncatedInteger(r.floorId());
         QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
                         QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
-                        people(displayText(r["capacity"])) + QStringLiteral(" · ") + money(numberOrZero(r["price"])) +
+                        people(displayText(r.capacity())) + QStringLiteral(" · ") + money(numberOrZero(r.price())) +
                         QStringLiteral(" / ليلة");
         if (busy)
             label += QStringLiteral(" · محجوزة في هذه الفترة");
         s.options.append(QVariant(QVariantList{number, label}));
         if (first.isEmpty() && !busy) {
             first = number;
-            firstPrice = r["price"];
+            firstPrice = r.price();
         }
         if (chosen) {
             chosenListed = true;
             chosenBusy = busy;
-            chosenPrice = r["price"];
+            chosenPrice = r.price();
         }
     }
     if (!chosenListed) {
@@ -309,13 +309,13 @@ QFuture<void> BookingAhead::checkIn(const RecordPtr &reservation)
 {
     if (!reservation || HotelStore::status(*reservation) != StayStatus::Reserved)
         return readyFuture();
-    const QString guest = isolatedName(displayText((*reservation)["guest"]));
+    const QString guest = isolatedName(displayText(ReservationView(*reservation).guest()));
     const std::optional<StayRange> range = m_store.stayRange(*reservation);
     const bool early = range && range->from > m_store.today();
     const QString earlyLine = early ? QStringLiteral("موعد وصول ") + guest + QStringLiteral(" هو ") +
                                           typedDate(range->from) + QStringLiteral(".")
                                     : QString();
-    if (displayText((*reservation)["idno"]).trimmed().isEmpty()) {
+    if (displayText(ReservationView(*reservation).idno()).trimmed().isEmpty()) {
         const QList<FormDialogState::Field> fields{{QStringLiteral("رقم الهوية"), {}, true, kIdnoMax}};
         QString note = QStringLiteral("أدخل رقم هوية ") + guest + QStringLiteral(" لتسجيل وصوله.");
         if (early)
@@ -354,7 +354,7 @@ QFuture<void> BookingAhead::expectedDepartureDialog(const RecordPtr &reservation
 {
     if (!reservation || HotelStore::status(*reservation) != StayStatus::CheckedIn)
         return readyFuture();
-    const std::optional<QDate> known = stayDateOf((*reservation)["departure"]);
+    const std::optional<QDate> known = stayDateOf(ReservationView(*reservation).departure());
     const QList<FormDialogState::Field> fields{
         {QStringLiteral("تاريخ المغادرة المتوقع"), known ? typedDate(*known) : QString(), true, 10}};
     return m_form.open(

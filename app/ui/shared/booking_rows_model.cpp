@@ -15,7 +15,7 @@ namespace rivanta {
 
 namespace {
 
-bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+bool checkedIn(const Record &reservation) { return ReservationView(reservation).status() == StayStatus::CheckedIn; }
 
 QString statusLabelOf(StayStatus status)
 {
@@ -35,13 +35,13 @@ QString statusKindOf(StayStatus status)
 {
     switch (status) {
     case StayStatus::CheckedIn:
-        return QStringLiteral("occupied");
+        return QString::fromLatin1(roomStatusText(RoomStatus::Occupied));
     case StayStatus::Reserved:
-        return QStringLiteral("reserved");
+        return QString::fromLatin1(stayStatusText(StayStatus::Reserved));
     case StayStatus::Cancelled:
-        return QStringLiteral("cancelled");
+        return QString::fromLatin1(stayStatusText(StayStatus::Cancelled));
     default:
-        return QStringLiteral("available");
+        return QString::fromLatin1(roomStatusText(RoomStatus::Available));
     }
 }
 
@@ -180,21 +180,21 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
     const StayStatus status = HotelStore::status(r);
     const std::optional<StayRange> ahead =
         isBookingAhead(status) ? m_store.stayRange(r) : std::optional<StayRange>();
-    auto checkinText = [&] { return ahead ? typedDate(ahead->from) : date(displayText(r["checkin"])); };
+    auto checkinText = [&] { return ahead ? typedDate(ahead->from) : date(displayText(ReservationView(r).checkin())); };
     auto daysCount = [&] { return ahead ? qlonglong(ahead->from.daysTo(ahead->to)) : qlonglong(m_store.days(r)); };
     switch (role) {
     case ReservationId:
-        return displayText(r["id"]);
+        return displayText(ReservationView(r).id());
     case Guest:
-        return displayText(r["guest"]);
+        return displayText(ReservationView(r).guest());
     case Initial:
-        return badgeLetter(displayText(r["guest"]));
+        return badgeLetter(displayText(ReservationView(r).guest()));
     case Idno:
-        return displayText(r["idno"]);
+        return displayText(ReservationView(r).idno());
     case Phone:
-        return displayText(r["phone"]);
+        return displayText(ReservationView(r).phone());
     case Room:
-        return displayText(r["room"]);
+        return displayText(ReservationView(r).room());
     case Checkin:
         return checkinText();
     case Days:
@@ -215,8 +215,8 @@ QVariant BookingRowsModel::data(const QModelIndex &index, int role) const
         const QStringList titles = bookingColumnTitles(false);
         const QString receipt = documentNumberText(r, "receipt");
         const QStringList cells{
-            titles[1] + u' ' + displayText(r["phone"]),
-            titles[2] + u' ' + displayText(r["room"]),
+            titles[1] + u' ' + displayText(ReservationView(r).phone()),
+            titles[2] + u' ' + displayText(ReservationView(r).room()),
             (ahead ? QStringLiteral("الوصول") : titles[3]) + u' ' + checkinText(),
             titles[4] + u' ' + QString::number(daysCount()),
             statusLabelOf(status),
@@ -337,9 +337,9 @@ void BookingRowsModel::measure(Measure &m, const Record &r) const
     };
     m.version = r.version().get();
     m.staying = checkedIn(r);
-    m.idno = length(r["idno"]);
-    m.phone = length(r["phone"]);
-    m.room = length(r["room"]);
+    m.idno = length(ReservationView(r).idno());
+    m.phone = length(ReservationView(r).phone());
+    m.room = length(ReservationView(r).room());
     m.remaining = std::abs(numberOrZero(m_store.remaining(r)));
     m.days = m_store.days(r);
 }
@@ -366,10 +366,10 @@ void BookingRowsModel::findWidest()
     }
     QStringList widest(10);
     if (!m_rows.empty()) {
-        widest[1] = displayText((*m_rows[longest[0]])["idno"]);
-        widest[2] = displayText((*m_rows[longest[1]])["phone"]);
-        widest[3] = displayText((*m_rows[longest[2]])["room"]);
-        widest[4] = date(displayText((*m_rows.front())["checkin"]));
+        widest[1] = displayText(ReservationView(*m_rows[longest[0]]).idno());
+        widest[2] = displayText(ReservationView(*m_rows[longest[1]]).phone());
+        widest[3] = displayText(ReservationView(*m_rows[longest[2]]).room());
+        widest[4] = date(displayText(ReservationView(*m_rows.front()).checkin()));
         widest[5] = QString::number(days);
         widest[7] = money(most);
     }

@@ -262,7 +262,7 @@ QString DocumentPreview::title() const
 
 QString DocumentPreview::number() const
 {
-    return m_session ? displayText(m_session->document.value("number", Json())) : QString();
+    return m_session ? displayText(IssuedDocumentView(m_session->document).number()) : QString();
 }
 
 bool DocumentPreview::isReady() const { return m_session && !m_session->bytes.isEmpty(); }

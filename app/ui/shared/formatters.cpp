@@ -1,5 +1,6 @@
 #include "formatters.h"
 
+#include "store/record_views.h"
 #include "store/time_stamp.h"
 
 #include <algorithm>
@@ -57,12 +58,16 @@ QString dateTime(const QDateTime &moment)
 
 QString statusLabel(const QString &status)
 {
-    if (status == QLatin1String("available"))
+    switch (roomStatusOf(status.toStdString())) {
+    case RoomStatus::Available:
         return QStringLiteral("متاحة");
-    if (status == QLatin1String("occupied"))
+    case RoomStatus::Occupied:
         return QStringLiteral("محجوزة");
-    if (status == QLatin1String("maintenance"))
+    case RoomStatus::Maintenance:
         return QStringLiteral("صيانة");
+    case RoomStatus::Unknown:
+        break;
+    }
     return status;
 }
 

@@ -29,11 +29,6 @@ QVariantList variants(const QList<int> &pages)
     return out;
 }
 
-QString infoText(const HotelStore &store, const char *key)
-{
-    return displayText(store.hotelInfo()[key]);
-}
-
 }  // namespace
 
 HotelHomeState::HotelHomeState(HotelStore &store, ToastService &toast, QObject *parent)
@@ -222,11 +217,12 @@ void HotelHomeState::showRooms(const QVariant &floorId, const QVariant &focusedR
 
 void HotelHomeState::refillHotelForm()
 {
-    m_hotelName = infoText(m_store, "name");
-    m_hotelPhone = infoText(m_store, "phone");
-    m_hotelAddress = infoText(m_store, "address");
-    m_hotelEmail = infoText(m_store, "email");
-    m_hotelNote = infoText(m_store, "receiptNote");
+    const HotelInfoView info(m_store.hotelInfo());
+    m_hotelName = displayText(info.name());
+    m_hotelPhone = displayText(info.phone());
+    m_hotelAddress = displayText(info.address());
+    m_hotelEmail = displayText(info.email());
+    m_hotelNote = displayText(info.receiptNote());
     emit settingsChanged();
 }
 

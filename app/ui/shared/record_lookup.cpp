@@ -1,6 +1,7 @@
 #include "record_lookup.h"
 
 #include "common/text.h"
+#include "store/record_views.h"
 
 #include <QHash>
 
@@ -48,7 +49,7 @@ struct Index {
             places.last = at;
         };
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const Json &value = (*records[i])["id"];
+            const Json &value = idOf(*records[i]);
             const bool signedRange = value.is_number_integer() &&
                                      (!value.is_number_unsigned() ||
                                       value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<qint64>::max()));
@@ -88,7 +89,7 @@ RecordPtr findRecord(const RecordList &records, const QString &id, LookFrom from
     // Only the integer's own text ("42", not "042" or "+42") is that integer's id.
     const bool numeric = ok && QString::number(number) == id;
     auto matches = [&](const RecordPtr &record) {
-        const Json &value = (*record)["id"];
+        const Json &value = idOf(*record);
         if (!numeric || !value.is_number_integer())
             return displayText(value) == id;
         // The reader keeps non-negative integers unsigned, beyond the signed range too.

@@ -51,8 +51,9 @@ DocumentCardState documentCardState(const QString &status, const std::optional<Q
     const bool invoice = type == kInvoice;
     DocumentCardState card;
     card.title = invoice ? QStringLiteral("تسجيل خروج النزيل") : QStringLiteral("تسجيل دخول النزيل");
-    const bool ahead = isBookingAhead(stayStatusOf(status.toStdString()));
-    const bool canCreate = invoice ? status == QLatin1String("checked-out") : !ahead;
+    const StayStatus stayStatus = stayStatusOf(status.toStdString());
+    const bool ahead = isBookingAhead(stayStatus);
+    const bool canCreate = invoice ? stayStatus == StayStatus::CheckedOut : !ahead;
     if (documentNumber)
         card.line = QStringLiteral("رقم المستند: ") + *documentNumber;
     else if (canCreate)
@@ -241,7 +242,7 @@ void ReservationDialogs::askDelete(const QString &reservationId, QPointF windowP
         return;
     m_deleteMenu.show(windowPoint,
                       {QStringLiteral("حذف النزيل"),
-                       QStringLiteral("هل تريد حذف ") + displayText((*r)["guest"]) +
+                       QStringLiteral("هل تريد حذف ") + displayText(ReservationView(*r).guest()) +
                            QStringLiteral(" وجميع معلومات هذا الحجز من الجدول؟"),
                        QStringLiteral("تم حذف النزيل ومعلوماته"), [this, reservationId] {
                            const RecordPtr gone = findRecord(m_store.reservations(), reservationId, LookFrom::Newest);
@@ -307,8 +308,8 @@ void ReservationDialogs::setSection(int section)
 
 QString ReservationDialogs::checkoutQuestion(const Record &reservation)
 {
-    return QStringLiteral("هل تريد تسجيل خروج ") + displayText(reservation["guest"]) + QStringLiteral(" من الغرفة ") +
-           displayText(reservation["room"]) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
+    return QStringLiteral("هل تريد تسجيل خروج ") + displayText(ReservationView(reservation).guest()) + QStringLiteral(" من الغرفة ") +
+           displayText(ReservationView(reservation).room()) + QStringLiteral("؟ ستتوقف تكلفة الإقامة عند هذه اللحظة.");
 }
 
 QString ReservationDialogs::owedText(const Record &reservation) const
@@ -340,25 +341,25 @@ void ReservationDialogs::refresh()
         return;
     }
     const Record &r = *record;
-    const QString status = displayText(r["status"]);
-    const QString room = displayText(r["room"]);
+    const QString status = displayText(ReservationView(r).statusText());
+    const QString room = displayText(ReservationView(r).room());
     const std::int64_t days = m_store.days(r);
     const QString price = money(numberOrZero(m_store.rate(r)));
-    const Json &checkout = r["checkout"];
+    const Json &checkout = ReservationView(r).checkout();
 
     Shown shown;
-    shown.id = displayText(r["id"]);
-    shown.guest = displayText(r["guest"]);
+    shown.id = displayText(ReservationView(r).id());
+    shown.guest = displayText(ReservationView(r).guest());
     shown.badge = badgeLetter(shown.guest);
-    const std::optional<std::int64_t> id = truncatedInteger(r["id"]);
+    const std::optional<std::int64_t> id = truncatedInteger(ReservationView(r).id());
     shown.accent = id ? floorAccent(*id) : 0;
     shown.headerLine = reservationHeaderLine(room, status);
-    shown.tiles = {displayText(r["bookingNumber"]),
-                   displayText(r["phone"]),
-                   displayText(r["idno"]),
+    shown.tiles = {displayText(ReservationView(r).bookingNumber()),
+                   displayText(ReservationView(r).phone()),
+                   displayText(ReservationView(r).idno()),
                    QStringLiteral("الغرفة ") + room + QStringLiteral(" · الطابق ") +
                        QString::number(m_store.reservationFloorNumber(r)),
-                   date(displayText(r["checkin"])),
+                   date(displayText(ReservationView(r).checkin())),
                    checkout.is_null() || displayText(checkout).isEmpty() ? QStringLiteral("لم يسجل الخروج")
                                                                          : date(displayText(checkout)),
                    rivanta::days(days),
@@ -369,13 +370,13 @@ void ReservationDialogs::refresh()
     if (isBookingAhead(stayStatus)) {
         shown.bookedAhead = stayStatus == StayStatus::Reserved;
         shown.labels = aheadTileLabels();
-        const QString idno = displayText(r["idno"]);
+        const QString idno = displayText(ReservationView(r).idno());
         shown.tiles[2] = idno.trimmed().isEmpty() ? QStringLiteral("يُطلب عند الوصول") : idno;
         shown.tiles[4] = range ? typedDate(range->from) : QStringLiteral("-");
         shown.tiles[5] = range ? typedDate(range->to) : QStringLiteral("-");
         shown.tiles[6] = range ? nightsLabel(range->from.daysTo(range->to)) : QStringLiteral("-");
         // The price the room had when it was booked.
-        shown.tiles[7] = money(numberOrZero(r["rate"]));
+        shown.tiles[7] = money(numberOrZero(ReservationView(r).rate()));
     } else if (stayStatus == StayStatus::CheckedIn) {
         shown.inHotel = true;
         if (range && !range->open)
@@ -423,7 +424,7 @@ void ReservationDialogs::openDocument(const QString &type)
     if (!m_details || (type != kReceipt && type != kInvoice))
         return;
     const RecordPtr record = m_details;
-    if (!documentCardState(displayText((*record)["status"]), storedNumber(*record, type), type).enabled)
+    if (!documentCardState(displayText(ReservationView(*record).statusText()), storedNumber(*record, type), type).enabled)
         return;
     closeDetails();
     // One turn of the event loop first, so the dialog has closed before the preview opens.

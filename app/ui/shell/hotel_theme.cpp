@@ -1,5 +1,7 @@
 #include "hotel_theme.h"
 
+#include "store/record_views.h"
+
 #include <algorithm>
 
 namespace rivanta {
@@ -229,15 +231,17 @@ const BadgeColours &badgeColours(const QString &status)
     static const BadgeColours reserved{0xFFEDE9FE, 0xFF6D28D9, 0xFF2A2145, 0xFFC4B5FD};
     // A status from older or hand-edited data: grey, so it reads as none of the three.
     static const BadgeColours other{0xFFF1F3F6, 0xFF4B5563, 0xFF26272D, 0xFFC4C4CC};
-    if (status == QLatin1String("available"))
+    switch (roomStatusOf(status.toStdString())) {
+    case RoomStatus::Available:
         return available;
-    if (status == QLatin1String("occupied"))
+    case RoomStatus::Occupied:
         return occupied;
-    if (status == QLatin1String("maintenance"))
+    case RoomStatus::Maintenance:
         return maintenance;
-    if (status == QLatin1String("reserved"))
-        return reserved;
-    return other;
+    case RoomStatus::Unknown:
+        break;
+    }
+    return stayStatusOf(status.toStdString()) == StayStatus::Reserved ? reserved : other;
 }
 }  // namespace
 
@@ -268,11 +272,14 @@ QVariantList pair(QRgb from, QRgb to) { return {QColor::fromRgb(from), QColor::f
 
 QVariantList HotelTheme::roomStatusGradient(const QString &status) const
 {
-    if (status == QLatin1String("available"))
+    switch (roomStatusOf(status.toStdString())) {
+    case RoomStatus::Available:
         return pair(0xFF42D69A, 0xFF2FBD84);
-    if (status == QLatin1String("occupied"))
+    case RoomStatus::Occupied:
         return pair(0xFF789DFF, 0xFF6386EF);
-    return pair(0xFFFFB657, 0xFFF09D3F);
+    default:
+        return pair(0xFFFFB657, 0xFFF09D3F);
+    }
 }
 
 QVariantList HotelTheme::statCardGradient(int card) const
@@ -308,23 +315,31 @@ QVariantList HotelTheme::contactGradient(int channel) const
 
 QColor HotelTheme::statusTileNumber(const QString &kind) const
 {
-    if (kind == QLatin1String("available"))
+    switch (roomStatusOf(kind.toStdString())) {
+    case RoomStatus::Available:
         return QColor(0x16, 0xA3, 0x4A);
-    if (kind == QLatin1String("occupied"))
+    case RoomStatus::Occupied:
         return QColor(0x63, 0x78, 0xFF);
-    if (kind == QLatin1String("maintenance"))
+    case RoomStatus::Maintenance:
         return QColor(0xF5, 0x9E, 0x0B);
+    case RoomStatus::Unknown:
+        break;
+    }
     return m_text;
 }
 
 QColor HotelTheme::floorMetricDot(const QString &kind) const
 {
-    if (kind == QLatin1String("available"))
+    switch (roomStatusOf(kind.toStdString())) {
+    case RoomStatus::Available:
         return QColor(0x16, 0xA3, 0x4A);
-    if (kind == QLatin1String("occupied"))
+    case RoomStatus::Occupied:
         return QColor(0xF5, 0x9E, 0x0B);
-    if (kind == QLatin1String("maintenance"))
+    case RoomStatus::Maintenance:
         return m_danger;
+    case RoomStatus::Unknown:
+        break;
+    }
     return m_accentText;
 }
 

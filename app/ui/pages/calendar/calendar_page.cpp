@@ -75,36 +75,36 @@ std::vector<CalendarLine> calendarLines(const HotelStore &store, QDate first, in
         bar.span = int(shownFrom.daysTo(shownTo));
         bar.before = days.from < first;
         bar.after = to > end || days.open;
-        bar.id = displayText((*stay)["id"]);
-        bar.guest = displayText((*stay)["guest"]);
+        bar.id = displayText(ReservationView(*stay).id());
+        bar.guest = displayText(ReservationView(*stay).guest());
         bar.spoken = spokenStay(bar.guest, status, days);
-        byRoom[compactJson((*stay)["room"])].push_back(std::move(bar));
+        byRoom[compactJson(ReservationView(*stay).room())].push_back(std::move(bar));
     });
 
     std::unordered_map<std::int64_t, std::vector<const RecordPtr *>> roomsByFloor;
     for (const RecordPtr &room : store.rooms()) {
-        if (const auto floorId = truncatedInteger((*room)["floorId"]))
+        if (const auto floorId = truncatedInteger(RoomView(*room).floorId()))
             roomsByFloor[*floorId].push_back(&room);
     }
     std::vector<CalendarLine> lines;
     lines.reserve(store.rooms().size() + store.floors().size());
     for (const RecordPtr &floor : store.floors()) {
-        const std::optional<std::int64_t> floorId = truncatedInteger((*floor)["id"]);
+        const std::optional<std::int64_t> floorId = truncatedInteger(FloorView(*floor).id());
         const auto rooms = floorId ? roomsByFloor.find(*floorId) : roomsByFloor.end();
         if (rooms == roomsByFloor.end())
             continue;  // a floor without rooms has no line to show
         CalendarLine heading;
         heading.floor = true;
-        heading.key = QStringLiteral("floor:") + displayText((*floor)["id"]);
+        heading.key = QStringLiteral("floor:") + displayText(FloorView(*floor).id());
         heading.title = QString::fromStdString(store.floorName(*floorId));
         lines.push_back(std::move(heading));
         for (const RecordPtr *room : rooms->second) {
             CalendarLine line;
-            line.key = QStringLiteral("room:") + displayText((**room)["id"]);
-            line.title = displayText((**room)["number"]);
-            line.roomId = displayText((**room)["id"]);
-            line.maintenance = (**room)["status"] == "maintenance";
-            if (auto found = byRoom.find(compactJson((**room)["number"])); found != byRoom.end()) {
+            line.key = QStringLiteral("room:") + displayText(RoomView(**room).id());
+            line.title = displayText(RoomView(**room).number());
+            line.roomId = displayText(RoomView(**room).id());
+            line.maintenance = RoomView(**room).status() == RoomStatus::Maintenance;
+            if (auto found = byRoom.find(compactJson(RoomView(**room).number())); found != byRoom.end()) {
                 line.bars = std::move(found->second);
                 std::sort(line.bars.begin(), line.bars.end(),
                           [](const CalendarBar &a, const CalendarBar &b) { return a.first < b.first; });

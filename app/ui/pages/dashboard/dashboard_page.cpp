@@ -34,13 +34,19 @@ DashboardFigures dashboardFigures(const HotelStore &store, QDate today)
     DashboardFigures figures;
     for (const RecordPtr &room : store.rooms()) {
         ++figures.totalRooms;
-        const Json &status = (*room)["status"];
-        if (status == "available")
+        switch (RoomView(*room).status()) {
+        case RoomStatus::Available:
             ++figures.available;
-        else if (status == "occupied")
+            break;
+        case RoomStatus::Occupied:
             ++figures.occupied;
-        else if (status == "maintenance")
+            break;
+        case RoomStatus::Maintenance:
             ++figures.maintenance;
+            break;
+        case RoomStatus::Unknown:
+            break;
+        }
     }
     figures.occupancy = occupancyPercent(figures.occupied, figures.totalRooms);
     figures.week = store.weeklyRevenue();
@@ -80,12 +86,12 @@ TodayStays todayStays(const HotelStore &store)
     const QDate today = store.today();
     TodayStays out;
     store.forEachStayIn(today, today.addDays(1), [&](const RecordPtr &stay, StayStatus status, const StayRange &days) {
-        TodayStay entry{displayText((*stay)["id"]), displayText((*stay)["guest"]), displayText((*stay)["room"]), {}};
+        TodayStay entry{displayText(ReservationView(*stay).id()), displayText(ReservationView(*stay).guest()), displayText(ReservationView(*stay).room()), {}};
         if (status == StayStatus::Reserved) {
             entry.day = days.from;
             out.arrivals.push_back(std::move(entry));
         } else if (status == StayStatus::CheckedIn) {
-            const std::optional<QDate> departure = stayDateOf((*stay)["departure"]);
+            const std::optional<QDate> departure = stayDateOf(ReservationView(*stay).departure());
             if (departure && *departure <= today) {
                 entry.day = *departure;
                 out.departures.push_back(std::move(entry));
@@ -150,7 +156,7 @@ void DashboardPage::refresh()
 void DashboardPage::openAvailableRooms()
 {
     m_home.navigate(Page::Rooms);
-    m_home.showRooms(QVariant(), QVariant(), QStringLiteral("available"), true, QVariant());
+    m_home.showRooms(QVariant(), QVariant(), QString::fromLatin1(roomStatusText(RoomStatus::Available)), true, QVariant());
 }
 
 void DashboardPage::openCurrentGuests()

@@ -28,7 +28,7 @@ namespace {
 // can run from one field into the next.
 constexpr QChar kFieldEnd = u'\n';
 
-bool checkedIn(const Record &reservation) { return reservation["status"] == "checked-in"; }
+bool checkedIn(const Record &reservation) { return ReservationView(reservation).status() == StayStatus::CheckedIn; }
 
 }  // namespace
 
@@ -83,8 +83,8 @@ void BookingSearch::rebuild(const RecordList &reservations)
             text += QStringView(m_text).mid(from, m_ends[*last] - from);
         } else {
             for (const QString &field :
-                 {displayText((*reservation)["guest"]), displayText((*reservation)["idno"]),
-                  displayText((*reservation)["phone"]), displayText((*reservation)["bookingNumber"]),
+                 {displayText(ReservationView(*reservation).guest()), displayText(ReservationView(*reservation).idno()),
+                  displayText(ReservationView(*reservation).phone()), displayText(ReservationView(*reservation).bookingNumber()),
                   documentNumberText(*reservation, "receipt"), documentNumberText(*reservation, "invoice")}) {
                 QString lower = field.toLower();
                 lower.replace(kFieldEnd, u' ');
@@ -215,7 +215,7 @@ QFuture<void> ReservationsPage::bookingDialog()
 {
     auto booking = std::make_unique<Booking>();
     for (const RecordPtr &room : m_store.rooms()) {
-        if ((*room)["status"] == "available")
+        if (RoomView(*room).status() == RoomStatus::Available)
             booking->candidates.push_back(room);
     }
     if (booking->candidates.empty()) {
@@ -272,7 +272,7 @@ void ReservationsPage::chooseCapacity(const QString &key)
 
     std::set<std::int64_t> classes;
     for (const RecordPtr &room : b.candidates) {
-        if (const auto capacity = truncatedInteger((*room)["capacity"]))
+        if (const auto capacity = truncatedInteger(RoomView(*room).capacity()))
             classes.insert(*capacity);
     }
     b.chips.clear();
@@ -289,15 +289,15 @@ void ReservationsPage::chooseCapacity(const QString &key)
     b.chosenRoom.clear();
     const QDate today = m_store.today();
     for (const RecordPtr &room : b.candidates) {
-        const Json &r = room->json();
-        if (b.chosenClass && truncatedInteger(r["capacity"]) != b.chosenClass)
+        const RoomView r(*room);
+        if (b.chosenClass && truncatedInteger(r.capacity()) != b.chosenClass)
             continue;
-        const QString number = displayText(r["number"]);
-        const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
-        const Json &price = r["price"];
+        const QString number = displayText(r.number());
+        const std::optional<std::int64_t> floorId = truncatedInteger(r.floorId());
+        const Json &price = r.price();
         QString label = QStringLiteral("غرفة ") + number + QStringLiteral(" · الطابق ") +
                               QString::number(floorId ? m_store.floorNumber(*floorId) : 0) + QStringLiteral(" · ") +
-                              people(displayText(r["capacity"])) + QStringLiteral(" · ") + money(numberOrZero(price)) +
+                              people(displayText(r.capacity())) + QStringLiteral(" · ") + money(numberOrZero(price)) +
                               QStringLiteral(" / ليلة");
         // A walk-in may stay only until the next arrival; the desk sees it before choosing.
         if (const std::optional<QDate> next = m_store.nextArrival(number, today))

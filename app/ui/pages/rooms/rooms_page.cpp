@@ -24,10 +24,10 @@ namespace rivanta {
 
 namespace {
 
-QString status(const Json &room) { return displayText(room["status"]); }
+QString status(const Record &room) { return displayText(RoomView(room).statusText()); }
 
 // A capacity in the decimal form the filter values and the search compare with.
-QString capacityText(const Json &room) { return displayText(room["capacity"]); }
+QString capacityText(const Record &room) { return displayText(RoomView(room).capacity()); }
 
 std::optional<std::int64_t> idOf(const QVariant &value)
 {
@@ -54,8 +54,7 @@ void update(RoomsPage *page, T &field, const T &value, void (RoomsPage::*changed
 
 bool knownStatus(const QString &status)
 {
-    return status == QLatin1String("available") || status == QLatin1String("occupied") ||
-           status == QLatin1String("maintenance");
+    return roomStatusOf(status.toStdString()) != RoomStatus::Unknown;
 }
 
 }  // namespace
@@ -80,12 +79,12 @@ QString priceFieldText(const Json &price)
     return displayText(price);
 }
 
-bool roomVisible(const Json &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,
+bool roomVisible(const Record &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,
                  const QString &filter)
 {
-    if (truncatedInteger(room["floorId"]) != floorId)
+    if (truncatedInteger(RoomView(room).floorId()) != floorId)
         return false;
-    if (focusedRoomId && truncatedInteger(room["id"]) != focusedRoomId)
+    if (focusedRoomId && truncatedInteger(RoomView(room).id()) != focusedRoomId)
         return false;
     if (filter == QLatin1String("all") || status(room) == filter)
         return true;
@@ -98,20 +97,20 @@ RoomSearch findRoom(const RecordList &rooms, const QString &text)
     const QString q = text.trimmed().toLower();
     if (q.isEmpty())
         return {RoomSearch::Empty, 0, nullptr};
-    auto guestOf = [](const Record &room) { return displayText(room["guest"]).trimmed().toLower(); };
+    auto guestOf = [](const Record &room) { return displayText(RoomView(room).guest()).trimmed().toLower(); };
     for (const RecordPtr &room : rooms) {
-        if (displayText((*room)["number"]).toLower() == q || guestOf(*room) == q)
+        if (displayText(RoomView(*room).number()).toLower() == q || guestOf(*room) == q)
             return {RoomSearch::Room, 0, room};
     }
     const std::optional<std::int64_t> k = parseDecimalInteger(westernNumberText(q).toStdString());
     if (k && *k > 0) {
         const QString wanted = QString::number(*k);
-        if (std::any_of(rooms.begin(), rooms.end(), [&](const RecordPtr &r) { return capacityText(r->json()) == wanted; }))
+        if (std::any_of(rooms.begin(), rooms.end(), [&](const RecordPtr &r) { return capacityText(*r) == wanted; }))
             return {RoomSearch::Capacity, *k, nullptr};
     }
     for (const RecordPtr &room : rooms) {
         const QString guest = guestOf(*room);
-        if (displayText((*room)["number"]).toLower().contains(q) || (!guest.isEmpty() && guest.contains(q)))
+        if (displayText(RoomView(*room).number()).toLower().contains(q) || (!guest.isEmpty() && guest.contains(q)))
             return {RoomSearch::Room, 0, room};
     }
     return {RoomSearch::NotFound, 0, nullptr};
@@ -129,17 +128,17 @@ void RoomRowsModel::show(const HotelStore &store, const RecordList &rooms, bool 
     std::vector<Row> rows;
     rows.reserve(rooms.size());
     for (const RecordPtr &room : rooms) {
-        const Json &r = room->json();
-        const QString roomStatus = status(r);
-        const QString guest = displayText(r["guest"]);
-        const std::optional<std::int64_t> floorId = truncatedInteger(r["floorId"]);
-        const Json &price = r["price"];
+        const RoomView r(*room);
+        const QString roomStatus = status(*room);
+        const QString guest = displayText(r.guest());
+        const std::optional<std::int64_t> floorId = truncatedInteger(r.floorId());
+        const Json &price = r.price();
         rows.push_back({room,
-                        {displayText(r["id"]), displayText(r["number"]),
+                        {displayText(r.id()), displayText(r.number()),
                          QStringLiteral("الطابق ") + (floorId ? QString::number(store.floorNumber(*floorId)) : QString()),
                          roomStatus, knownStatus(roomStatus), statusLabel(roomStatus),
                          guest.isEmpty() ? QStringLiteral("لا يوجد نزيل") : guest,
-                         people(capacityText(r)),
+                         people(capacityText(*room)),
                          price.is_number() ? money(price.get<double>()) : displayText(price)}});
     }
     if (otherRooms)
@@ -163,25 +162,25 @@ void FloorRowsModel::show(const HotelStore &store)
     // One pass over the rooms for every card.
     std::map<std::int64_t, Counts> byFloor;
     for (const RecordPtr &room : store.rooms()) {
-        const std::optional<std::int64_t> floorId = truncatedInteger((*room)["floorId"]);
+        const std::optional<std::int64_t> floorId = truncatedInteger(RoomView(*room).floorId());
         if (!floorId)
             continue;
         Counts &c = byFloor[*floorId];
         ++c.all;
-        const QString s = status(room->json());
-        c.available += s == QLatin1String("available");
-        c.occupied += s == QLatin1String("occupied");
-        c.maintenance += s == QLatin1String("maintenance");
+        const RoomStatus s = RoomView(*room).status();
+        c.available += s == RoomStatus::Available;
+        c.occupied += s == RoomStatus::Occupied;
+        c.maintenance += s == RoomStatus::Maintenance;
         // Each number its own unit, so "A12" and the digits after it keep the stored order.
-        c.numbers << firstStrongIsolated(displayText((*room)["number"]));
+        c.numbers << firstStrongIsolated(displayText(RoomView(*room).number()));
     }
     std::vector<Row> rows;
     rows.reserve(store.floors().size());
     for (const RecordPtr &floor : store.floors()) {
-        const std::optional<std::int64_t> id = truncatedInteger((*floor)["id"]);
+        const std::optional<std::int64_t> id = truncatedInteger(FloorView(*floor).id());
         const Counts c = id ? byFloor[*id] : Counts{};
         rows.push_back({floor,
-                        {displayText((*floor)["id"]), id ? QString::fromStdString(store.floorName(*id)) : QString(),
+                        {displayText(FloorView(*floor).id()), id ? QString::fromStdString(store.floorName(*id)) : QString(),
                          c.all, c.available, c.occupied, c.maintenance, c.numbers.join(QStringLiteral(" ، ")),
                          id ? floorAccent(*id) : 0}});
     }
@@ -256,7 +255,7 @@ RoomsPage::RoomsPage(HotelStore &store, HotelHomeState &home, ToastService &toas
     // with the first floor's, so the first floor opened only takes over its cards.
     m_floors.show(m_store);
     if (!selectedFloor() && !m_store.floors().empty()) {
-        if (const std::optional<std::int64_t> first = truncatedInteger((*m_store.floors().front())["id"]))
+        if (const std::optional<std::int64_t> first = truncatedInteger(FloorView(*m_store.floors().front()).id()))
             showFloor(*first, std::nullopt, QStringLiteral("all"));
     }
 }
@@ -297,8 +296,8 @@ void RoomsPage::refresh()
         RecordList listed;
         const std::optional<std::int64_t> capacity = idOf(m_home.availableCapacity());
         for (const RecordPtr &room : m_store.rooms()) {
-            if (capacity ? capacityText(room->json()) == QString::number(*capacity)
-                         : status(room->json()) == QLatin1String("available"))
+            if (capacity ? capacityText(*room) == QString::number(*capacity)
+                         : RoomView(*room).status() == RoomStatus::Available)
                 listed.push_back(room);
         }
         m_overview.show(m_store, listed);
@@ -325,11 +324,11 @@ void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focu
     QStringList capacities;
     QSet<QString> seen;  // a search of the list per room made many rooms quadratic
     for (const RecordPtr &room : m_store.rooms()) {
-        if (roomVisible(room->json(), floorId, focused, filter))
+        if (roomVisible(*room, floorId, focused, filter))
             shown.push_back(room);
-        if (truncatedInteger((*room)["floorId"]) != floorId)
+        if (truncatedInteger(RoomView(*room).floorId()) != floorId)
             continue;
-        const QString capacity = capacityText(room->json());
+        const QString capacity = capacityText(*room);
         if (!seen.contains(capacity)) {
             seen.insert(capacity);
             capacities << capacity;
@@ -364,8 +363,10 @@ void RoomsPage::showFloor(std::int64_t floorId, std::optional<std::int64_t> focu
 QVariantList RoomsPage::statusOptions()
 {
     QVariantList options;
-    for (const char *s : {"available", "occupied", "maintenance"})
-        options.append(QVariant(QVariantList{QString::fromLatin1(s), statusLabel(QString::fromLatin1(s))}));
+    for (RoomStatus s : {RoomStatus::Available, RoomStatus::Occupied, RoomStatus::Maintenance}) {
+        const QString text = QString::fromLatin1(roomStatusText(s));
+        options.append(QVariant(QVariantList{text, statusLabel(text)}));
+    }
     return options;
 }
 
@@ -398,7 +399,7 @@ void RoomsPage::openFloor(const QString &floorId)
     const RecordPtr f = floor(floorId);
     if (!f)
         return;
-    m_home.showRooms(qint64(truncatedInteger((*f)["id"]).value_or(0)), {}, QStringLiteral("all"), false, {});
+    m_home.showRooms(qint64(truncatedInteger(FloorView(*f).id()).value_or(0)), {}, QStringLiteral("all"), false, {});
     m_home.scrollToTop();
 }
 
@@ -430,8 +431,8 @@ void RoomsPage::findRoom()
         m_home.showRooms({}, {}, m_home.roomFilter(), true, qint64(found.capacity));
         break;
     case RoomSearch::Room:
-        m_home.showRooms(qint64(truncatedInteger((*found.room)["floorId"]).value_or(0)),
-                         qint64(truncatedInteger((*found.room)["id"]).value_or(0)), QStringLiteral("all"), false, {});
+        m_home.showRooms(qint64(truncatedInteger(RoomView(*found.room).floorId()).value_or(0)),
+                         qint64(truncatedInteger(RoomView(*found.room).id()).value_or(0)), QStringLiteral("all"), false, {});
         break;
     }
     m_home.scrollToTop();
@@ -454,11 +455,11 @@ void RoomsPage::openRoomDialog(const QString &roomId)
     const RecordPtr r = roomId.isEmpty() ? nullptr : room(roomId);
     if (!roomId.isEmpty() && !r)
         return;
-    const std::optional<std::int64_t> floorId = r ? truncatedInteger((*r)["floorId"]) : selectedFloor();
+    const std::optional<std::int64_t> floorId = r ? truncatedInteger(RoomView(*r).floorId()) : selectedFloor();
     const QList<FormDialogState::Field> fields{
-        {QStringLiteral("رقم الغرفة"), r ? displayText((*r)["number"]) : QString(), false},
-        {QStringLiteral("سعة الغرفة (أشخاص)"), r ? displayText((*r)["capacity"]) : QStringLiteral("1"), true},
-        {QStringLiteral("سعر الليلة (دينار عراقي)"), r ? priceFieldText((*r)["price"]) : QStringLiteral("85000"), true}};
+        {QStringLiteral("رقم الغرفة"), r ? displayText(RoomView(*r).number()) : QString(), false},
+        {QStringLiteral("سعة الغرفة (أشخاص)"), r ? displayText(RoomView(*r).capacity()) : QStringLiteral("1"), true},
+        {QStringLiteral("سعر الليلة (دينار عراقي)"), r ? priceFieldText(RoomView(*r).price()) : QStringLiteral("85000"), true}};
     m_form.open(QStringLiteral("room-dialog"), r ? QStringLiteral("تعديل معلومات الغرفة") : QStringLiteral("إضافة غرفة"),
                 fields, r ? QStringLiteral("حفظ التعديلات") : QStringLiteral("إضافة الغرفة"),
                 [this, roomId, floorId](const QStringList &texts) {
@@ -476,7 +477,7 @@ void RoomsPage::openRoomDialog(const QString &roomId)
 void RoomsPage::openRenameDialog(const QString &floorId)
 {
     const RecordPtr f = floor(floorId);
-    const std::optional<std::int64_t> id = f ? truncatedInteger((*f)["id"]) : std::nullopt;
+    const std::optional<std::int64_t> id = f ? truncatedInteger(FloorView(*f).id()) : std::nullopt;
     if (!id)
         return;
     m_form.open(QStringLiteral("floor-name-dialog"), QStringLiteral("تعديل اسم الطابق"),
@@ -493,7 +494,7 @@ void RoomsPage::askDeleteRoom(const QString &roomId, QPointF windowPoint)
     if (!r)
         return;
     m_deleteMenu.show(windowPoint,
-                      {QStringLiteral("حذف الغرفة ") + displayText((*r)["number"]),
+                      {QStringLiteral("حذف الغرفة ") + displayText(RoomView(*r).number()),
                        QStringLiteral("هل تريد حذف هذه الغرفة؟ سيبقى سجل الإقامات السابقة محفوظاً."),
                        QStringLiteral("تم حذف الغرفة"), [this, roomId] {
                            const RecordPtr gone = room(roomId);
@@ -504,7 +505,7 @@ void RoomsPage::askDeleteRoom(const QString &roomId, QPointF windowPoint)
 void RoomsPage::askDeleteFloor(const QString &floorId, QPointF windowPoint)
 {
     const RecordPtr f = floor(floorId);
-    const std::optional<std::int64_t> id = f ? truncatedInteger((*f)["id"]) : std::nullopt;
+    const std::optional<std::int64_t> id = f ? truncatedInteger(FloorView(*f).id()) : std::nullopt;
     if (!id)
         return;
     m_deleteMenu.show(windowPoint, {QStringLiteral("حذف ") + QString::fromStdString(m_store.floorName(*id)),

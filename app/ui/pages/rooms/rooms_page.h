@@ -28,7 +28,7 @@ int roomColumns(qreal windowWidth);
 int floorTilesPerLine(qreal innerWidth);
 
 // Whether the floor view of `floorId` shows `room` under the focus and filter given.
-bool roomVisible(const Json &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,
+bool roomVisible(const Record &room, std::int64_t floorId, std::optional<std::int64_t> focusedRoomId,
                  const QString &filter);
 
 // What a room search found.

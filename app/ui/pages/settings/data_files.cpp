@@ -299,7 +299,6 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
         appendField(line, title);
     out += line.toUtf8() + "\r\n";
 
-    auto text = [](const Record &r, const char *key) { return displayText(r[key]); };
     auto documentNumber = [](const Record &r, const char *type) {
         const auto number = HotelStore::documentNumber(r, QString::fromLatin1(type));
         return number ? QString::fromStdString(*number) : QString();
@@ -307,17 +306,18 @@ QByteArray reservationsCsv(const HotelStore &store, const std::function<void(dou
     size_t done = 0;
     for (const RecordPtr &stay : stays) {
         const Record &r = *stay;
+        const ReservationView view(r);
         const Json total = store.total(r), remaining = store.remaining(r), rate = store.rate(r);
         const auto days = store.days(r), paidDays = std::int64_t(store.paidDays(r).size());
         line.clear();
-        appendField(line, spreadsheetText(text(r, "bookingNumber")));
-        appendField(line, spreadsheetText(text(r, "guest")));
-        appendField(line, spreadsheetText(text(r, "idno")));
-        appendField(line, spreadsheetText(text(r, "phone")));
-        appendField(line, spreadsheetText(text(r, "room")));
+        appendField(line, spreadsheetText(displayText(view.bookingNumber())));
+        appendField(line, spreadsheetText(displayText(view.guest())));
+        appendField(line, spreadsheetText(displayText(view.idno())));
+        appendField(line, spreadsheetText(displayText(view.phone())));
+        appendField(line, spreadsheetText(displayText(view.room())));
         appendField(line, QString::number(store.reservationFloorNumber(r)));
-        appendField(line, stampText(r["checkin"]));
-        appendField(line, stampText(r["checkout"]));
+        appendField(line, stampText(view.checkin()));
+        appendField(line, stampText(view.checkout()));
         appendField(line, exportedStatus(HotelStore::status(r)));
         appendField(line, QString::number(days));
         appendField(line, numberText(rate));

@@ -123,7 +123,8 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
         cell.empty = value.isEmpty();
         return cell;
     };
-    auto field = [&](const char *key) { return text(displayText(r[key])); };
+    const ReservationView stay(r);
+    auto field = [&](const Json &value) { return text(displayText(value)); };
     auto number = [](Kind kind, double value) {
         Cell cell;
         cell.kind = kind;
@@ -144,13 +145,13 @@ std::array<Cell, stayColumns.size()> stayRow(const HotelStore &store, const Reco
     const double total = numberOrZero(store.total(r)), remaining = numberOrZero(store.remaining(r));
     return {
         text(QString::fromStdString(store._bookingNumber(r.json()))),
-        field("guest"),
-        field("idno"),
-        field("phone"),
-        field("room"),
+        field(stay.guest()),
+        field(stay.idno()),
+        field(stay.phone()),
+        field(stay.room()),
         number(Kind::Number, double(store.reservationFloorNumber(r))),
-        moment(momentOf(r["checkin"])),
-        moment(momentOf(r["checkout"])),
+        moment(momentOf(stay.checkin())),
+        moment(momentOf(stay.checkout())),
         moment(paid.empty() ? std::nullopt : std::optional(*std::max_element(paid.begin(), paid.end()))),
         text(exportedStatus(HotelStore::status(r))),
         number(Kind::Number, double(store.days(r))),
