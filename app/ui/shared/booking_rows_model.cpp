@@ -380,6 +380,10 @@ void BookingRowsModel::findWidest()
     double most = 0;
     std::int64_t days = 0;
     for (size_t i = 0; i < m_rows.size(); ++i) {
+        // Each row's record is read for its version: ask for those ahead early, since at a long
+        // history that read, not the comparisons, is what the pass costs.
+        if (constexpr size_t kAhead = 16; i + kAhead < m_rows.size())
+            __builtin_prefetch(m_rows[i + kAhead].get());
         Measure &m = m_measures[i];
         const Record &r = *m_rows[i];
         if (m.staying || m.version != r.versionPointer())
