@@ -120,22 +120,66 @@ std::string bookingNumberOf(const Json &reservation, const Clock &clock)
 
 }  // namespace
 
-// The document as of one `save`: version pointers only, so taking it costs a pointer per record.
-// Its text is the versions' own texts joined with the document's fixed frame, so writing it
-// serialises nothing that had been serialised before.
+// The version pointers of a record list, in runs of a fixed length. A run whose records still have
+// the versions it holds is shared with the snapshot before, so a snapshot after one change copies
+// one run, not a pointer per record.
+struct VersionRuns {
+    static constexpr std::size_t kRun = 1024;
+    using Run = std::vector<std::shared_ptr<const RecordVersion>>;
+    std::vector<std::shared_ptr<const Run>> runs;
+
+    // The versions of `records` now, reusing the runs of `before` that still match.
+    static VersionRuns of(const RecordList &records, const VersionRuns &before)
+    {
+        VersionRuns out;
+        out.runs.reserve((records.size() + kRun - 1) / kRun);
+        for (std::size_t first = 0; first < records.size(); first += kRun) {
+            const std::size_t count = std::min(kRun, records.size() - first);
+            const std::size_t at = first / kRun;
+            if (at < before.runs.size()) {
+                const Run &old = *before.runs[at];
+                bool same = old.size() == count;
+                for (std::size_t i = 0; same && i < count; ++i)
+                    same = old[i].get() == records[first + i]->versionPointer();
+                if (same) {
+                    out.runs.push_back(before.runs[at]);
+                    continue;
+                }
+            }
+            auto run = std::make_shared<Run>();
+            run->reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                run->push_back(records[first + i]->version());
+            out.runs.push_back(std::move(run));
+        }
+        return out;
+    }
+};
+
+struct HotelStore::SnapshotRuns {
+    VersionRuns floors, rooms, reservations;
+};
+
+// The document as of one `save`: version pointers only, most of them shared with the snapshot
+// before (see VersionRuns). Its text is the versions' own texts joined with the document's fixed
+// frame, so writing it serialises nothing that had been serialised before.
 struct HotelStore::Snapshot final : TextPieces {
-    std::vector<std::shared_ptr<const RecordVersion>> floors, rooms, reservations;
+    VersionRuns floors, rooms, reservations;
     std::shared_ptr<const RecordVersion> hotelInfo;
     std::int64_t nextReceiptNumber = 1, nextInvoiceNumber = 1;
 
     void forEach(const std::function<void(std::string_view)> &piece) const override
     {
-        auto list = [&piece](std::string_view opening, const std::vector<std::shared_ptr<const RecordVersion>> &items) {
+        auto list = [&piece](std::string_view opening, const VersionRuns &items) {
             piece(opening);
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i)
-                    piece(",");
-                piece(items[i]->text());
+            bool first = true;
+            for (const auto &run : items.runs) {
+                for (const auto &version : *run) {
+                    if (!first)
+                        piece(",");
+                    first = false;
+                    piece(version->text());
+                }
             }
             piece("]");
         };
@@ -723,16 +767,12 @@ std::string HotelStore::_bookingNumber(const Json &reservation) const
 std::shared_ptr<const HotelStore::Snapshot> HotelStore::snapshot() const
 {
     auto snap = std::make_shared<Snapshot>();
-    auto versions = [](const RecordList &records) {
-        std::vector<std::shared_ptr<const RecordVersion>> out;
-        out.reserve(records.size());
-        for (const RecordPtr &record : records)
-            out.push_back(record->version());
-        return out;
-    };
-    snap->floors = versions(m_floors);
-    snap->rooms = versions(m_rooms);
-    snap->reservations = versions(m_reservations);
+    if (!m_snapshotRuns)
+        m_snapshotRuns = std::make_unique<SnapshotRuns>();
+    SnapshotRuns &last = *m_snapshotRuns;
+    snap->floors = last.floors = VersionRuns::of(m_floors, last.floors);
+    snap->rooms = last.rooms = VersionRuns::of(m_rooms, last.rooms);
+    snap->reservations = last.reservations = VersionRuns::of(m_reservations, last.reservations);
     snap->hotelInfo = m_hotelInfo->version();
     snap->nextReceiptNumber = m_nextReceiptNumber;
     snap->nextInvoiceNumber = m_nextInvoiceNumber;

@@ -222,11 +222,22 @@ private:
     bool m_writing = false;
 
     const detail::StayIndex &stayIndex() const;
+    // The stay index when it is right for the records as they are now, else null. An operation
+    // that keeps it right across its own changes calls keepIndexes after them.
+    detail::StayIndex *currentStayIndex() const;
+    // The room index when it is right now, else null.
+    detail::RoomIndex *currentRoomIndex() const;
+    // After an operation's own changes, which left the rooms' numbers and prices as they were and
+    // were taken into `stays` (when given): the indexes given stand for the records as they are now.
+    void keepIndexes(detail::StayIndex *stays, detail::RoomIndex *rooms) const;
     const Record *overlappingStayOn(const std::string &roomKey, const StayRange &range, const Record *ignore) const;
 
     mutable std::unique_ptr<detail::RoomIndex> m_roomIndex;
     mutable std::unique_ptr<detail::FloorIndex> m_floorIndex;
     mutable std::unique_ptr<detail::StayIndex> m_stayIndex;
+    // The version lists of the last snapshot, in runs shared with the snapshots that kept them.
+    struct SnapshotRuns;
+    mutable std::unique_ptr<SnapshotRuns> m_snapshotRuns;
     QByteArray m_timeZone;  // the zone followSystemTimeZone saw last
 };
 

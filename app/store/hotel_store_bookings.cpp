@@ -6,6 +6,7 @@
 #include "store/time_stamp.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rivanta {
 
@@ -60,23 +61,91 @@ std::optional<StayRange> HotelStore::stayRange(const Record &reservation) const
     return rangeOf(reservation.facts<ReservationFacts>());
 }
 
-const StayIndex &HotelStore::stayIndex() const
+void StayIndex::noteId(const Json &id)
+{
+    if (!idCeiling)
+        return;
+    if (id.is_number_integer()) {
+        idCeiling = std::max(*idCeiling, id.get<std::int64_t>());
+    } else if (id.is_number_float()) {
+        // A fresh id is compared as a real: exactly only below 2^53.
+        const double value = id.get<double>();
+        if (std::isfinite(value)) {
+            if (std::abs(value) < 9007199254740992.0)
+                idCeiling = std::max(*idCeiling, std::int64_t(std::ceil(value)));
+            else
+                idCeiling.reset();
+        }
+    }
+}
+
+void StayIndex::add(const Record *stay)
+{
+    const ReservationFacts &facts = stay->facts<ReservationFacts>();
+    noteId(facts.id);
+    if (!holdsRoom(facts.status))
+        return;
+    const auto range = rangeOf(facts);
+    if (!range)
+        return;
+    std::vector<Entry> &entries = byRoom[facts.room];
+    // After those of the same first day, as a stable sort of the list order would put it.
+    const auto at = std::upper_bound(entries.begin(), entries.end(), range->from,
+                                     [](QDate from, const Entry &entry) { return from < entry.range.from; });
+    entries.insert(at, Entry{*range, stay, facts.status});
+}
+
+bool StayIndex::remove(const Record *stay)
+{
+    const auto found = byRoom.find(stay->facts<ReservationFacts>().room);
+    if (found == byRoom.end())
+        return false;
+    std::vector<Entry> &entries = found->second;
+    const auto at = std::find_if(entries.begin(), entries.end(), [stay](const Entry &e) { return e.stay == stay; });
+    if (at == entries.end())
+        return false;
+    entries.erase(at);
+    return true;
+}
+
+StayIndex *HotelStore::currentStayIndex() const
+{
+    if (m_stayIndex && m_stayIndex->builtAt == Record::changeCount() &&
+        m_stayIndex->reservationCount == m_reservations.size())
+        return m_stayIndex.get();
+    return nullptr;
+}
+
+void HotelStore::keepIndexes(StayIndex *stays, detail::RoomIndex *rooms) const
 {
     const std::uint64_t changes = Record::changeCount();
-    if (m_stayIndex && m_stayIndex->builtAt == changes && m_stayIndex->reservationCount == m_reservations.size())
-        return *m_stayIndex;
+    if (stays) {
+        stays->builtAt = changes;
+        stays->reservationCount = m_reservations.size();
+    }
+    if (rooms) {
+        rooms->builtAt = changes;
+        rooms->roomCount = m_rooms.size();
+    }
+}
+
+const StayIndex &HotelStore::stayIndex() const
+{
+    if (StayIndex *current = currentStayIndex())
+        return *current;
     auto index = std::make_unique<StayIndex>();
-    index->builtAt = changes;
+    index->builtAt = Record::changeCount();
     index->reservationCount = m_reservations.size();
     for (const RecordPtr &reservation : m_reservations) {
         const ReservationFacts &facts = reservation->facts<ReservationFacts>();
+        index->noteId(facts.id);
         if (!holdsRoom(facts.status))
             continue;
         if (const auto range = rangeOf(facts))
             index->byRoom[facts.room].push_back({*range, reservation.get(), facts.status});
     }
     for (auto &[room, entries] : index->byRoom) {
-        std::sort(entries.begin(), entries.end(),
+        std::stable_sort(entries.begin(), entries.end(),
                   [](const StayIndex::Entry &a, const StayIndex::Entry &b) { return a.range.from < b.range.from; });
     }
     m_stayIndex = std::move(index);

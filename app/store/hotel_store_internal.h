@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,15 @@ struct StayIndex {
     std::uint64_t builtAt = 0;
     std::size_t reservationCount = 0;
     std::unordered_map<std::string, std::vector<Entry>> byRoom;
+    // No stay's id, read as a fresh id is compared with it, is above this; none when that is not
+    // known (an id too large for a real to be compared exactly), and every id must be looked at.
+    std::optional<std::int64_t> idCeiling = std::numeric_limits<std::int64_t>::min();
+
+    // Takes in the stay's id (see idCeiling), and the stay itself when it holds its room.
+    void add(const Record *stay);
+    void noteId(const Json &id);
+    // Drops the stay's entry; false when it held none under its room.
+    bool remove(const Record *stay);
 };
 
 }  // namespace rivanta::detail

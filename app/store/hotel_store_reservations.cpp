@@ -36,8 +36,11 @@ void freeRoom(Record &room)
 
 // Ids are creation times in microseconds; two creations in the same microsecond (or a clock set
 // back) must still get distinct ids, since records are deleted by id.
-std::int64_t freshId(std::int64_t now, const RecordList &records)
+// `ceiling`: an id no stay's id is above (see StayIndex::idCeiling), when known.
+std::int64_t freshId(std::int64_t now, const RecordList &records, std::optional<std::int64_t> ceiling)
 {
+    if (ceiling && now > *ceiling)
+        return now;
     std::int64_t id = now;
     for (;;) {
         // Through the stays' kept facts: reading every stay's id from its record would take a
@@ -73,10 +76,13 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
     // Without an expected departure the stay is open-ended, so it may not reach a booking ahead.
     if (overlappingStay(room, StayRange{arrival, departure, !departure.isValid()}))
         return detail::failedFuture(kRoomBooked);
+    // Right after the overlap check: kept right below across this booking.
+    detail::StayIndex *stays = currentStayIndex();
+    detail::RoomIndex *rooms = currentRoomIndex();
 
     const std::int64_t now = m_clock.nowMicros();
     Json reservation = Json::object();
-    reservation["id"] = freshId(now, m_reservations);
+    reservation["id"] = freshId(now, m_reservations, stays ? stays->idCeiling : std::nullopt);
     reservation["guest"] = name.toStdString();
     reservation["idno"] = idno.trimmed().toStdString();
     reservation["phone"] = phone.trimmed().toStdString();
@@ -98,6 +104,9 @@ QFuture<void> HotelStore::book(const QString &guest, const QString &idno, const 
         r["status"] = roomStatusText(RoomStatus::Occupied);
         r["guest"] = name.toStdString();
     });
+    if (stays)
+        stays->add(m_reservations.back().get());
+    keepIndexes(stays, rooms);
     return save();
 }
 
@@ -118,9 +127,11 @@ QFuture<void> HotelStore::bookAhead(const QString &guest, const QString &phone, 
         return detail::failedFuture(kRoomUnavailable);
     if (overlappingStay(room, StayRange{arrival, departure, false}))
         return detail::failedFuture(kRoomBooked);
+    detail::StayIndex *stays = currentStayIndex();
+    detail::RoomIndex *rooms = currentRoomIndex();
 
     Json reservation = Json::object();
-    reservation["id"] = freshId(m_clock.nowMicros(), m_reservations);
+    reservation["id"] = freshId(m_clock.nowMicros(), m_reservations, stays ? stays->idCeiling : std::nullopt);
     reservation["guest"] = name.toStdString();
     reservation["idno"] = idno.trimmed().toStdString();
     reservation["phone"] = phone.trimmed().toStdString();
@@ -137,6 +148,9 @@ QFuture<void> HotelStore::bookAhead(const QString &guest, const QString &phone, 
     reservation["documents"] = Json::object();
     reservation["bookingNumber"] = _bookingNumber(reservation);
     m_reservations.push_back(makeRecord(std::move(reservation)));
+    if (stays)
+        stays->add(m_reservations.back().get());
+    keepIndexes(stays, rooms);
     return save();
 }
 
@@ -215,6 +229,11 @@ QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
     // Look the room up first: the edit below replaces the reservation's version.
     const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"]));
     const RecordPtr roomRecord = room ? *room : nullptr;
+    // A guest who has left holds her room no longer: her entry goes from the stay index.
+    detail::StayIndex *stays = currentStayIndex();
+    detail::RoomIndex *rooms = currentRoomIndex();
+    if (stays && !stays->remove(reservation.get()))
+        stays = nullptr;
     reservation->edit([&](Json &r) {
         r["checkout"] = formatTimeStamp(m_clock.nowMicros());
         r["status"] = stayStatusText(StayStatus::CheckedOut);
@@ -222,18 +241,30 @@ QFuture<void> HotelStore::checkout(const RecordPtr &reservation)
     // Older data can name a room that is gone; the guest still leaves.
     if (roomRecord)
         freeRoom(*roomRecord);
+    if (stays)
+        stays->add(reservation.get());
+    keepIndexes(stays, rooms);
     return save();
 }
 
 QFuture<void> HotelStore::deleteGuest(const RecordPtr &reservation)
 {
+    // The stays removed leave the stay index; the ids left stay under its ceiling.
+    detail::StayIndex *stays = currentStayIndex();
+    detail::RoomIndex *rooms = currentRoomIndex();
     if (ReservationView(*reservation).status() == StayStatus::CheckedIn) {
         if (const RecordPtr *room = findRoom(detail::roomKey((*reservation)["room"])))
             freeRoom(**room);
     }
     const Json id = (*reservation)["id"];
-    std::erase_if(m_reservations,
-                  [&](const RecordPtr &r) { return r == reservation || (!id.is_null() && (*r)["id"] == id); });
+    std::erase_if(m_reservations, [&](const RecordPtr &r) {
+        if (r != reservation && (id.is_null() || (*r)["id"] != id))
+            return false;
+        if (stays)
+            stays->remove(r.get());
+        return true;
+    });
+    keepIndexes(stays, rooms);
     return save();
 }
 

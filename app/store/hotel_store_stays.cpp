@@ -310,11 +310,18 @@ std::int64_t startOfLocalDay(QDate date)
 
 }  // namespace
 
+detail::RoomIndex *HotelStore::currentRoomIndex() const
+{
+    if (m_roomIndex && m_roomIndex->builtAt == Record::changeCount() && m_roomIndex->roomCount == m_rooms.size())
+        return m_roomIndex.get();
+    return nullptr;
+}
+
 const detail::RoomIndex &HotelStore::roomIndex() const
 {
     const std::uint64_t changes = Record::changeCount();
-    if (m_roomIndex && m_roomIndex->builtAt == changes && m_roomIndex->roomCount == m_rooms.size())
-        return *m_roomIndex;
+    if (detail::RoomIndex *current = currentRoomIndex())
+        return *current;
     auto index = std::make_unique<detail::RoomIndex>();
     index->builtAt = changes;
     index->roomCount = m_rooms.size();
@@ -402,10 +409,14 @@ QFuture<void> HotelStore::setDayPaid(const RecordPtr &reservation, std::int64_t 
         paidAt.erase(key);
     }
     std::sort(set.begin(), set.end());
+    // Paid days change neither the days a stay holds nor a room.
+    detail::StayIndex *stays = currentStayIndex();
+    detail::RoomIndex *rooms = currentRoomIndex();
     reservation->edit([&](Json &r) {
         r["paidDays"] = std::move(set);
         r["paidAt"] = std::move(paidAt);
     });
+    keepIndexes(stays, rooms);
     return save();
 }
 

@@ -65,6 +65,8 @@ public:
     }
     // Also the version's identity: a page can tell by it that a record has changed.
     std::shared_ptr<const RecordVersion> version() const { return m_version; }
+    // The same without taking a share of it: enough to tell whether it is still the one seen.
+    const RecordVersion *versionPointer() const { return m_version.get(); }
 
     void replace(Json value);
     void replace(std::shared_ptr<const RecordVersion> version);

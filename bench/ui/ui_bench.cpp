@@ -111,7 +111,10 @@ struct App {
 // reported, and the heap still in use, so a run that leaves something behind shows as growth
 // between repetitions.
 struct Run {
-    explicit Run(benchmark::State &state, int floors = 3) : state(state), app(std::make_unique<App>(35000, floors)) {}
+    explicit Run(benchmark::State &state, int floors = 3, int reservations = 35000)
+        : state(state), app(std::make_unique<App>(reservations, floors))
+    {
+    }
     ~Run()
     {
         app.reset();
@@ -467,11 +470,11 @@ void BM_MinuteRefreshToFrame(benchmark::State &state)
 }
 BENCHMARK(BM_MinuteRefreshToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// A booking until it shows at the top of the table; `frame` as for status changes. The stay is
-// deleted again outside the timing.
+// A booking until it shows at the top of the table, at `range(0)` stays; `frame` as for status
+// changes. The stay is deleted again outside the timing.
 void bookings(benchmark::State &state, bool frame)
 {
-    Run run(state);
+    Run run(state, 3, int(state.range(0)));
     App &a = *run.app;
     a.home->navigate(0);
     a.home->navigate(1);
@@ -493,11 +496,51 @@ void bookings(benchmark::State &state, bool frame)
     }
 }
 
+// A change's cost should not grow with the stays kept: a thousand, ten years, a long history.
+void historySizes(benchmark::internal::Benchmark *b) { b->Arg(1000)->Arg(35000)->Arg(300000); }
+
 void BM_BookingToFrame(benchmark::State &state) { bookings(state, true); }
-BENCHMARK(BM_BookingToFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BookingToFrame)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_BookingUiThread(benchmark::State &state) { bookings(state, false); }
-BENCHMARK(BM_BookingUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_BookingUiThread)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// A check-out from the reservations page at `range(0)` stays, until its next frame; `frame` as
+// for status changes. The stay checked out is booked before and deleted after, outside the timing.
+void checkouts(benchmark::State &state, bool frame)
+{
+    Run run(state, 3, int(state.range(0)));
+    App &a = *run.app;
+    a.home->navigate(0);
+    a.home->navigate(1);
+    benchmark::DoNotOptimize(a.view.grabWindow());
+    rivanta::HotelStore &store = *rivanta::storeOf(a.view);
+    const QString free = QStringLiteral("9001");
+    store.saveRoom(nullptr, free, 2, 50000, (*store.floors().front())["id"].get<std::int64_t>());
+    QTest::qWait(400);
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.book(QStringLiteral("نزيل مغادر"), QStringLiteral("123"), QStringLiteral("0770"), free);
+        benchmark::DoNotOptimize(a.view.grabWindow());
+        QTest::qWait(400);
+        const rivanta::RecordPtr stay = store.reservations().back();
+        state.ResumeTiming();
+        store.checkout(stay);
+        if (frame)
+            benchmark::DoNotOptimize(a.view.grabWindow());
+        state.PauseTiming();
+        QTest::qWait(400);
+        store.deleteGuest(stay);
+        QTest::qWait(400);
+        state.ResumeTiming();
+    }
+}
+
+void BM_CheckoutToFrame(benchmark::State &state) { checkouts(state, true); }
+BENCHMARK(BM_CheckoutToFrame)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_CheckoutUiThread(benchmark::State &state) { checkouts(state, false); }
+BENCHMARK(BM_CheckoutUiThread)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The dashboard at ten years of stays: its figures (room counts, the week's revenue over every
 // stay, the chart, the latest five), and a day ticked paid until the dashboard's next frame.
@@ -513,9 +556,10 @@ void BM_DashboardFigures(benchmark::State &state)
 }
 BENCHMARK(BM_DashboardFigures)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// At `range(0)` stays.
 void dayPaid(benchmark::State &state, bool frame)
 {
-    Run run(state);
+    Run run(state, 3, int(state.range(0)));
     App &a = *run.app;
     a.home->navigate(1);
     a.home->navigate(0);
@@ -535,10 +579,10 @@ void dayPaid(benchmark::State &state, bool frame)
 }
 
 void BM_DayPaidToDashboardFrame(benchmark::State &state) { dayPaid(state, true); }
-BENCHMARK(BM_DayPaidToDashboardFrame)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_DayPaidToDashboardFrame)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_DayPaidDashboardUiThread(benchmark::State &state) { dayPaid(state, false); }
-BENCHMARK(BM_DayPaidDashboardUiThread)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_DayPaidDashboardUiThread)->Apply(historySizes)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The spreadsheet export of every stay: the copy taken on the interface thread, then the CSV text
 // made on a worker (measured here on this thread).

@@ -76,6 +76,70 @@ TEST_F(ReservationTest, BookingsInTheSameMicrosecondGetDistinctIds)
     EXPECT_EQ((*store->reservations().back())["id"], 1741000000000002);
 }
 
+// The store keeps its stay index and its snapshot's runs of versions across its own changes
+// instead of building them again from every stay: after each change, what it writes, the clashes
+// it finds and the ids it gives are those of a store just loaded from what it wrote.
+TEST_F(ReservationTest, ChangesOverALongHistoryReadAsTheWrittenDataReadsAfresh)
+{
+    clock.set(at("2025-03-05T15:07"));
+    Json stays = Json::array();
+    for (std::int64_t i = 0; i < 2500; ++i)
+        stays.push_back(stayJson(1700000000000000 + i, i % 2 ? "102" : "103", "2024-01-01T10:00:00.000",
+                                 "2024-01-02T10:00:00.000"));
+    stays.push_back(stayJson(1741000000000000, "201", "2025-03-03T10:00:00.000"));
+    openAndLoad(hotelText(Json::array({floorJson(1, 1), floorJson(2, 2)}),
+                          Json::array({roomJson(1, "101", 1), roomJson(2, "102", 1), roomJson(3, "103", 1),
+                                       roomJson(4, "201", 2, 60000, "occupied", "علي حسن")}),
+                          stays));
+    const QDate today = store->today();
+    auto newest = [this] { return store->reservations().back(); };
+    const std::vector<std::pair<const char *, std::function<QFuture<void>()>>> changes{
+        {"a booking", [&] { return store->book("أ", "1", "1", "101"); }},
+        {"a day paid in the middle of the history", [&] { return store->setDayPaid(store->reservations()[1300], 1, true); }},
+        {"a booking ahead", [&] { return store->bookAhead("ب", "2", "2", "102", today.addDays(3), today.addDays(5)); }},
+        {"a day paid on the newest stay", [&] { return store->setDayPaid(store->reservations()[2501], 1, true); }},
+        {"a check-out", [&] { return store->checkout(store->reservations()[2501]); }},
+        {"a guest deleted from the middle", [&] { return store->deleteGuest(store->reservations()[40]); }},
+        {"a booking on an id taken", [&] {
+             clock.set(1741000000000000);
+             return store->book("ج", "3", "3", "101", today.addDays(2));
+         }},
+        {"a booking ahead cancelled", [&] { return store->cancelBooking(store->reservations()[2500]); }},
+        {"the newest guest deleted", [&] { return store->deleteGuest(newest()); }},
+        {"a booking after a change made outside the store's operations", [&] {
+             store->reservations()[2499]->edit([](Json &r) { r["id"] = 1741000000000005; });
+             clock.set(1741000000000005);
+             return store->book("د", "4", "4", "101");
+         }},
+    };
+    const std::vector<std::pair<const char *, StayRange>> ranges{
+        {"101 from today, open", {today, {}, true}}, {"102 in three days", {today.addDays(3), today.addDays(4), false}},
+        {"201 tomorrow", {today.addDays(1), today.addDays(2), false}}};
+    const char *rangeRooms[] = {"101", "102", "201"};
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(waitFor(change()));
+        const std::string text = store->documentText();
+        EXPECT_EQ(prefs->values().at(kDataKey), text);
+        MemoryPreferences freshPrefs({{kDataKey, text}});
+        HotelStore fresh(freshPrefs, clock);
+        fresh.load();
+        EXPECT_EQ(fresh.documentText(), text);
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            SCOPED_TRACE(ranges[i].first);
+            const Record *live = store->overlappingStay(rangeRooms[i], ranges[i].second);
+            const Record *read = fresh.overlappingStay(rangeRooms[i], ranges[i].second);
+            ASSERT_EQ(live == nullptr, read == nullptr);
+            if (live) {
+                EXPECT_EQ((*live)["id"], (*read)["id"]);
+            }
+        }
+        EXPECT_EQ(store->nextArrival("102", today), fresh.nextArrival("102", today));
+    }
+    // Each booking took the first id free at its moment.
+    EXPECT_EQ((*store->reservations().back())["id"], 1741000000000006);
+}
+
 TEST_F(ReservationTest, CheckoutFreesTheRoomOnceAndASecondCallDoesNothing)
 {
     openHotel();

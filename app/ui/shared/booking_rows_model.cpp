@@ -330,12 +330,41 @@ void BookingRowsModel::show(RecordList rows)
     findWidest();
 }
 
+void BookingRowsModel::showNewestFirst(const RecordList &oldestFirst)
+{
+    // A few bookings since the list was last shown, or none (a change to a stay in place).
+    constexpr size_t kFew = 16;
+    const size_t total = oldestFirst.size(), shown = m_rows.size();
+    if (total >= shown && total - shown <= kFew) {
+        const size_t added = total - shown;
+        bool same = true;
+        for (size_t i = 0; same && i < shown; ++i)
+            same = m_rows[i].get() == oldestFirst[total - 1 - added - i].get();
+        if (same) {
+            const int before = count();
+            if (added) {
+                beginInsertRows({}, 0, int(added) - 1);
+                m_rows.insert(m_rows.begin(), oldestFirst.rbegin(), oldestFirst.rbegin() + long(added));
+                m_measures.insert(m_measures.begin(), added, Measure{});
+                endInsertRows();
+            }
+            if (!m_rows.empty())
+                emit dataChanged(index(0), index(count() - 1));
+            if (count() != before)
+                emit countChanged();
+            findWidest();
+            return;
+        }
+    }
+    show(RecordList(oldestFirst.rbegin(), oldestFirst.rend()));
+}
+
 void BookingRowsModel::measure(Measure &m, const Record &r) const
 {
     const auto length = [](const Json &value) {
         return value.is_string() ? value.get_ref<const std::string &>().size() : size_t(displayText(value).size());
     };
-    m.version = r.version().get();
+    m.version = r.versionPointer();
     m.staying = checkedIn(r);
     m.idno = length(ReservationView(r).idno());
     m.phone = length(ReservationView(r).phone());
@@ -351,9 +380,13 @@ void BookingRowsModel::findWidest()
     double most = 0;
     std::int64_t days = 0;
     for (size_t i = 0; i < m_rows.size(); ++i) {
+        // Each row's record is read for its version: ask for those ahead early, since at a long
+        // history that read, not the comparisons, is what the pass costs.
+        if (constexpr size_t kAhead = 16; i + kAhead < m_rows.size())
+            __builtin_prefetch(m_rows[i + kAhead].get());
         Measure &m = m_measures[i];
         const Record &r = *m_rows[i];
-        if (m.staying || m.version != r.version().get())
+        if (m.staying || m.version != r.versionPointer())
             measure(m, r);
         if (m.idno > m_measures[longest[0]].idno)
             longest[0] = i;

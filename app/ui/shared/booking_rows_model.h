@@ -110,6 +110,9 @@ public:
     // Shows `rows`: records kept from before keep their items; every shown cell is re-read, since
     // stay figures move with the clock and with any change to the record.
     void show(RecordList rows);
+    // The same for `oldestFirst` shown newest first (the whole list, unsearched). A list that is
+    // as shown, or only gained a few stays at its end, is taken in without a reversed copy.
+    void showNewestFirst(const RecordList &oldestFirst);
 
 signals:
     void countChanged();

@@ -154,8 +154,11 @@ bool ReservationsPage::shown() const { return m_home.page() == pageNumber(Page::
 void ReservationsPage::refresh()
 {
     const bool searched = m_home.bookingSearched();
-    m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
-                            m_home.currentGuestsOnly()));
+    if (!searched && !m_home.currentGuestsOnly())
+        m_rows.showNewestFirst(m_store.reservations());
+    else
+        m_rows.show(bookingRows(m_store.reservations(), m_search, m_home.bookingQuery(), searched,
+                                m_home.currentGuestsOnly()));
     if (searched != m_searched) {
         m_searched = searched;
         emit viewChanged();
