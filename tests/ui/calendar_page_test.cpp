@@ -192,15 +192,7 @@ protected:
         home = app->home();
         toast = app->toast();
         confirm = app->confirm();
-        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-        view = std::make_unique<QQuickView>();
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(width, height);
-        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/AppFrame.qml")));
-        ASSERT_EQ(view->status(), QQuickView::Ready);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_NO_FATAL_FAILURE(showAppFrame(view, width, height));
         home->navigate(pageNumber(Page::Calendar));
         ASSERT_TRUE(waitUntil([&] { return find("calendar-cell-101-0") != nullptr; }, 3000));
         settle(*view);

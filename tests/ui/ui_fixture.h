@@ -11,6 +11,8 @@
 #include "ui_waits.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -20,6 +22,21 @@
 #include <gtest/gtest.h>
 
 namespace rivanta::test {
+
+// The application's frame shown in a window of its own over an app the test built itself, right
+// to left as the program shows it.
+inline void showAppFrame(std::unique_ptr<QQuickView> &view, int width, int height)
+{
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    view = std::make_unique<QQuickView>();
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(width, height);
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Rivanta/shell/AppFrame.qml")));
+    ASSERT_EQ(view->status(), QQuickView::Ready);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+}
 
 // The real application, offscreen, on a preferences file of its own.
 class UiFixture : public ::testing::Test {
