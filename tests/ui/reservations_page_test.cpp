@@ -39,10 +39,17 @@ protected:
         }
         if (stays > 0)
             rooms[0]["status"] = "occupied";
+        writeHotel(std::move(rooms), std::move(list), hotelName);
+    }
+
+    // The preferences file of a one-floor hotel with these rooms and stays, light theme.
+    void writeHotel(Json rooms, Json stays, const char *hotelName = "فندق النخيل")
+    {
         QFile file(dir.filePath("preferences.json"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(
-            Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}), rooms, list, hotelName)},
+            Json{{"rivanta_data_v2",
+                  hotelText(Json::array({floorJson(1, 1)}), std::move(rooms), std::move(stays), hotelName)},
                  {"rivanta_theme", "light"}}
                 .dump()));
     }
@@ -182,14 +189,7 @@ TEST_F(ReservationsPageTest, LongNamesPhonesAndAmountsShowWhole)
         r["idno"] = "199012345678";
         list.push_back(std::move(r));
     }
-    QFile file(dir.filePath("preferences.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(
-        Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}),
-                                           Json::array({roomJson(101, "101", 1, 4999500, "available", "", 2)}), list)},
-             {"rivanta_theme", "light"}}
-            .dump()));
-    file.close();
+    writeHotel(Json::array({roomJson(101, "101", 1, 4999500, "available", "", 2)}), std::move(list));
     start(1280, 800);
 
     const auto expectWhole = [&](const QString &rowPrefix, bool identity) {
@@ -260,14 +260,7 @@ TEST_F(ReservationsPageTest, ColumnsFitTheirTextsAndACutNameShowsWhole)
         r["idno"] = "199012345678";
         list.push_back(std::move(r));
     }
-    QFile file(dir.filePath("preferences.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(
-        Json{{"rivanta_data_v2", hotelText(Json::array({floorJson(1, 1)}),
-                                           Json::array({roomJson(101, "1012", 1, 36850000, "available", "", 2)}), list)},
-             {"rivanta_theme", "light"}}
-            .dump()));
-    file.close();
+    writeHotel(Json::array({roomJson(101, "1012", 1, 36850000, "available", "", 2)}), std::move(list));
     start(1366, 768);
     home->navigate(1);
     settle(*view);
